@@ -1,0 +1,51 @@
+// The contract that every engine adapter meets. Squares cross it as 0..63
+// (square = file + 8 * rank, a1 = 0, h8 = 63); moves as coordinate text
+// ("e2e4"), of which the controller reads only the first four characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EngineAdapter {
+ public:
+  virtual ~EngineAdapter() = default;
+
+  // "" when the side to move is the human's; "*" while the three-call
+  // countdown runs; on the call that ends it, the engine's move.
+  virtual std::string Calculate(bool humanWhite) = 0;
+  // The move has been played in the game; follow it and record it.
+  virtual void MakeMove(std::int64_t from, std::int64_t to) = 0;
+  // Back to the initial position with an empty record.
+  virtual void NewGame() = 0;
+
+  std::int64_t thinkCnt = 0;  // the adapter's own countdown inside Calculate
+  std::int64_t pickCnt = 0;   // set and counted down by the controller only
+  std::string movesStr;       // the moves played, in the adapter's own format
+};
+
+// Engine 1's adapter is also the referee and the board model of the game.
+class RefereeAdapter : public EngineAdapter {
+ public:
+  virtual bool isItMyMove(bool humanWhite) = 0;
+  virtual std::vector<std::int64_t> LegalMovesToSquares(std::int64_t square) = 0;
+  virtual bool areMovesOk(const std::string& text) = 0;
+  // Off-board text gives a negative number, never a square.
+  virtual std::int64_t at2square(const std::string& text) = 0;
+  virtual void HidePieceSq(std::int64_t square) = 0;
+  virtual void RestorePieceSq() = 0;
+  // 0/1, or -1 for an empty square (a hidden piece counts as absent).
+  virtual std::int64_t pieceColAt(std::int64_t square) = 0;
+  // 0 king .. 5 pawn, or -1 for an empty square.
+  virtual std::int64_t pieceTypeAt(std::int64_t square) = 0;
+  virtual std::string Comment() = 0;
+
+  // Take back goes through the core's move stack: the stack index (above 1
+  // once a move has been played) and the core's UndoMove.
+  virtual std::int64_t stackIndex() const = 0;
+  virtual void UndoMove() = 0;
+
+  std::int64_t hiddenSq = -1;    // engine square of the lifted piece, -1 when none
+  std::int64_t hiddenType = 0;   // engine piece code 1..6 of the lifted piece
+  std::int64_t hiddenColor = 0;  // 0/1
+};

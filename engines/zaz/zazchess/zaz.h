@@ -1,0 +1,188 @@
+// ZAZ: a 0x88 mailbox engine with per-colour piece tables, a move stack, a
+// positional table computed once per search, an iterative-deepening
+// alpha-beta search and a byte-coded opening library. One object owns all of
+// the engine's state; the statics below are the process-wide settings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zaz_random.h"
+#include "zaz_types.h"
+
+namespace zaz {
+
+class ZAZ {
+ public:
+  ZAZ();
+
+  // ---- settings shared by every ZAZ object --------------------------------
+  static inline i64 depthLimit = 4;  // plies
+  static inline i64 timeLimit = 4;   // seconds
+  static inline ZazRandom rnd{12345};
+
+  // Wall clock in microseconds; injected so that tests control time.
+  std::function<i64()> clock;
+
+  // ---- board model ---------------------------------------------------------
+  std::array<BOARDTYPE, 120> board{};
+  std::array<std::array<PIECETAB, 17>, 2> pieceTab{};
+  std::array<i64, 2> lastOfficer{-1, -1};
+  std::array<i64, 2> lastPiece{-1, -1};
+  i64 player = WHITE;
+  i64 opponent = BLACK;
+  i64 programColor = WHITE;
+  std::vector<MOVETYPE> moveStack;
+  i64 stackIndex = 0;
+  MOVETYPE& Mo() { return moveStack[static_cast<std::size_t>(stackIndex)]; }
+  MOVETYPE& Mpre() { return moveStack[static_cast<std::size_t>(stackIndex - 1)]; }
+  static constexpr MOVETYPE emptyMove{};
+  static constexpr std::array<std::array<CSTPE, 2>, 2> castlingMoves = {
+      {{{{2, 4}, {6, 4}}}, {{{114, 116}, {118, 116}}}}};
+  std::array<ATTACKTABTYPE, 240> attackTable{};
+  std::array<i64, 256> bitCount{};
+
+  void initEngine();
+  void CalcAttackTab();
+  void ClearBoard();
+  void ResetGame();
+  void ResetMoves();
+  void ClearIndex();
+  void CalcPieceTab();
+  void InsertPTabPiece(i64 piece, i64 color, i64 square);
+  void DeletePiece(i64 square);
+  void MovePiece(i64 newSquare, i64 oldSquare);
+  void ChangeType(i64 newPiece, i64 square);
+  void GenCastSquare(i64 kingTo, CASTTYPE& cast) const;
+  void Perform(const MOVETYPE& move, bool reset);
+  void DoMove(const MOVETYPE& move);
+  void unPerform();
+  void UndoMove();
+  static MOVETYPE cloneMove(const MOVETYPE& move) { return move; }
+  static void copyMove(MOVETYPE& dst, const MOVETYPE& src) { dst = src; }
+  static bool EqMove(const MOVETYPE& a, const MOVETYPE& b) {
+    return a.movpiece == b.movpiece && a.tosquare == b.tosquare && a.fromsquare == b.fromsquare &&
+           a.captured == b.captured && a.special == b.special;
+  }
+
+  // ---- move generation and attack tests -----------------------------------
+  MOVETYPE Next{};
+  std::array<MOVETYPE, 400> genList{};  // entries 1..genCount
+  i64 genCount = 0;
+  i64 genRead = 0;
+
+  bool PawnAttacks(i64 color, i64 square) const;
+  bool PieceAttacks(i64 piece, i64 color, i64 from, i64 to) const;
+  bool Attacks(i64 color, i64 square) const;
+  i64 CalcCastling(i64 color) const;
+  bool KillMovGen(MOVETYPE& move);
+  void InitMovGen();
+  void Generate();
+  void CapMovGen();
+  void NonCapMovGen();
+  void PawnPromotionGen();
+  // One step of the reading loop: the next generated move into Next.
+  void ReadNext();
+
+  // ---- evaluation ----------------------------------------------------------
+  std::array<std::array<std::array<i64, 120>, 7>, 2> posValue{};
+  std::array<std::array<PAWNBITTYPE, MAXPLY + 1>, 2> pawnBits{};
+  i64 totalMaterial = 0;
+  i64 materialBalance = 0;
+  i64 gamePhase = 0;
+  bool mating = false;
+  i64 rootValue = 0;
+
+  void prepare_PVTable();
+  void CalcPVTable();
+  i64 PiecePosVal(i64 piece, i64 color, i64 square) const {
+    return pieceValue[static_cast<std::size_t>(piece)] +
+           posValue[static_cast<std::size_t>(color)][static_cast<std::size_t>(piece)]
+                   [static_cast<std::size_t>(square)];
+  }
+  i64 pawnstrval(i64 atPly, i64 color) const;
+  static void copyPwBt(PAWNBITTYPE& dst, const PAWNBITTYPE& src) { dst = src; }
+  i64 decpawnstrval(i64 color, i64 file);
+  i64 movepawnstrval(i64 color, i64 newFile, i64 oldFile);
+  i64 StatEvalu(const MOVETYPE& move);
+
+  // ---- search --------------------------------------------------------------
+  i64 ply = 1;
+  i64 iteration = 0;
+  MLINE mainLine;
+  i64 mainValue = 0;
+  INFTYPE rootInfo;
+  i64 windowLow = 0;
+  i64 firstValue = 0;
+  i64 rootMoveCount = 0;
+  bool timedOut = false;
+  TIMERTYPE timer;
+  i64 nodeCount = 0;
+  std::array<std::array<MOVETYPE, MAXPLY + 1>, 2> killerMoves{};
+  std::array<bool, MAXPLY + 3> givesCheck{};
+  std::array<i64, MAXPLY + 4> passedPawnSq{};
+  MOVETYPE shownMove;
+  i64 shownIteration = 0;
+  // Receives the diagnostic lines ("ev:" and progress); console by default.
+  std::function<void(const std::string&)> output;
+
+  std::string FindMove();
+  i64 callsearch(i64 alpha, i64 beta);
+  i64 search(i64 alpha, i64 beta, i64 depthLeft, INFTYPE& info, MLINE& bestLine);
+  void searchmovgen(PARAMTYPE& params);
+  bool capmovgen(i64 square, PARAMTYPE& params);
+  bool noncapmovgen(i64 square, PARAMTYPE& params);
+  bool castlingmovgen(PARAMTYPE& params);
+  bool epcapmovgen(PARAMTYPE& params);
+  bool pawnpromotiongen(PARAMTYPE& params);
+  bool loopbody(PARAMTYPE& params);
+  bool update(PARAMTYPE& params);
+  bool cut(i64 value, PARAMTYPE& params);
+  bool drawgame(SEARCHTYPE& state);
+  void updatebestline(PARAMTYPE& params);
+  void updatekill(const MOVETYPE& move);
+  void clearkillmove();
+  bool generatedbefore(PARAMTYPE& params);
+  void DisplayMove();
+  void PrintBestMove();
+  std::string EvValStr() const;
+  std::string retMvStr() const;
+
+  // ---- opening library -----------------------------------------------------
+  i64 bookPos = 0;
+  i64 bookMoveNo = 0;
+  i64 bookTarget = 0;
+  std::vector<MOVETYPE> bookMoves;
+  bool bookFound = false;
+  i64 bookLimit = 200;
+  static constexpr std::array<i64, 7> bookChoiceLimits = {7, 10, 12, 13, 14, 15, 16};
+
+  std::string FindOpeningMove();
+  void CalcLibNo();
+  void FindNode();
+  void FirstLibNo();
+  void NextLibNo(bool choosing);
+
+  // ---- game-end rules and notation ----------------------------------------
+  i64 FiftyMoveCnt() const;
+  i64 Repetition(bool immediate) const;
+  std::string Comment();
+  static std::string sq2str(i64 square);
+  static i64 sqByAt(const std::string& text);
+  std::string MoveStr(const MOVETYPE& move) const;
+  std::string DoMoveByStr(const std::string& text);
+
+  // ---- set-up from FEN and perft (tools, tests, the engine command line) --
+  // Refuses a malformed FEN with a message in `error` and keeps the position.
+  bool SetupFen(const std::string& fen, std::string& error);
+  std::string GetFen() const;
+  i64 Perft(i64 depth);
+  // Per legal root move in generation order: its coordinates and node count.
+  std::vector<std::pair<std::string, i64>> PerftDivide(i64 depth);
+};
+
+}  // namespace zaz

@@ -1,0 +1,33 @@
+// What the host offers the application: everything the application needs of
+// the windowing system, behind plain C++ interfaces.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "toolkit/asset_bundle.h"
+#include "toolkit/console.h"
+#include "toolkit/frame_clock.h"
+#include "toolkit/screen.h"
+#include "toolkit/url_launcher.h"
+
+namespace toolkit {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual AssetBundle& assets() = 0;
+  virtual UrlLauncher& urlLauncher() = 0;
+  virtual Console& console() = 0;
+  virtual std::unique_ptr<FrameClock> createFrameClock(std::chrono::milliseconds period) = 0;
+  // Puts `screen` on the window as the only page; the platform owns it.
+  virtual void show(std::unique_ptr<Screen> screen) = 0;
+  // Asks for a repaint of the whole screen later in the current frame.
+  virtual void requestRedraw() = 0;
+};
+
+// The application library's one exported entry.
+using AppEntry = int (*)(Platform& platform, int argc, const char* const* argv);
+inline constexpr const char* kAppEntryName = "brelo_app_main";
+
+}  // namespace toolkit
