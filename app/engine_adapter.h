@@ -18,6 +18,9 @@ class EngineAdapter {
   virtual void MakeMove(std::int64_t from, std::int64_t to) = 0;
   // Back to the initial position with an empty record.
   virtual void NewGame() = 0;
+  // Only an adapter that keeps its own board takes a half-move back itself;
+  // for the others the controller does it.
+  virtual void TakeBack() {}
 
   std::int64_t thinkCnt = 0;  // the adapter's own countdown inside Calculate
   std::int64_t pickCnt = 0;   // set and counted down by the controller only

@@ -1,0 +1,126 @@
+#include "app/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr toolkit::Color kLightSquare = 0xFFF0EFCA;
+constexpr toolkit::Color kDarkSquare = 0xFF643D2B;
+constexpr toolkit::Color kSelectionFrame = 0xFF0056EB;
+constexpr toolkit::Color kTargetFrame = 0xFFEB0047;
+constexpr double kFrameWidth = 3.0;
+
+using i64 = PainterHelper::i64;
+
+}  // namespace
+
+void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
+  game.canvas = &canvas;
+  game.adjustSqSize(static_cast<i64>(size.width), static_cast<i64>(size.height));
+  drawBoard();
+  drawButtonsTexts();
+  if (game.animCnt > 0) drawAnim();
+}
+
+void myPainter::drawBoard() {
+  for (i64 rank = 7; rank >= 0; --rank)
+    for (i64 file = 0; file < 8; ++file) drawSquare(rank, file);
+}
+
+void myPainter::drawSquare(i64 rank, i64 file) {
+  const double a = game.sqSize;
+  const double r = game.r();
+  i64 d = file + 8 * rank;
+  if (!game.humanWhite) d = 63 - d;
+  const toolkit::Rect square = toolkit::Rect::fromLTWH(10 + static_cast<double>(file) * a,
+                                                       10 + static_cast<double>(7 - rank) * a, a, a);
+  game.canvas->fillRect(square, ((d % 8) + (d / 8)) % 2 == 1 ? kLightSquare : kDarkSquare);
+  game.saveSqRect(d, square);
+  const i64 color = game.pieceColAt(d);
+  if (color != -1) {
+    const i64 t = game.pieceTypeAt(d);
+    const double s = PainterHelper::scale(t);
+    const toolkit::Rect piece = toolkit::Rect::fromLTWH(static_cast<double>(file) * a + PainterHelper::x0(t) * r,
+                                                        static_cast<double>(7 - rank) * a + PainterHelper::y0(t) * r,
+                                                        a * s, a * s);
+    drawImage(piece, game.imgCoTy(color, t), s);
+    if (d == game.selSquare) game.canvas->strokeRect(piece, kSelectionFrame, kFrameWidth);
+  }
+  for (i64 target : game.targetSqs)
+    if (target == d) game.canvas->strokeRect(square, kTargetFrame, kFrameWidth);
+}
+
+void myPainter::drawImage(const toolkit::Rect& rect, const toolkit::Image* image, double scale) {
+  if (image == nullptr) return;
+  double w = image->width() / scale;
+  double h = image->height() / scale;
+  // Shrunk to fit, never enlarged.
+  const double fit = std::min({1.0, rect.width() / w, rect.height() / h});
+  w *= fit;
+  h *= fit;
+  const double left = rect.left + (rect.width() - w) / 2;
+  const double top = rect.top + (rect.height() - h) / 2;
+  game.canvas->drawImage(*image, toolkit::Rect::fromLTWH(left, top, w, h));
+}
+
+void myPainter::drawButtonsTexts() {
+  static constexpr ImageSlot kButtons[7] = {imgNewGame, imgTakeBack, imgZaz, imgTarvo, imgGorvel, imgPgnView, imgAbout};
+  for (i64 slot = 0; slot <= 6; ++slot) {
+    if (slot == 4 && !game.useGorvel) continue;
+    drawButtTxt(game.image(kButtons[slot]), slot);
+  }
+  // Later rules override earlier ones.
+  std::optional<ImageSlot> status;
+  if (game.isRepetition) status = imgRepeating;
+  if (game.isYourMove) status = imgYourMove;
+  if (game.isStaleMate) status = imgStaleMate;
+  if (game.isCheck) status = imgCheck;
+  if (game.isCheckMate) status = game.resultTxt == "1-0" ? imgCheckMate10 : imgCheckMate01;
+  if (game.isThinking) status = imgThinking;
+  if (status) drawButtTxt(game.image(*status), 7);
+}
+
+void myPainter::drawButtTxt(const toolkit::Image* image, i64 slot) {
+  const double a = game.sqSize;
+  const double r = game.r();
+  const bool upright = game.width <= game.height;
+  const double baseX = upright ? static_cast<double>(slot) * a : 8 * a;
+  const double baseY = upright ? 8 * a : static_cast<double>(slot) * a;
+  const bool isStatus = slot == 7;
+  const double f = isStatus ? 1.8 : 1.2;
+  const double offX = isStatus ? -2 * r : 4 * r;
+  const double offY = isStatus ? -20 * r : 4 * r;
+  const toolkit::Rect rect = toolkit::Rect::fromLTWH(baseX + offX, baseY + offY, a * f, a * f);
+  drawImage(rect, image, f);
+  if (slot >= 2 && slot <= 4) {
+    const EngineAdapter* engine = slot == 2 ? game.Zaz.get() : slot == 3 ? game.Tarvo.get() : game.Gorvel.get();
+    const bool busy = engine != nullptr && (engine->thinkCnt > 0 || engine->pickCnt > 0);
+    const toolkit::Rect lamp = toolkit::Rect::fromLTWH(baseX + 0.55 * a * f, baseY + 0.6 * a * f, 12 * f, 12 * f);
+    drawImage(lamp, game.image(busy ? imgLampOn : imgLampOff), 1.0);
+  }
+  game.saveButTxtRect(slot, rect);
+}
+
+void myPainter::drawAnim() {
+  const double a = game.sqSize;
+  const double r = game.r();
+  i64 b = game.animFrom;
+  i64 c = game.animTo;
+  if (!game.humanWhite) {
+    b = 63 - b;
+    c = 63 - c;
+  }
+  const double t = 1.0 - static_cast<double>(game.animCnt) / 10.0;
+  const i64 k = game.animType();
+  const double s = PainterHelper::scale(k);
+  const double left = static_cast<double>(b % 8) * a + static_cast<double>(c % 8 - b % 8) * a * t + PainterHelper::x0(k) * r;
+  const double top = static_cast<double>(7 - b / 8) * a + static_cast<double>(b / 8 - c / 8) * a * t + PainterHelper::y0(k) * r;
+  drawImage(toolkit::Rect::fromLTWH(left, top, a * s, a * s), game.imgCoTy(game.animCol(), k), s);
+  if (game.animCnt < 8 && game.pieceColAt(game.animTo) != -1) {
+    const auto& target = game.sqDatas[static_cast<std::size_t>(game.animTo)].rect;
+    if (!target) return;
+    const ImageSlot frame = game.animCnt >= 6 ? imgExpl1 : game.animCnt >= 4 ? imgExpl2 : game.animCnt >= 2 ? imgExpl3 : imgExpl4;
+    drawImage(*target, game.image(frame), s);
+  }
+}

@@ -1,0 +1,270 @@
+#include "app/painter_helper.h"
+
+#include <algorithm>
+
+#if __has_include("engines/zaz/zaz_engine.h")
+#include "engines/zaz/zaz_engine.h"
+#define BRELO_HAVE_ZAZ_ENGINE 1
+#endif
+
+namespace {
+
+constexpr std::int64_t kAnimTicks = 10;
+constexpr std::int64_t kMovePause = 15;
+constexpr std::int64_t kNewGamePause = 10;
+constexpr std::int64_t kPickTicks = 20;
+
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+#ifdef BRELO_HAVE_ZAZ_ENGINE
+PainterHelper::PainterHelper() : PainterHelper(std::make_unique<ZazEngine>(), nullptr, nullptr) {}
+#else
+PainterHelper::PainterHelper() : sqDatas(64), btDatas(8) {}
+#endif
+
+PainterHelper::PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
+                             std::unique_ptr<EngineAdapter> gorvel)
+    : Zaz(std::move(zaz)), Tarvo(std::move(tarvo)), Gorvel(std::move(gorvel)), sqDatas(64), btDatas(8) {}
+
+bool PainterHelper::shouldRepaint() {
+  const bool repaint = needPaint;
+  needPaint = false;
+  return repaint;
+}
+
+EngineAdapter* PainterHelper::activeAdapter() const {
+  switch (activeEngine) {
+    case 2:
+      return Tarvo.get();
+    case 3:
+      return Gorvel.get();
+    default:
+      return Zaz.get();
+  }
+}
+
+void PainterHelper::selectEngine(i64 engine) {
+  EngineAdapter* adapter = engine == 2 ? Tarvo.get() : engine == 3 ? Gorvel.get() : nullptr;
+  if (adapter == nullptr) {
+    engine = 1;
+    adapter = Zaz.get();
+  }
+  activeEngine = engine;
+  adapter->pickCnt = kPickTicks;
+}
+
+void PainterHelper::gameloop() {
+  // Pause.
+  if (waitCnt > 0) {
+    needPaint = true;
+    --waitCnt;
+    if (waitCnt == 3) updateTexts();
+    return;
+  }
+  // Move animation.
+  if (animCnt > 0) {
+    --animCnt;
+    if (animCnt == 0) {
+      MoveAfterAnimation();
+      waitCnt = kMovePause;
+    }
+    needPaint = true;
+    return;
+  }
+  // Engine selection lamps, first match only.
+  for (EngineAdapter* adapter : {static_cast<EngineAdapter*>(Zaz.get()), Tarvo.get(), Gorvel.get()}) {
+    if (adapter != nullptr && adapter->pickCnt > 0) {
+      --adapter->pickCnt;
+      if (adapter->pickCnt == 0) waitCnt = kMovePause;
+      needPaint = true;
+      return;
+    }
+  }
+  // Engine step.
+  if (isCheckMate || isStaleMate) return;
+  isThinking = false;
+  isYourMove = Zaz->isItMyMove(humanWhite);
+  if (selSquare != -1) return;
+  const std::string answer = askActiveEngine();
+  if (answer.size() == 1) isThinking = true;
+  if (answer.size() >= 4) {
+    AnimToMove(Zaz->at2square(answer.substr(0, 2)), Zaz->at2square(answer.substr(2, 2)));
+    isThinking = false;
+  }
+  if (!answer.empty()) needPaint = true;
+}
+
+std::string PainterHelper::askActiveEngine() {
+  EngineAdapter* adapter = activeAdapter();
+  std::string answer = adapter->Calculate(humanWhite);
+  const bool computed = adapter->thinkCnt == 0;
+  const bool rejected = activeEngine == 3 && answer.size() >= 4 && !Zaz->areMovesOk(answer);
+  // The computing call came back without a move although the game is not
+  // over: asking the same engine again would keep the taps locked for ever.
+  const bool noMove = answer == "*" && computed;
+  if (rejected || (noMove && activeEngine != 1)) {
+    activeEngine = 1;
+    return Zaz->Calculate(humanWhite);
+  }
+  // Engine 1 itself found nothing: read the status again, which ends the
+  // game if it is over.
+  if (noMove) updateTexts();
+  return answer;
+}
+
+void PainterHelper::AnimToMove(i64 from, i64 to) {
+  animCnt = kAnimTicks;
+  animFrom = from;
+  animTo = to;
+  Zaz->HidePieceSq(from);
+}
+
+void PainterHelper::MoveAfterAnimation() {
+  Zaz->RestorePieceSq();
+  Zaz->MakeMove(animFrom, animTo);
+  if (Tarvo) Tarvo->MakeMove(animFrom, animTo);
+  if (useGorvel && Gorvel) Gorvel->MakeMove(animFrom, animTo);
+}
+
+void PainterHelper::updateTexts() {
+  const std::string s = Zaz->Comment();
+  resultTxt = "";
+  isCheck = contains(s, "Check!");
+  isCheckMate = contains(s, "CheckMate!");
+  isStaleMate = contains(s, "StaleMate!");
+  if (isCheckMate) {
+    if (contains(s, "1-0")) resultTxt = "1-0";
+    if (contains(s, "0-1")) resultTxt = "0-1";
+  }
+  if (contains(s, "1/2")) resultTxt = "1/2-1/2";
+  if (contains(s, "Repetition")) isRepetition = true;
+}
+
+void PainterHelper::NewGame() {
+  selSquare = -1;
+  targetSqs.clear();
+  humanWhite = !humanWhite;
+  Zaz->NewGame();
+  if (Tarvo) Tarvo->NewGame();
+  if (useGorvel && Gorvel) Gorvel->NewGame();
+  needPaint = true;
+  waitCnt = kNewGamePause;
+}
+
+void PainterHelper::TakeBack() {
+  selSquare = -1;
+  targetSqs.clear();
+  auto dropTail = [](std::string& s, std::size_t n) { s.resize(s.size() > n ? s.size() - n : 0); };
+  for (int halfMove = 0; halfMove < 2; ++halfMove) {
+    if (Zaz->stackIndex() > 1) {
+      Zaz->UndoMove();
+      dropTail(Zaz->movesStr, 5);
+    }
+    if (Tarvo && !Tarvo->movesStr.empty()) dropTail(Tarvo->movesStr, 5);
+    if (useGorvel && Gorvel) Gorvel->TakeBack();
+  }
+  needPaint = true;
+  waitCnt = kNewGamePause;
+}
+
+std::string PainterHelper::get_MoveslistUcis() const { return Zaz->movesStr; }
+
+void PainterHelper::verifyTap(double x, double y) {
+  if (waitCnt > 0 || animCnt > 0 || isThinking) return;
+  const toolkit::Point p{x, y};
+  if (Zaz->isItMyMove(humanWhite)) {
+    for (i64 i = 0; i < 64; ++i) {
+      if (isCheckMate || isStaleMate) break;
+      const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
+      if (!rect || !rect->contains(p)) continue;
+      if (i != selSquare) {
+        std::vector<i64> targets = Zaz->LegalMovesToSquares(i);
+        if (!targets.empty()) {
+          targetSqs = std::move(targets);
+          selSquare = i;
+          needPaint = true;
+        }
+      }
+      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end()) {
+        animCnt = kAnimTicks;
+        animFrom = selSquare;
+        animTo = i;
+        Zaz->HidePieceSq(animFrom);
+        selSquare = -1;
+        targetSqs.clear();
+        needPaint = true;
+      }
+    }
+  }
+  for (i64 slot = 0; slot <= 6; ++slot) {
+    const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
+    if (!rect || !rect->contains(p)) continue;
+    switch (slot) {
+      case 0:
+        NewGame();
+        break;
+      case 1:
+        TakeBack();
+        break;
+      case 2:
+      case 3:
+      case 4:
+        selectEngine(slot - 1);
+        break;
+      case 5:
+        pgnViewClick = true;
+        break;
+      case 6:
+        aboutClick = true;
+        break;
+    }
+  }
+}
+
+void PainterHelper::adjustSqSize(i64 w, i64 h) {
+  width = w;
+  height = h;
+  const double m = static_cast<double>(std::min(w, h));
+  const double M = static_cast<double>(std::max(w, h));
+  double S = m / 8;
+  if (m + m / 8 > M - 4) S = m / 9;
+  while (sqSize < S + 11 && sqSize < 90) sqSize += 1;
+  while (sqSize > S - 1 && sqSize > 30) sqSize -= 1;
+}
+
+void PainterHelper::saveSqRect(i64 square, const toolkit::Rect& rect) { sqDatas[static_cast<std::size_t>(square)].rect = rect; }
+
+void PainterHelper::saveButTxtRect(i64 slot, const toolkit::Rect& rect) { btDatas[static_cast<std::size_t>(slot)].rect = rect; }
+
+PainterHelper::i64 PainterHelper::pieceColAt(i64 square) const { return Zaz->pieceColAt(square); }
+
+PainterHelper::i64 PainterHelper::pieceTypeAt(i64 square) const { return Zaz->pieceTypeAt(square); }
+
+const toolkit::Image* PainterHelper::imgCoTy(i64 color, i64 type) const {
+  if (color < 0 || color > 1 || type < 0 || type > 5) return nullptr;
+  return images[static_cast<std::size_t>(type + 6 * color)].get();
+}
+
+namespace {
+struct PieceLook {
+  double scale, x0, y0;
+};
+constexpr std::array<PieceLook, 6> kPieceLooks = {{
+    {1.0, 10, 10},   // king
+    {1.0, 10, 10},   // queen
+    {0.8, 17, 19},   // rook
+    {0.85, 16, 16},  // bishop
+    {0.83, 16, 18},  // knight
+    {0.7, 20, 22},   // pawn
+}};
+const PieceLook& look(std::int64_t type) { return kPieceLooks[static_cast<std::size_t>(std::clamp<std::int64_t>(type, 0, 5))]; }
+}  // namespace
+
+double PainterHelper::scale(i64 type) { return look(type).scale; }
+double PainterHelper::x0(i64 type) { return look(type).x0; }
+double PainterHelper::y0(i64 type) { return look(type).y0; }
+
+PainterHelper::i64 PainterHelper::animType() const { return Zaz->hiddenType - 1; }
+PainterHelper::i64 PainterHelper::animCol() const { return Zaz->hiddenColor; }

@@ -1,0 +1,25 @@
+// Opening web links through the platform's link service.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/console.h"
+#include "toolkit/url_launcher.h"
+
+class UrlLauncherMixin {
+ public:
+  UrlLauncherMixin(toolkit::UrlLauncher& launcher, toolkit::Console& console) : launcher_(launcher), console_(console) {}
+
+  // Opens `address` if the link service can; otherwise prints
+  // "Could not launch " + address. `done` runs when either has happened.
+  void launchURL(const std::string& address, std::function<void()> done = {});
+
+ private:
+  toolkit::UrlLauncher& launcher_;
+  toolkit::Console& console_;
+};
+
+// Percent-encodes every byte outside the unreserved set of web addresses, so
+// that a text appended to an address stays data.
+std::string percentEncode(const std::string& text);

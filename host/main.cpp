@@ -1,0 +1,88 @@
+// brelo_chess: opens the game's window, loads the application library from
+// the data folder beside this program and runs it until the window closes.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "host/app_library.h"
+#include "host/sdl_platform.h"
+
+namespace {
+
+constexpr const char* kTitle = "brelo_chess";
+constexpr int kLeft = 10, kTop = 10, kWidth = 1280, kHeight = 720;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "brelo_chess: %s\n", message.c_str());
+  return 1;
+}
+
+// The data folder lies beside the executable, wherever it is started from.
+std::filesystem::path dataFolder(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0, ec);
+  return self.parent_path() / "data";
+}
+
+// Logical pixels per window pixel: the display's DPI / 96, in the quarter
+// steps that desktops offer, so that rounding noise in reported DPI does not
+// blur the board.
+double displayScale(int display) {
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1.0;
+  const double scale = std::round(dpi / 96.0 * 4) / 4;
+  return scale < 1.0 ? 1.0 : scale > 4.0 ? 4.0 : scale;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path data = dataFolder(argv[0]);
+
+  AppLibrary app;
+  std::string error;
+  if (!app.load(data / "app.so", error)) return fail(error);
+
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot start the display: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_PNG);
+
+  const double scale = displayScale(0);
+  SDL_Window* window = SDL_CreateWindow(
+      kTitle, static_cast<int>(kLeft * scale), static_cast<int>(kTop * scale), static_cast<int>(kWidth * scale),
+      static_cast<int>(kHeight * scale), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    return fail("cannot create the window: " + why);
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return fail("cannot draw in the window: " + why);
+  }
+
+  int result = 0;
+  {
+    SdlPlatform platform(window, renderer, data, scale);
+    std::vector<const char*> args(argv + 1, argv + argc);
+    args.push_back(nullptr);
+    result = app.entry()(platform, argc - 1, args.data());
+    if (result == 0) platform.run();
+  }
+
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  IMG_Quit();
+  SDL_Quit();
+  return result == 0 ? 0 : 1;
+}

@@ -1,0 +1,142 @@
+#include "host/sdl_platform.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "host/sdl_canvas.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // 60 frames per second
+// A present that returns sooner than this did not wait for the display.
+constexpr auto kVsyncFloor = std::chrono::milliseconds(4);
+
+}  // namespace
+
+// A frame clock that the platform ticks for as long as it lives.
+class SdlPlatform::TrackedClock : public HostFrameClock {
+ public:
+  TrackedClock(std::chrono::milliseconds period, std::vector<HostFrameClock*>& clocks)
+      : HostFrameClock(period), clocks_(clocks) {
+    clocks_.push_back(this);
+  }
+  ~TrackedClock() override { clocks_.erase(std::remove(clocks_.begin(), clocks_.end(), this), clocks_.end()); }
+
+ private:
+  std::vector<HostFrameClock*>& clocks_;
+};
+
+SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesystem::path dataDir, double dpiScale)
+    : window_(window),
+      renderer_(renderer),
+      dpiScale_(dpiScale),
+      wakeEvent_(SDL_RegisterEvents(1)),
+      ui_([this] {
+        SDL_Event wake{};
+        wake.type = wakeEvent_;
+        SDL_PushEvent(&wake);
+      }),
+      assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), renderer, ui_)),
+      launcher_(ui_) {
+  SDL_RendererInfo info{};
+  vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+SdlPlatform::~SdlPlatform() {
+  // The screen holds images whose textures belong to the renderer.
+  if (screen_) screen_->dispose();
+  screen_.reset();
+  assets_.reset();
+  ui_.runPending();
+}
+
+std::unique_ptr<toolkit::FrameClock> SdlPlatform::createFrameClock(std::chrono::milliseconds period) {
+  return std::make_unique<TrackedClock>(period, clocks_);
+}
+
+void SdlPlatform::show(std::unique_ptr<toolkit::Screen> screen) {
+  if (screen_) screen_->dispose();
+  screen_ = std::move(screen);
+  screen_->start();
+  redrawRequested_ = true;
+}
+
+toolkit::Point SdlPlatform::toLogical(int x, int y) const { return {x / dpiScale_, y / dpiScale_}; }
+
+void SdlPlatform::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN)
+        redrawRequested_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && screen_)
+        screen_->tapDown(taps_.press(toLogical(event.button.x, event.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      taps_.move(toLogical(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && screen_)
+        if (auto tap = taps_.release(toLogical(event.button.x, event.button.y))) screen_->tap(*tap);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::paint() {
+  int windowW = 0, windowH = 0, pixelsW = 0, pixelsH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+  // Window units per logical pixel times pixels per window unit.
+  const double ratio = dpiScale_ * (windowW > 0 ? static_cast<double>(pixelsW) / windowW : 1.0);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SdlCanvas canvas(renderer_, ratio);
+  if (screen_) screen_->paint(canvas, {windowW / dpiScale_, windowH / dpiScale_});
+  SDL_RenderPresent(renderer_);
+  if (!shown_) {
+    shown_ = true;
+    SDL_ShowWindow(window_);
+  }
+}
+
+void SdlPlatform::frame() {
+  ui_.runPending();
+  const auto now = Clock::now();
+  for (HostFrameClock* clock : std::vector<HostFrameClock*>(clocks_)) clock->onFrame(now);
+  // With vsync the display sets the pace, which needs a present every frame.
+  if (redrawRequested_ || vsync_) {
+    redrawRequested_ = false;
+    paint();
+  }
+}
+
+void SdlPlatform::run() {
+  auto next = Clock::now();
+  while (!quit_) {
+    const auto frameStart = Clock::now();
+    frame();
+    next += kFramePeriod;
+    const auto now = Clock::now();
+    if (vsync_ && now - frameStart >= kVsyncFloor) next = now;  // the present waited for the display
+    if (next < now - kFramePeriod) next = now;                  // a long frame: do not race to catch up
+    // Sleep until the next frame, handling input as it comes.
+    SDL_Event event;
+    while (!quit_) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+      if (left <= 0) {
+        while (SDL_PollEvent(&event)) handle(event);
+        break;
+      }
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(left))) handle(event);
+    }
+  }
+}

@@ -1,0 +1,44 @@
+// Work handed to the UI thread by other threads; the main loop runs it, one
+// task at a time.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class UiTaskQueue {
+ public:
+  using Task = std::function<void()>;
+
+  // `wake` is called after each post so that a sleeping loop notices.
+  explicit UiTaskQueue(std::function<void()> wake = {}) : wake_(std::move(wake)) {}
+
+  void post(Task task) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    if (wake_) wake_();
+  }
+
+  // Runs the tasks posted so far; returns how many ran.
+  int runPending() {
+    int ran = 0;
+    for (;;) {
+      Task task;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (tasks_.empty()) return ran;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+      ++ran;
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<Task> tasks_;
+  std::function<void()> wake_;
+};

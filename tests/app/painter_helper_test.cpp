@@ -1,0 +1,266 @@
+// The controller's step-by-step timing, driven by fake adapters.
+#include "app/painter_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/app/fake_adapters.h"
+
+namespace {
+
+constexpr std::int64_t e2 = 12, e4 = 28, e7 = 52, e5 = 36;
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  ControllerTest() {
+    auto zaz = std::make_unique<FakeReferee>(log);
+    referee = zaz.get();
+    auto tarvoEngine = std::make_unique<FakeEngine>("Tarvo", log, &referee->whiteToMove, 5);
+    auto gorvelEngine = std::make_unique<FakeEngine>("Gorvel", log, &referee->whiteToMove, 4);
+    tarvo = tarvoEngine.get();
+    gorvel = gorvelEngine.get();
+    game = std::make_unique<PainterHelper>(std::move(zaz), std::move(tarvoEngine), std::move(gorvelEngine));
+    // Squares one unit apart: square i at x = i..i+1, y = 0..1 (shared edges).
+    for (std::int64_t i = 0; i < 64; ++i) game->saveSqRect(i, {double(i), 0, double(i) + 1, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot) game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 110.0 + 10 * slot + 2, 1});
+  }
+
+  void tapSquare(std::int64_t sq) { game->verifyTap(double(sq) + 0.5, 0.5); }
+  void tapButton(std::int64_t slot) { game->verifyTap(100.0 + 10 * slot + 5, 0.5); }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) game->gameloop();
+  }
+  int count(const std::string& call) const { return int(std::count(log.calls.begin(), log.calls.end(), call)); }
+  // The human plays e2e4 and the animation and pause run out.
+  void humanPlaysE2E4() {
+    referee->targets[e2] = {20, e4};
+    tapSquare(e2);
+    tapSquare(e4);
+    ticks(10 + 15);
+  }
+
+  CallLog log;
+  FakeReferee* referee = nullptr;
+  FakeEngine* tarvo = nullptr;
+  FakeEngine* gorvel = nullptr;
+  std::unique_ptr<PainterHelper> game;
+};
+
+TEST_F(ControllerTest, HumanMoveAnimatesTenTicksThenPausesFifteenWithTextsOnTheTwelfth) {
+  referee->targets[e2] = {20, e4};
+  tapSquare(e2);
+  EXPECT_EQ(game->selSquare, e2);
+  tapSquare(e4);
+  EXPECT_EQ(game->animCnt, 10);
+  EXPECT_EQ(referee->hiddenSq, e2);
+  EXPECT_EQ(game->selSquare, -1);
+  EXPECT_TRUE(game->targetSqs.empty());
+
+  ticks(9);
+  EXPECT_EQ(count("Zaz.MakeMove 12 28"), 0) << "the move is played when animCnt reaches 0";
+  ticks(1);
+  EXPECT_EQ(game->animCnt, 0);
+  EXPECT_EQ(game->waitCnt, 15);
+  // Restored before it is played, then all three adapters in order.
+  auto at = std::find(log.calls.begin(), log.calls.end(), "Zaz.RestorePieceSq");
+  ASSERT_NE(at, log.calls.end());
+  EXPECT_EQ(*(at + 1), "Zaz.MakeMove 12 28");
+  EXPECT_EQ(*(at + 2), "Tarvo.MakeMove 12 28");
+  EXPECT_EQ(*(at + 3), "Gorvel.MakeMove 12 28");
+
+  ticks(11);
+  EXPECT_EQ(count("Zaz.Comment"), 0);
+  ticks(1);  // the 12th pause tick brings waitCnt to 3
+  EXPECT_EQ(game->waitCnt, 3);
+  EXPECT_EQ(count("Zaz.Comment"), 1);
+  ticks(3);
+  EXPECT_EQ(count("Zaz.Calculate"), 0) << "no engine is asked during the pause";
+}
+
+TEST_F(ControllerTest, EngineAnswersOnItsThirdCallAndTheMoveIsAnimated) {
+  humanPlaysE2E4();
+  referee->answers().push_back("e7e5");
+  ticks(1);
+  EXPECT_TRUE(game->isThinking);
+  EXPECT_FALSE(game->isYourMove);
+  ticks(1);
+  EXPECT_TRUE(game->isThinking);
+  EXPECT_EQ(game->animCnt, 0);
+  ticks(1);
+  EXPECT_FALSE(game->isThinking);
+  EXPECT_EQ(game->animCnt, 10);
+  EXPECT_EQ(game->animFrom, e7);
+  EXPECT_EQ(game->animTo, e5);
+  EXPECT_EQ(count("Zaz.Calculate"), 3);
+  ticks(10);
+  EXPECT_EQ(count("Gorvel.MakeMove 52 36"), 1);
+  ticks(15);
+  ticks(1);
+  EXPECT_TRUE(game->isYourMove);
+  EXPECT_EQ(referee->movesStr, "e2e4_e7e5_");
+  EXPECT_EQ(game->get_MoveslistUcis(), "e2e4_e7e5_");
+  EXPECT_EQ(gorvel->movesStr, "e2e4e7e5");
+}
+
+TEST_F(ControllerTest, EngineButtonLightsTwentyTicksThenPausesFifteen) {
+  tapButton(3);
+  EXPECT_EQ(game->activeEngine, 2);
+  EXPECT_EQ(tarvo->pickCnt, 20);
+  ticks(19);
+  EXPECT_EQ(tarvo->pickCnt, 1);
+  EXPECT_EQ(game->waitCnt, 0);
+  ticks(1);
+  EXPECT_EQ(tarvo->pickCnt, 0);
+  EXPECT_EQ(game->waitCnt, 15);
+  ticks(15);
+  EXPECT_EQ(count("Tarvo.Calculate"), 0);
+  ticks(1);
+  EXPECT_EQ(count("Tarvo.Calculate"), 1);
+}
+
+TEST_F(ControllerTest, NewGameSwitchesColourAndTheEngineOpensAfterThePause) {
+  tapButton(0);
+  EXPECT_FALSE(game->humanWhite);
+  EXPECT_EQ(game->waitCnt, 10);
+  EXPECT_EQ(count("Zaz.NewGame"), 1);
+  EXPECT_EQ(count("Tarvo.NewGame"), 1);
+  EXPECT_EQ(count("Gorvel.NewGame"), 1);
+  referee->answers().push_back("e2e4");
+  ticks(6);
+  EXPECT_EQ(count("Zaz.Comment"), 0);
+  ticks(1);  // 7th tick
+  EXPECT_EQ(count("Zaz.Comment"), 1);
+  ticks(3);
+  EXPECT_EQ(count("Zaz.Calculate"), 0);
+  ticks(3);
+  EXPECT_EQ(game->animFrom, e2);
+  EXPECT_EQ(game->animCnt, 10);
+}
+
+TEST_F(ControllerTest, TakeBackRemovesTwoHalfMovesFromEveryAdapter) {
+  humanPlaysE2E4();
+  referee->answers().push_back("e7e5");
+  ticks(3 + 10 + 15);
+  ASSERT_EQ(referee->moves, 2);
+  tapButton(1);
+  EXPECT_EQ(referee->moves, 0);
+  EXPECT_EQ(referee->movesStr, "");
+  EXPECT_EQ(tarvo->movesStr, "");
+  EXPECT_EQ(gorvel->movesStr, "");
+  EXPECT_EQ(count("Gorvel.TakeBack"), 2);
+  EXPECT_EQ(game->waitCnt, 10);
+}
+
+TEST_F(ControllerTest, TakeBackAtTheStartChangesNothingButPauses) {
+  referee->targets[e2] = {e4};
+  tapSquare(e2);
+  tapButton(1);
+  EXPECT_EQ(count("Zaz.UndoMove"), 0);
+  EXPECT_EQ(game->selSquare, -1);
+  EXPECT_EQ(game->waitCnt, 10);
+}
+
+TEST_F(ControllerTest, RejectedEngineThreeMoveHandsTheTurnToEngineOne) {
+  tapButton(4);
+  ticks(20 + 15);
+  humanPlaysE2E4();
+  gorvel->answers.push_back("e7e4");  // not legal for the referee
+  ticks(2);
+  EXPECT_EQ(count("Zaz.Calculate"), 0);
+  ticks(1);
+  EXPECT_EQ(count("Zaz.areMovesOk e7e4"), 1);
+  EXPECT_EQ(game->activeEngine, 1);
+  EXPECT_EQ(count("Zaz.Calculate"), 1) << "engine 1 is asked in the same step";
+  EXPECT_TRUE(game->isThinking);
+  EXPECT_EQ(game->animCnt, 0);
+  referee->answers().push_back("e7e5");
+  ticks(2);
+  EXPECT_EQ(game->animFrom, e7);
+  EXPECT_EQ(count("Gorvel.Calculate"), 3) << "engine 3 is not asked again";
+}
+
+TEST_F(ControllerTest, AnEngineWhoseComputingCallFindsNothingGivesWayToEngineOne) {
+  tapButton(3);
+  ticks(20 + 15);
+  humanPlaysE2E4();
+  ticks(3);  // Tarvo: "*", "*", then "*" again from its computing call
+  EXPECT_EQ(game->activeEngine, 1);
+  EXPECT_EQ(count("Zaz.Calculate"), 1);
+  referee->answers().push_back("e7e5");
+  ticks(2);
+  EXPECT_EQ(game->animCnt, 10);
+}
+
+TEST_F(ControllerTest, CheckMateStopsTheEngineStepAndOnlyButtonsRespond) {
+  humanPlaysE2E4();
+  referee->comment = "CheckMate! 1-0";
+  game->updateTexts();
+  EXPECT_TRUE(game->isCheckMate);
+  EXPECT_EQ(game->resultTxt, "1-0");
+  const int asked = count("Zaz.Calculate");
+  ticks(5);
+  EXPECT_EQ(count("Zaz.Calculate"), asked);
+  referee->whiteToMove = true;
+  referee->targets[e2] = {e4};
+  tapSquare(e2);
+  EXPECT_EQ(game->selSquare, -1);
+  tapButton(6);
+  EXPECT_TRUE(game->aboutClick);
+}
+
+TEST(UpdateTexts, ReadsTheStatusText) {
+  struct Case {
+    const char* comment;
+    bool check, mate, stalemate, repetition;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"", false, false, false, false, ""},
+      {"Check!", true, false, false, false, ""},
+      {"Mate in 1 move!Check!", true, false, false, false, ""},
+      {"CheckMate! 0-1", false, true, false, false, "0-1"},
+      {"CheckMate! 1-0", false, true, false, false, "1-0"},
+      {"StaleMate! 1/2-1/2", false, false, true, false, "1/2-1/2"},
+      {"3 fold Repetition", false, false, false, true, ""},
+      {"50 Move rule", false, false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    CallLog log;
+    auto zaz = std::make_unique<FakeReferee>(log);
+    zaz->comment = c.comment;
+    PainterHelper game(std::move(zaz), nullptr, nullptr);
+    game.updateTexts();
+    EXPECT_EQ(game.isCheck, c.check) << c.comment;
+    EXPECT_EQ(game.isCheckMate, c.mate) << c.comment;
+    EXPECT_EQ(game.isStaleMate, c.stalemate) << c.comment;
+    EXPECT_EQ(game.isRepetition, c.repetition) << c.comment;
+    EXPECT_EQ(game.resultTxt, c.result) << c.comment;
+  }
+}
+
+TEST_F(ControllerTest, RepetitionStaysSetThroughNewGameAndTakeBack) {
+  referee->comment = "3 fold Repetition";
+  game->updateTexts();
+  referee->comment = "";
+  game->NewGame();
+  game->TakeBack();
+  game->updateTexts();
+  EXPECT_TRUE(game->isRepetition);
+}
+
+TEST(MissingEngines, TheirButtonsSelectEngineOne) {
+  CallLog log;
+  PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
+  for (std::int64_t slot : {3, 4}) {
+    game.saveButTxtRect(slot, {0, 0, 10, 10});
+    game.activeEngine = 0;
+    game.Zaz->pickCnt = 0;
+    game.verifyTap(5, 5);
+    EXPECT_EQ(game.activeEngine, 1);
+    EXPECT_EQ(game.Zaz->pickCnt, 20);
+    game.btDatas[static_cast<std::size_t>(slot)].rect.reset();
+  }
+}
+
+}  // namespace
