@@ -1,0 +1,125 @@
+#include "engines/zaz/zaz_engine.h"
+
+#include <ctime>
+
+namespace {
+
+using zaz::i64;
+
+constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+
+bool IsSquare(i64 sq) { return sq >= 0 && sq < 64; }
+i64 To0x88(i64 sq) { return ((sq >> 3) << 4) | (sq & 7); }
+i64 From0x88(i64 x) { return ((x / 16) << 3) | (x & 7); }
+
+}  // namespace
+
+ZazEngine::ZazEngine() {
+  zaz::ZAZ::depthLimit = 4;
+  zaz::ZAZ::timeLimit = 4;
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  // A leap second reads as 60; the advance stays within 0..59.
+  const i64 seconds = local != nullptr ? local->tm_sec % 60 : 0;
+  zaz::ZAZ::rnd.Advance(4 * seconds);
+}
+
+std::string ZazEngine::Calculate(bool humanWhite) {
+  const i64 human = humanWhite ? zaz::WHITE : zaz::BLACK;
+  if (zaz.opponent != human) return "";
+  if (thinkCnt == 0) thinkCnt = 3;
+  if (thinkCnt <= 0) return "";
+  thinkCnt -= 1;
+  if (thinkCnt != 0) return "*";
+  std::string m = zaz.FindOpeningMove();
+  if (!zaz.bookFound) m = zaz.FindMove();
+  return m.empty() ? "*" : m;
+}
+
+void ZazEngine::MakeMove(std::int64_t from, std::int64_t to) {
+  // Squares off the board have no text; there is nothing to play or record.
+  if (!IsSquare(from) || !IsSquare(to)) return;
+  const std::string text = zaz::ZAZ::sq2str(To0x88(from)) + zaz::ZAZ::sq2str(To0x88(to));
+  zaz.DoMoveByStr(text);
+  movesStr += text + "_";
+}
+
+void ZazEngine::NewGame() {
+  zaz.ResetGame();
+  movesStr = "";
+}
+
+bool ZazEngine::isItMyMove(bool humanWhite) { return zaz.player == (humanWhite ? zaz::WHITE : zaz::BLACK); }
+
+bool ZazEngine::IsLegal(std::int64_t genIndex) {
+  const zaz::MOVETYPE m = zaz.genList[U(genIndex)];
+  zaz.Perform(m, false);
+  const bool legal = !zaz.Attacks(zaz.opponent, zaz.pieceTab[U(zaz.player)][0].isquare);
+  zaz.Perform(m, true);
+  return legal;
+}
+
+std::vector<std::int64_t> ZazEngine::LegalMovesToSquares(std::int64_t square) {
+  std::vector<std::int64_t> targets;
+  if (!IsSquare(square)) return targets;
+  const i64 from = To0x88(square);
+  zaz.InitMovGen();
+  for (i64 i = 1; i <= zaz.genCount; ++i) {
+    if (zaz.genList[U(i)].fromsquare != from) continue;
+    if (IsLegal(i)) targets.push_back(From0x88(zaz.genList[U(i)].tosquare));
+  }
+  return targets;
+}
+
+bool ZazEngine::areMovesOk(const std::string& text) {
+  if (text.size() < 4) return false;
+  const i64 a = at2square(text.substr(0, 2));
+  const i64 b = at2square(text.substr(2, 2));
+  if (a < 0 || b < 0) return false;
+  zaz.InitMovGen();
+  for (i64 i = 1; i <= zaz.genCount; ++i) {
+    const zaz::MOVETYPE& m = zaz.genList[U(i)];
+    if (m.fromsquare == To0x88(a) && m.tosquare == To0x88(b) && IsLegal(i)) return true;
+  }
+  return false;
+}
+
+std::int64_t ZazEngine::at2square(const std::string& text) {
+  const i64 x = zaz::ZAZ::sqByAt(text);
+  return x < 0 ? -1 : From0x88(x);
+}
+
+void ZazEngine::HidePieceSq(std::int64_t square) {
+  if (!IsSquare(square)) return;
+  hiddenSq = To0x88(square);
+  zaz::BOARDTYPE& b = zaz.board[U(hiddenSq)];
+  hiddenType = b.piece;
+  hiddenColor = b.color;
+  b.piece = zaz::EMPTY;
+  b.color = 0;
+}
+
+void ZazEngine::RestorePieceSq() {
+  if (hiddenSq < 0) return;
+  zaz::BOARDTYPE& b = zaz.board[U(hiddenSq)];
+  b.piece = hiddenType;
+  b.color = hiddenColor;
+  hiddenSq = -1;
+}
+
+std::int64_t ZazEngine::pieceColAt(std::int64_t square) {
+  if (!IsSquare(square)) return -1;
+  const zaz::BOARDTYPE& b = zaz.board[U(To0x88(square))];
+  return b.piece == zaz::EMPTY ? -1 : b.color;
+}
+
+std::int64_t ZazEngine::pieceTypeAt(std::int64_t square) {
+  if (!IsSquare(square)) return -1;
+  return zaz.board[U(To0x88(square))].piece - 1;
+}
+
+std::string ZazEngine::Comment() { return zaz.Comment(); }
+
+std::int64_t ZazEngine::stackIndex() const { return zaz.stackIndex - zaz.firstSlot + 1; }
+
+void ZazEngine::UndoMove() { zaz.UndoMove(); }

@@ -1,0 +1,158 @@
+// Game-end rules (fifty moves, repetition, status text) and the text forms
+// of squares and moves.
+#include <cstdlib>
+
+#include "engines/zaz/zazchess/zaz.h"
+
+namespace zaz {
+
+namespace {
+
+constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+
+bool Reversible(const MOVETYPE& m) {
+  return m.movpiece != EMPTY && m.movpiece != PAWN && m.captured == EMPTY && !m.special;
+}
+
+}  // namespace
+
+i64 ZAZ::FiftyMoveCnt() const {
+  i64 count = 0;
+  for (i64 i = stackIndex - 1; i >= 0 && Reversible(moveStack[U(i)]); --i) ++count;
+  return count;
+}
+
+// Compares positions by following each piece through the moves of its own
+// side (every second slot); no position keys are kept.
+i64 ZAZ::Repetition(bool immediate) const {
+  const auto move = [&](i64 i) -> const MOVETYPE& { return moveStack[U(i)]; };
+  const i64 top = stackIndex;
+  i64 lastdep = top;
+  i64 compdep = top - 4;
+  i64 samedepth = top;
+  i64 count = 1;
+  while (lastdep > 0 && Reversible(move(lastdep - 1)) && (lastdep > compdep || !immediate)) lastdep -= 1;
+  if (compdep < lastdep) return 1;
+  i64 checkdep = samedepth;
+  for (;;) {
+    checkdep -= 1;
+    const i64 checksq = move(checkdep).tosquare;
+    bool wentOn = false;
+    for (i64 t = checkdep + 2; t < samedepth; t += 2) {
+      if (move(t).fromsquare == checksq) {
+        wentOn = true;
+        break;
+      }
+    }
+    if (!wentOn) {
+      i64 t = checkdep;
+      i64 tracesq = move(checkdep).fromsquare;
+      do {
+        if (t - 2 < lastdep) return count;
+        t -= 2;
+        if (move(t).tosquare == tracesq) tracesq = move(t).fromsquare;
+      } while (!(tracesq == checksq && t <= compdep + 1));
+      if (t < compdep) {
+        compdep = t;
+        if ((samedepth - compdep) % 2 != 0) {
+          if (compdep == lastdep) return count;
+          compdep -= 1;
+        }
+        checkdep = samedepth;
+      }
+    }
+    if (checkdep <= compdep) {
+      count += 1;
+      if (compdep - 2 < lastdep) return count;
+      samedepth = checkdep = compdep;
+      compdep -= 2;
+    }
+  }
+}
+
+std::string ZAZ::Comment() {
+  const i64 kingSq = pieceTab[U(player)][0].isquare;
+  bool hasMove = false;
+  InitMovGen();
+  for (i64 i = 1; i <= genCount && !hasMove; ++i) {
+    const MOVETYPE m = genList[U(i)];
+    Perform(m, false);
+    hasMove = !Attacks(opponent, pieceTab[U(player)][0].isquare);
+    Perform(m, true);
+  }
+  const bool inCheck = Attacks(opponent, kingSq);
+  std::string s;
+  if (hasMove) {
+    if (mainValue >= 29824) {
+      const i64 n = (31936 - mainValue) / 256;
+      if (n > 0) s = "Mate in " + std::to_string(n) + " move" + (n >= 2 ? "s" : "") + "!";
+    }
+  } else if (inCheck) {
+    s = std::string("CheckMate! ") + (player == WHITE ? "0-1" : "1-0");
+  } else {
+    s = "StaleMate! 1/2-1/2";
+  }
+  if (inCheck && hasMove) return s + "Check!";
+  if (FiftyMoveCnt() >= 100) return s + "50 Move rule";
+  if (Repetition(false) >= 3) return s + "3 fold Repetition";
+  if (opponent == programColor && mainValue > -25500 && mainValue < -2176)
+    return s + (opponent == BLACK ? "Black" : "White") + " resigns";
+  return s;
+}
+
+std::string ZAZ::sq2str(i64 square) {
+  if (!OnBoard(square)) return "";
+  return {static_cast<char>('a' + (square & 7)), static_cast<char>('1' + square / 16)};
+}
+
+// The text's first two characters as a square; -1 for anything that does not
+// name one, so that no caller takes it for a square.
+i64 ZAZ::sqByAt(const std::string& text) {
+  if (text.size() < 2) return -1;
+  const char f = text[0];
+  const char r = text[1];
+  if (f < 'a' || f > 'h' || r < '1' || r > '8') return -1;
+  return (f - 'a') + 16 * (r - '1');
+}
+
+std::string ZAZ::MoveStr(const MOVETYPE& move) const {
+  if (move.movpiece == EMPTY) return "?";
+  if (move.special && move.movpiece == KING) return move.fromsquare < move.tosquare ? "O-O" : "O-O-O";
+  const bool pawn = board[U(move.fromsquare)].piece == PAWN;
+  std::string s;
+  if (!pawn) s += " KQRBN"[move.movpiece];
+  s += sq2str(move.fromsquare);
+  const bool diagonal = pawn && ((move.tosquare - move.fromsquare) & 7) != 0;
+  s += (move.captured != EMPTY || diagonal) ? "x" : "-";
+  s += sq2str(move.tosquare);
+  if (pawn && move.movpiece < PAWN) s += std::string("=") + "QRBN"[move.movpiece - QUEEN];
+  return s;
+}
+
+std::string ZAZ::DoMoveByStr(const std::string& text) {
+  if (text.size() < 4) return "";
+  const i64 from = sqByAt(text.substr(0, 2));
+  const i64 to = sqByAt(text.substr(2, 2));
+  if (from < 0 || to < 0) return "";
+  i64 promoteTo = -1;
+  if (text.size() >= 5) {
+    const auto pos = std::string("qrbn").find(text[4]);
+    if (pos == std::string::npos) return "";
+    promoteTo = QUEEN + static_cast<i64>(pos);
+  }
+  InitMovGen();
+  for (i64 i = 1; i <= genCount; ++i) {
+    const MOVETYPE m = genList[U(i)];
+    if (m.fromsquare != from || m.tosquare != to) continue;
+    if (promoteTo >= 0) {
+      const bool promotion = m.special && m.movpiece != KING && m.movpiece != PAWN;
+      if (!promotion || m.movpiece != promoteTo) continue;
+    }
+    const std::string s = MoveStr(m);
+    DoMove(m);
+    return s;
+  }
+  return "";
+}
+
+}  // namespace zaz

@@ -1,0 +1,71 @@
+// Perft: legal move paths counted with the referee's own legality test
+// (generate, perform, is the own king attacked).
+#include <array>
+
+#include "engines/zaz/zazchess/zaz.h"
+
+namespace zaz {
+
+namespace {
+
+constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+
+// Generates into genList and copies the moves out, since deeper plies reuse
+// the list.
+i64 TakeMoves(ZAZ& z, std::array<MOVETYPE, 512>& moves) {
+  z.InitMovGen();
+  for (i64 i = 1; i <= z.genCount; ++i) moves[U(i - 1)] = z.genList[U(i)];
+  return z.genCount;
+}
+
+bool IsLegalAfterPerform(const ZAZ& z) { return !z.Attacks(z.opponent, z.pieceTab[U(z.player)][0].isquare); }
+
+std::string CoordText(const MOVETYPE& m) {
+  std::string s = ZAZ::sq2str(m.fromsquare) + ZAZ::sq2str(m.tosquare);
+  if (m.special && m.movpiece >= QUEEN && m.movpiece <= KNIGHT) s += "qrbn"[m.movpiece - QUEEN];
+  return s;
+}
+
+}  // namespace
+
+i64 ZAZ::Perft(i64 depth) {
+  if (depth <= 0) return 1;
+  std::array<MOVETYPE, 512> moves;
+  const i64 n = TakeMoves(*this, moves);
+  i64 nodes = 0;
+  for (i64 i = 0; i < n; ++i) {
+    const MOVETYPE& m = moves[U(i)];
+    Perform(m, false);
+    if (IsLegalAfterPerform(*this)) {
+      if (depth == 1) {
+        nodes += 1;
+      } else {
+        std::swap(player, opponent);
+        nodes += Perft(depth - 1);
+        std::swap(player, opponent);
+      }
+    }
+    Perform(m, true);
+  }
+  return nodes;
+}
+
+std::vector<std::pair<std::string, i64>> ZAZ::PerftDivide(i64 depth) {
+  std::vector<std::pair<std::string, i64>> result;
+  if (depth <= 0) return result;
+  std::array<MOVETYPE, 512> moves;
+  const i64 n = TakeMoves(*this, moves);
+  for (i64 i = 0; i < n; ++i) {
+    const MOVETYPE& m = moves[U(i)];
+    Perform(m, false);
+    if (IsLegalAfterPerform(*this)) {
+      std::swap(player, opponent);
+      result.emplace_back(CoordText(m), Perft(depth - 1));
+      std::swap(player, opponent);
+    }
+    Perform(m, true);
+  }
+  return result;
+}
+
+}  // namespace zaz

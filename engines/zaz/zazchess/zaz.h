@@ -38,6 +38,10 @@ class ZAZ {
   i64 programColor = WHITE;
   std::vector<MOVETYPE> moveStack;
   i64 stackIndex = 0;
+  // First slot of the game's own moves: 1 after ResetGame, higher after a
+  // FEN set-up, whose history records lie below it. UndoMove stops there.
+  i64 firstSlot = 1;
+  i64 startMoveNo = 1;  // full-move number of the position at firstSlot
   MOVETYPE& Mo() { return moveStack[static_cast<std::size_t>(stackIndex)]; }
   MOVETYPE& Mpre() { return moveStack[static_cast<std::size_t>(stackIndex - 1)]; }
   static constexpr MOVETYPE emptyMove{};
@@ -71,7 +75,8 @@ class ZAZ {
 
   // ---- move generation and attack tests -----------------------------------
   MOVETYPE Next{};
-  std::array<MOVETYPE, 400> genList{};  // entries 1..genCount
+  // Entries 1..genCount; 16 pieces a side cannot emit more than 420 moves.
+  std::array<MOVETYPE, 512> genList{};
   i64 genCount = 0;
   i64 genRead = 0;
 
@@ -79,7 +84,7 @@ class ZAZ {
   bool PieceAttacks(i64 piece, i64 color, i64 from, i64 to) const;
   bool Attacks(i64 color, i64 square) const;
   i64 CalcCastling(i64 color) const;
-  bool KillMovGen(MOVETYPE& move);
+  bool KillMovGen(const MOVETYPE& move) const;
   void InitMovGen();
   void Generate();
   void CapMovGen();

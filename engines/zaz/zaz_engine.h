@@ -1,0 +1,39 @@
+// Engine 1's adapter: the game's referee and board model, and engine 1
+// itself when it is the selected opponent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/engine_adapter.h"
+#include "engines/zaz/zazchess/zaz.h"
+
+class ZazEngine : public RefereeAdapter {
+ public:
+  ZazEngine();
+
+  std::string Calculate(bool humanWhite) override;
+  void MakeMove(std::int64_t from, std::int64_t to) override;
+  void NewGame() override;
+
+  bool isItMyMove(bool humanWhite) override;
+  std::vector<std::int64_t> LegalMovesToSquares(std::int64_t square) override;
+  bool areMovesOk(const std::string& text) override;
+  std::int64_t at2square(const std::string& text) override;
+  void HidePieceSq(std::int64_t square) override;
+  void RestorePieceSq() override;
+  std::int64_t pieceColAt(std::int64_t square) override;
+  std::int64_t pieceTypeAt(std::int64_t square) override;
+  std::string Comment() override;
+
+  // Counted from the game's first slot, so a set-up position reads 1 too.
+  std::int64_t stackIndex() const override;
+  void UndoMove() override;
+
+  zaz::ZAZ zaz;
+
+ private:
+  // Whether the generated move at `genIndex` leaves the mover's king safe.
+  bool IsLegal(std::int64_t genIndex);
+};
