@@ -331,9 +331,9 @@
     var tags = [['Event', 'Brelo Chess game'], ['Site', '?'], ['Date', pgnDate(date || new Date())],
       ['Round', '?'], ['White', '?'], ['Black', '?'], ['Result', res]];
     var words = [];
+    // A move number stays on the line of its move.
     game.moves.forEach(function (m, i) {
-      if (i % 2 === 0) words.push((i / 2 + 1) + '.');
-      words.push(m.san);
+      words.push(i % 2 === 0 ? (i / 2 + 1) + '. ' + m.san : m.san);
     });
     words.push(res);
     var lines = [], line = '';

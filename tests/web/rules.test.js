@@ -201,7 +201,10 @@ test('PGN text', async (t) => {
     const text = R.pgn(R.replay('g1f3_g8f6_f3g1_f6g8_'.repeat(30)), date);
     const lines = text.split('\n').slice(8).filter(Boolean);
     assert.ok(lines.length > 1);
-    for (const line of lines) assert.ok(line.length <= 79, line);
+    for (const line of lines) {
+      assert.ok(line.length <= 79, line);
+      assert.doesNotMatch(line, /\.$/, 'a move number ends a line');
+    }
     assert.equal(lines.join(' ').split(' ').length, 120 + 60 + 1);
   });
 });
