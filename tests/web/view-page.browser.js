@@ -124,7 +124,7 @@ test('a game ending in mate: moves, PGN, final position and keyboard', async () 
   const { page, problems } = await open('view.html', `?m=${MATE}`);
   assert.deepEqual(await sans(page), ['e4', 'e5', 'Bc4', 'Nc6', 'Qh5', 'Nf6', 'Qxf7#']);
   assert.equal(await currentIndex(page), 6, 'starts at the last move');
-  assert.equal(await shownPlacement(page), placementAfter(MATE, 7));
+  assert.equal(await shownPlacement(page), 'r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR');
   assert.match(await text(page, '#status'), /Checkmate: White wins \(1-0\)/);
   assert.equal(await page.$eval('#message', (e) => e.hidden), true);
 
