@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,6 +159,28 @@ class ZAZ {
   std::string EvValStr() const;
   std::string retMvStr() const;
 
+  // Controls for a front end that drives the search itself. None of them
+  // changes the game's search (depthLimit 4, timeLimit 4 s, no stop, no
+  // callback).
+  // - depth: set depthLimit (FindMove clamps it to 1..MAXPLY);
+  // - time: timeLimitMs > 0 replaces timeLimit; the limit is checked as
+  //   whole milliseconds elapsed >= timeLimitMs, and only once the root has a
+  //   move above its aspiration window and the first iteration is complete;
+  // - stop: point stopRequest at a flag that another thread may set; from the
+  //   second iteration on the search ends within one node of it and returns
+  //   the best move so far (the first iteration always completes);
+  // - progress: onIteration runs after every completed iteration; iteration,
+  //   mainValue (for programColor), nodeCount, mainLine and timer are current.
+  static inline i64 timeLimitMs = 0;
+  std::atomic<bool>* stopRequest = nullptr;
+  std::function<void()> onIteration;
+
+  i64 Now();
+  bool TimeIsUp();
+  bool StopRequested() const;
+  void Emit(const std::string& line);
+  bool TryMove(const MOVETYPE& move, PARAMTYPE& params);
+
   // ---- opening library -----------------------------------------------------
   i64 bookPos = 0;
   i64 bookMoveNo = 0;
@@ -165,6 +189,14 @@ class ZAZ {
   bool bookFound = false;
   i64 bookLimit = 200;
   static constexpr std::array<i64, 7> bookChoiceLimits = {7, 10, 12, 13, 14, 15, 16};
+
+  // The built-in tree (opening_library_data.cpp) and the bytes in use,
+  // which tests may point elsewhere.
+  static const std::uint8_t openingLib[];
+  static const std::size_t openingLibSize;
+  static constexpr i64 libMarker = 63;
+  std::span<const std::uint8_t> library{openingLib, openingLibSize};
+  i64 LibByte(i64 pos) const;
 
   std::string FindOpeningMove();
   void CalcLibNo();
