@@ -302,13 +302,17 @@ std::string ZAZ::GetFen() const {
   if (b & 1) castling += 'q';
   s += castling.empty() ? "-" : castling;
   const MOVETYPE& pre = moveStack[U(stackIndex - 1)];
+  s += ' ';
   if (pre.movpiece == PAWN && std::abs(pre.tosquare - pre.fromsquare) == 32)
-    s += " " + sq2str((pre.tosquare + pre.fromsquare) / 2);
+    s += sq2str((pre.tosquare + pre.fromsquare) / 2);
   else
-    s += " -";
+    s += '-';
   const i64 plies = stackIndex - firstSlot;
   const i64 startedBlack = (player ^ (plies & 1)) == BLACK ? 1 : 0;
-  s += " " + std::to_string(FiftyMoveCnt()) + " " + std::to_string(startMoveNo + (plies + startedBlack) / 2);
+  s += ' ';
+  s += std::to_string(FiftyMoveCnt());
+  s += ' ';
+  s += std::to_string(startMoveNo + (plies + startedBlack) / 2);
   return s;
 }
 
