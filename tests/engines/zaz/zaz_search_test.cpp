@@ -195,6 +195,29 @@ TEST_F(Search, FailLowIsSearchedAgainWithAnOpenWindow) {
   EXPECT_EQ(best[1], "e1f1");
 }
 
+TEST_F(Search, EveryRootMoveIsTriedInEveryIteration) {
+  // Set-up positions have no last move, so the root's killers (earlier
+  // best moves) are not tried early; they must still be tried.
+  for (const char* fen : {"6k1/pp3ppp/8/2b5/6n1/8/PPPPP1PP/2BQR2K w - - 0 1", kMiddlegame,
+                          "2r3k1/5pp1/7p/8/8/6P1/5P1P/3R2K1 b - - 0 1"}) {
+    Fen(fen);
+    const i64 legal = static_cast<i64>(Legal().size());
+    std::vector<i64> counts;
+    i64 failLows = 0;
+    z.onIteration = [&] {
+      // A fail-low re-search reports 2 by design.
+      if (z.rootMoveCount == 2 && legal != 2) {
+        ++failLows;
+      } else {
+        counts.push_back(z.rootMoveCount);
+      }
+    };
+    z.FindMove();
+    EXPECT_EQ(counts, std::vector<i64>(counts.size(), legal)) << fen;
+    EXPECT_EQ(static_cast<i64>(counts.size()) + failLows, z.iteration) << fen;
+  }
+}
+
 TEST_F(Search, RandomTermSeparatesEqualRootMoves) {
   // Mirror-symmetric rook moves along the first rank score alike; the
   // random term decides. Only the range 0..3 is drawn.
@@ -249,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Tactic{"pawn_fork", "4k3/8/2n1n3/8/3P4/8/8/4K3 w - - 0 1", {"d4d5"}, -900},
                       Tactic{"mate_in_two", "7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", {"a2a7", "b1b7"}, 31616},
                       Tactic{"promotion", "8/4P1k1/8/8/8/8/8/K7 w - - 0 1", {"e7e8q"}, 1500},
+                      // Nothing was played before a set-up; a1 is a square like any other.
+                      Tactic{"capture_on_a1", "3k4/8/8/8/8/8/1K6/q6R w - - 0 1", {"b2a1", "h1a1"}, 1000},
                       Tactic{"hanging_rook", "3r3k/8/8/8/8/8/3Q4/4K3 w - - 0 1", {"d2d8"}, 1500}),
     [](const ::testing::TestParamInfo<Tactic>& info) { return std::string(info.param.name); });
 
