@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#if __has_include("engines/zaz/zaz_engine.h")
 #include "engines/zaz/zaz_engine.h"
-#define BRELO_HAVE_ZAZ_ENGINE 1
-#endif
 
 namespace {
 
@@ -18,11 +15,7 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 
 }  // namespace
 
-#ifdef BRELO_HAVE_ZAZ_ENGINE
 PainterHelper::PainterHelper() : PainterHelper(std::make_unique<ZazEngine>(), nullptr, nullptr) {}
-#else
-PainterHelper::PainterHelper() : sqDatas(64), btDatas(8) {}
-#endif
 
 PainterHelper::PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
                              std::unique_ptr<EngineAdapter> gorvel)

@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
   if (!app.load(data / "app.so", error)) return fail(error);
 
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A desktop window or nothing: without a display SDL would otherwise fall
+  // back to drawing on the console's frame buffer.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot start the display: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
 

@@ -8,9 +8,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // 60 frames per second
-// A present that returns sooner than this did not wait for the display.
-constexpr auto kVsyncFloor = std::chrono::milliseconds(4);
+constexpr int kDefaultRefreshRate = 60;
 
 }  // namespace
 
@@ -39,8 +37,12 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       }),
       assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), renderer, ui_)),
       launcher_(ui_) {
-  SDL_RendererInfo info{};
-  vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : kDefaultRefreshRate;
+  framePeriod_ = std::chrono::microseconds(1'000'000 / rate);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -112,22 +114,22 @@ void SdlPlatform::frame() {
   ui_.runPending();
   const auto now = Clock::now();
   for (HostFrameClock* clock : std::vector<HostFrameClock*>(clocks_)) clock->onFrame(now);
-  // With vsync the display sets the pace, which needs a present every frame.
-  if (redrawRequested_ || vsync_) {
+  if (redrawRequested_) {
     redrawRequested_ = false;
     paint();
   }
 }
 
+// One frame per refresh of the display: a present waits for the display's
+// vertical sync where the renderer has it; frames without a repaint sleep
+// until the next refresh is due.
 void SdlPlatform::run() {
   auto next = Clock::now();
   while (!quit_) {
-    const auto frameStart = Clock::now();
     frame();
-    next += kFramePeriod;
+    next += framePeriod_;
     const auto now = Clock::now();
-    if (vsync_ && now - frameStart >= kVsyncFloor) next = now;  // the present waited for the display
-    if (next < now - kFramePeriod) next = now;                  // a long frame: do not race to catch up
+    if (next < now - framePeriod_) next = now;  // after a long frame, do not race to catch up
     // Sleep until the next frame, handling input as it comes.
     SDL_Event event;
     while (!quit_) {

@@ -46,7 +46,7 @@ class SdlPlatform : public toolkit::Platform {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   double dpiScale_;
-  bool vsync_ = false;
+  std::chrono::microseconds framePeriod_{16667};
   Uint32 wakeEvent_;
   UiTaskQueue ui_;
   std::unique_ptr<SdlAssetBundle> assets_;

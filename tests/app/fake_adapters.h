@@ -95,13 +95,24 @@ class FakeReferee : public RefereeAdapter {
   void HidePieceSq(std::int64_t square) override {
     engine.log.add("Zaz.HidePieceSq " + std::to_string(square));
     hiddenSq = square;
+    auto it = pieces.find(square);
+    if (it != pieces.end()) {
+      hiddenColor = it->second.first;
+      hiddenType = it->second.second + 1;
+    }
   }
   void RestorePieceSq() override {
     engine.log.add("Zaz.RestorePieceSq");
     hiddenSq = -1;
   }
-  std::int64_t pieceColAt(std::int64_t) override { return -1; }
-  std::int64_t pieceTypeAt(std::int64_t) override { return -1; }
+  std::int64_t pieceColAt(std::int64_t square) override {
+    auto it = pieces.find(square);
+    return it == pieces.end() || square == hiddenSq ? -1 : it->second.first;
+  }
+  std::int64_t pieceTypeAt(std::int64_t square) override {
+    auto it = pieces.find(square);
+    return it == pieces.end() || square == hiddenSq ? -1 : it->second.second;
+  }
   std::string Comment() override {
     engine.log.add("Zaz.Comment");
     return comment;
@@ -119,5 +130,6 @@ class FakeReferee : public RefereeAdapter {
   std::map<std::int64_t, std::vector<std::int64_t>> targets;
   std::map<std::string, bool> legalAnswers;
   std::string comment;
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> pieces;  // square -> (colour, type)
   std::deque<std::string>& answers() { return engine.answers; }
 };

@@ -249,6 +249,77 @@ TEST_F(ControllerTest, RepetitionStaysSetThroughNewGameAndTakeBack) {
   EXPECT_TRUE(game->isRepetition);
 }
 
+TEST_F(ControllerTest, TapsAreIgnoredWhileBusyButtonsToo) {
+  referee->targets[e2] = {e4};
+  struct Busy {
+    const char* what;
+    std::int64_t PainterHelper::*counter;
+    bool thinking;
+  };
+  for (const Busy& busy : {Busy{"pause", &PainterHelper::waitCnt, false}, Busy{"animation", &PainterHelper::animCnt, false},
+                           Busy{"thinking", nullptr, true}}) {
+    if (busy.counter) (*game).*busy.counter = 3;
+    game->isThinking = busy.thinking;
+    tapSquare(e2);
+    tapButton(0);
+    tapButton(6);
+    EXPECT_EQ(game->selSquare, -1) << busy.what;
+    EXPECT_EQ(count("Zaz.NewGame"), 0) << busy.what;
+    EXPECT_FALSE(game->aboutClick) << busy.what;
+    if (busy.counter) (*game).*busy.counter = 0;
+    game->isThinking = false;
+  }
+}
+
+TEST_F(ControllerTest, SelectionMovesToAnotherPieceWithMovesAndNeverClears) {
+  referee->targets[e2] = {e4};
+  referee->targets[11] = {27};
+  tapSquare(e2);
+  tapSquare(40);  // empty or immovable: nothing
+  EXPECT_EQ(game->selSquare, e2);
+  tapSquare(e2);  // the selected piece again
+  EXPECT_EQ(game->selSquare, e2);
+  tapSquare(11);
+  EXPECT_EQ(game->selSquare, 11);
+  EXPECT_EQ(game->targetSqs, std::vector<std::int64_t>{27});
+}
+
+TEST_F(ControllerTest, APieceOfTheSideNotToMoveIsNotSelectableButButtonsWork) {
+  referee->whiteToMove = false;
+  referee->targets[e2] = {e4};
+  tapSquare(e2);
+  EXPECT_EQ(game->selSquare, -1);
+  tapButton(5);
+  EXPECT_TRUE(game->pgnViewClick);
+}
+
+TEST_F(ControllerTest, ATapOnASharedEdgeActsOnBothSquaresLowerFirst) {
+  referee->targets[3] = {4};
+  game->verifyTap(4.0, 0.5);  // the edge between squares 3 and 4
+  EXPECT_EQ(game->animCnt, 10) << "selected on 3, then moved to 4";
+  EXPECT_EQ(game->animFrom, 3);
+  EXPECT_EQ(game->animTo, 4);
+}
+
+TEST_F(ControllerTest, ATapInTheOverlapOfTwoButtonsPressesBothLowerSlotFirst) {
+  humanPlaysE2E4();
+  ASSERT_EQ(referee->moves, 1);
+  game->verifyTap(111.0, 0.5);  // slots 0 and 1 overlap at 110..112
+  EXPECT_EQ(count("Zaz.NewGame"), 1);
+  EXPECT_EQ(count("Zaz.UndoMove"), 0) << "take back came second, in the new game";
+}
+
+TEST(VerifyTap, BeforeTheFirstPaintNothingResponds) {
+  CallLog log;
+  auto zaz = std::make_unique<FakeReferee>(log);
+  zaz->targets[12] = {28};
+  PainterHelper game(std::move(zaz), nullptr, nullptr);
+  for (double x : {0.0, 50.0, 300.0, 600.0}) game.verifyTap(x, x);
+  EXPECT_EQ(game.selSquare, -1);
+  EXPECT_TRUE(log.calls.empty() || log.calls == std::vector<std::string>{});
+  EXPECT_TRUE(game.humanWhite);
+}
+
 TEST(MissingEngines, TheirButtonsSelectEngineOne) {
   CallLog log;
   PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);

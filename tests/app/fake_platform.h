@@ -1,0 +1,111 @@
+// A toolkit platform for tests: image loads and link requests wait until the
+// test completes them, in any order; the canvas records every call.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/platform.h"
+
+struct FakeImage : toolkit::Image {
+  FakeImage(int w, int h, std::string name = "") : w(w), h(h), name(std::move(name)) {}
+  int width() const override { return w; }
+  int height() const override { return h; }
+  int w, h;
+  std::string name;
+};
+
+struct RecordingCanvas : toolkit::Canvas {
+  struct Op {
+    std::string kind;  // "fill", "stroke", "image"
+    toolkit::Rect rect;
+    toolkit::Color color = 0;
+    double width = 0;
+    const toolkit::Image* image = nullptr;
+  };
+  void fillRect(const toolkit::Rect& r, toolkit::Color c) override { ops.push_back({"fill", r, c, 0, nullptr}); }
+  void strokeRect(const toolkit::Rect& r, toolkit::Color c, double w) override { ops.push_back({"stroke", r, c, w, nullptr}); }
+  void drawImage(const toolkit::Image& image, const toolkit::Rect& r, double) override {
+    ops.push_back({"image", r, 0, 0, &image});
+  }
+  std::vector<Op> of(const std::string& kind) const {
+    std::vector<Op> out;
+    for (const Op& op : ops)
+      if (op.kind == kind) out.push_back(op);
+    return out;
+  }
+  std::vector<Op> ops;
+};
+
+struct FakeAssets : toolkit::AssetBundle {
+  void loadImage(const std::string& path, ImageDone done) override { pending[path] = std::move(done); }
+  std::string fileUrl(const std::string& path) const override { return "file:///game/data/" + path; }
+  // Completes the load of `path` with `image` (nullptr: missing or corrupt).
+  void complete(const std::string& path, toolkit::ImagePtr image) {
+    auto done = std::move(pending.at(path));
+    pending.erase(path);
+    done(std::move(image));
+  }
+  std::map<std::string, ImageDone> pending;
+};
+
+struct FakeLauncher : toolkit::UrlLauncher {
+  void canLaunch(const std::string& url, std::function<void(bool)> done) override {
+    asked.push_back(url);
+    done(url.rfind("file://", 0) == 0 || url.rfind("https://", 0) == 0);
+  }
+  void launch(const std::string& url, std::function<void(bool)> done) override {
+    opened.push_back(url);
+    done(true);
+  }
+  std::vector<std::string> asked, opened;
+};
+
+struct FakeConsole : toolkit::Console {
+  void print(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
+
+struct FakeClock : toolkit::FrameClock {
+  void addListener(std::function<void()> f) override { listeners.push_back(std::move(f)); }
+  void addStatusListener(std::function<void(toolkit::ClockStatus)> f) override { statusListeners.push_back(std::move(f)); }
+  void forward() override { running = true; }
+  void repeat() override { running = true; repeating = true; }
+  void stop() override { running = false; }
+  void frame() {
+    if (!running) return;
+    for (auto& l : listeners) l();
+  }
+  void complete() {
+    running = false;
+    for (auto& l : statusListeners) l(toolkit::ClockStatus::completed);
+  }
+  std::vector<std::function<void()>> listeners;
+  std::vector<std::function<void(toolkit::ClockStatus)>> statusListeners;
+  bool running = false, repeating = false;
+};
+
+struct FakePlatform : toolkit::Platform {
+  toolkit::AssetBundle& assets() override { return assetBundle; }
+  toolkit::UrlLauncher& urlLauncher() override { return launcher; }
+  toolkit::Console& console() override { return consoleOut; }
+  std::unique_ptr<toolkit::FrameClock> createFrameClock(std::chrono::milliseconds) override {
+    auto clock = std::make_unique<FakeClock>();
+    lastClock = clock.get();
+    return clock;
+  }
+  void show(std::unique_ptr<toolkit::Screen> s) override {
+    screen = std::move(s);
+    screen->start();
+  }
+  void requestRedraw() override { ++redraws; }
+
+  FakeAssets assetBundle;
+  FakeLauncher launcher;
+  FakeConsole consoleOut;
+  FakeClock* lastClock = nullptr;
+  std::unique_ptr<toolkit::Screen> screen;
+  int redraws = 0;
+};

@@ -1,0 +1,120 @@
+// The game screen: image loading, the frame clock and the link handler.
+#include "app/main.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/fake_adapters.h"
+#include "tests/app/fake_platform.h"
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  ScreenTest() {
+    auto zaz = std::make_unique<FakeReferee>(log);
+    referee = zaz.get();
+    auto controller = std::make_unique<PainterHelper>(std::move(zaz), nullptr, nullptr);
+    platform.show(std::make_unique<GameBoardState>(platform, std::move(controller)));
+    screen = static_cast<GameBoardState*>(platform.screen.get());
+    game = screen->game.get();
+  }
+
+  CallLog log;
+  FakeReferee* referee = nullptr;
+  FakePlatform platform;
+  GameBoardState* screen = nullptr;
+  PainterHelper* game = nullptr;
+};
+
+TEST_F(ScreenTest, LoadsAll32ImagesIntoTheirSlotsInAnyOrder) {
+  struct Expect {
+    const char* file;
+    ImageSlot slot;
+  };
+  const Expect table[] = {
+      {"wking.png", ImageSlot(0)},     {"bpawn.png", ImageSlot(11)},      {"expl3.png", imgExpl3},
+      {"red-off-16.png", imgLampOff},  {"red-on-16.png", imgLampOn},      {"pgnview.png", imgPgnView},
+      {"about.png", imgAbout},         {"zaz.png", imgZaz},               {"gorvel.png", imgGorvel},
+      {"stalemate.png", imgStaleMate}, {"checkmate_01.png", imgCheckMate01}, {"repeating.png", imgRepeating},
+  };
+  ASSERT_EQ(platform.assetBundle.pending.size(), 32u);
+  for (const auto& [path, done] : platform.assetBundle.pending) EXPECT_EQ(path.rfind("assets/images/", 0), 0u) << path;
+  // Completed back to front.
+  for (auto it = std::rbegin(table); it != std::rend(table); ++it) {
+    auto image = std::make_shared<FakeImage>(10, 10, it->file);
+    const int redraws = platform.redraws;
+    platform.assetBundle.complete(std::string("assets/images/") + it->file, image);
+    EXPECT_EQ(game->images[static_cast<std::size_t>(it->slot)], image) << it->file;
+    EXPECT_EQ(platform.redraws, redraws + 1);
+  }
+}
+
+TEST_F(ScreenTest, AnImageThatFailsLeavesItsSlotEmptyAndTheGamePlayable) {
+  platform.assetBundle.complete("assets/images/wpawn.png", nullptr);
+  EXPECT_EQ(game->images[5], nullptr);
+  RecordingCanvas canvas;
+  screen->paint(canvas, {600, 800});
+  EXPECT_TRUE(canvas.of("image").empty());
+  referee->targets[12] = {28};
+  const toolkit::Rect e2 = *game->sqDatas[12].rect;
+  screen->tapDown({e2.left + 5, e2.top + 5});
+  EXPECT_EQ(game->selSquare, 12);
+}
+
+TEST_F(ScreenTest, EveryFrameRepaintsWhenAskedAndStepsTheGame) {
+  ASSERT_NE(platform.lastClock, nullptr);
+  EXPECT_TRUE(platform.lastClock->running);
+  const int redraws = platform.redraws;
+  game->waitCnt = 2;
+  platform.lastClock->frame();  // needPaint starts true
+  EXPECT_EQ(platform.redraws, redraws + 1);
+  EXPECT_EQ(game->waitCnt, 1);
+  platform.lastClock->frame();  // the pause raised it again
+  EXPECT_EQ(platform.redraws, redraws + 2);
+  platform.lastClock->complete();
+  EXPECT_TRUE(platform.lastClock->running) << "the clock restarts and never stops";
+  EXPECT_TRUE(platform.lastClock->repeating);
+}
+
+TEST_F(ScreenTest, OneTapOnBothLinkButtonsOpensViewGameFirstThenAbout) {
+  game->saveButTxtRect(5, {0, 0, 10, 10});
+  game->saveButTxtRect(6, {8, 0, 18, 10});
+  screen->tapDown({9, 5});
+  EXPECT_TRUE(platform.launcher.opened.empty()) << "links open on completion only";
+  screen->tap({9, 5});
+  ASSERT_EQ(platform.launcher.opened.size(), 2u);
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=") << "empty before the first move";
+  EXPECT_EQ(platform.launcher.opened[1], "file:///game/data/assets/web/about.html");
+}
+
+TEST_F(ScreenTest, ARequestWhoseTapNeverCompletesWaitsForTheNextCompletedTap) {
+  game->saveButTxtRect(5, {0, 0, 10, 10});
+  referee->movesStr = "e2e4_e7e5_";
+  screen->tapDown({5, 5});  // dragged away: no completion
+  EXPECT_TRUE(platform.launcher.opened.empty());
+  screen->tap({500, 500});
+  ASSERT_EQ(platform.launcher.opened.size(), 1u);
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=e2e4_e7e5_");
+  screen->tap({500, 500});
+  EXPECT_EQ(platform.launcher.opened.size(), 1u);
+}
+
+TEST(LaunchUrl, AnAddressThatCannotBeOpenedIsOnlyReported) {
+  FakeLauncher launcher;
+  FakeConsole console;
+  UrlLauncherMixin mixin(launcher, console);
+  bool done = false;
+  mixin.launchURL("mailto:nobody", [&] { done = true; });
+  EXPECT_TRUE(launcher.opened.empty());
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_EQ(console.lines[0], "Could not launch mailto:nobody");
+  EXPECT_TRUE(done);
+}
+
+TEST(PercentEncode, KeepsMoveRecordsAndEncodesEverythingElse) {
+  EXPECT_EQ(percentEncode("e2e4_e7e8q_"), "e2e4_e7e8q_");
+  EXPECT_EQ(percentEncode("a&b=c#d e/\"<"), "a%26b%3Dc%23d%20e%2F%22%3C");
+  EXPECT_EQ(percentEncode(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The screen's geometry, drawn on a recording canvas.
+#include "app/painter.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/app/fake_adapters.h"
+#include "tests/app/fake_platform.h"
+
+namespace {
+
+using Rect = toolkit::Rect;
+
+void expectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+  EXPECT_NEAR(actual.left, expected.left, 1e-9) << what;
+  EXPECT_NEAR(actual.top, expected.top, 1e-9) << what;
+  EXPECT_NEAR(actual.right, expected.right, 1e-9) << what;
+  EXPECT_NEAR(actual.bottom, expected.bottom, 1e-9) << what;
+}
+
+class PainterTest : public ::testing::Test {
+ protected:
+  PainterTest() {
+    auto zaz = std::make_unique<FakeReferee>(log);
+    referee = zaz.get();
+    game = std::make_unique<PainterHelper>(std::move(zaz), nullptr, nullptr);
+  }
+  // Every slot gets an image of the size the game's files have.
+  void giveImages() {
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      const int size = i < 16 ? 60 : (i >= imgYourMove && i <= imgRepeating) ? 226 : i >= imgLampOn ? 16 : 100;
+      images[i] = std::make_shared<FakeImage>(size, size);
+      game->images[i] = images[i];
+    }
+  }
+  RecordingCanvas paint(double w, double h) {
+    RecordingCanvas canvas;
+    myPainter(*game).paint(canvas, {w, h});
+    return canvas;
+  }
+  const RecordingCanvas::Op* drawnImage(const RecordingCanvas& canvas, std::size_t slot) {
+    for (const auto& op : canvas.ops)
+      if (op.kind == "image" && op.image == images[slot].get()) return &op;
+    return nullptr;
+  }
+
+  CallLog log;
+  FakeReferee* referee = nullptr;
+  std::unique_ptr<PainterHelper> game;
+  std::array<toolkit::ImagePtr, imageSlotCount> images{};
+};
+
+TEST(SquareSize, FitsTheWindow) {
+  struct Case {
+    double w, h, sqSize;
+  };
+  for (const Case& c : {Case{800, 600, 74}, Case{600, 650, 65}, Case{570, 700, 70}, Case{120, 90, 30},
+                        Case{3000, 2500, 90}}) {
+    CallLog log;
+    PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
+    RecordingCanvas canvas;
+    myPainter(game).paint(canvas, {c.w, c.h});
+    EXPECT_EQ(game.sqSize, c.sqSize) << c.w << " x " << c.h;
+    // The same window settles the same way at the next paint.
+    myPainter(game).paint(canvas, {c.w, c.h});
+    EXPECT_EQ(game.sqSize, c.sqSize) << c.w << " x " << c.h;
+  }
+}
+
+TEST_F(PainterTest, UprightWindowAtSquareSize70) {
+  giveImages();
+  referee->pieces[12] = {0, 5};  // white pawn on e2
+  game->isYourMove = true;
+  const RecordingCanvas canvas = paint(570, 700);
+  ASSERT_EQ(game->sqSize, 70);
+  expectRect(*game->sqDatas[12].rect, {290, 430, 360, 500}, "square e2");
+  const auto* pawn = drawnImage(canvas, 5);
+  ASSERT_NE(pawn, nullptr);
+  expectRect(pawn->rect, {300, 442, 349, 491}, "white pawn on e2");
+  expectRect(*game->btDatas[0].rect, {4, 564, 88, 648}, "button slot 0");
+  const auto* lamp = drawnImage(canvas, imgLampOff);
+  ASSERT_NE(lamp, nullptr);
+  expectRect(lamp->rect, {186.2, 610.4, 200.6, 624.8}, "slot 2's lamp");
+  expectRect(*game->btDatas[7].rect, {488, 540, 614, 666}, "status slot 7");
+  // Buttons are drawn at their natural size / 1.2, centred.
+  const auto* newGame = drawnImage(canvas, imgNewGame);
+  ASSERT_NE(newGame, nullptr);
+  EXPECT_NEAR(newGame->rect.width(), 100 / 1.2, 1e-9);
+}
+
+TEST_F(PainterTest, WideWindowPutsTheButtonsInAColumn) {
+  paint(800, 600);
+  ASSERT_EQ(game->sqSize, 74);
+  const double r = 1 - (7 - 7.4) / 18;
+  expectRect(*game->btDatas[1].rect, {592 + 4 * r, 74 + 4 * r, 592 + 4 * r + 74 * 1.2, 74 + 4 * r + 74 * 1.2}, "slot 1");
+}
+
+TEST_F(PainterTest, TurnedBoardHasH8AtTheBottomLeft) {
+  game->humanWhite = false;
+  paint(570, 700);
+  expectRect(*game->sqDatas[63].rect, {10, 500, 80, 570}, "h8");
+  expectRect(*game->sqDatas[0].rect, {500, 10, 570, 80}, "a1");
+}
+
+TEST_F(PainterTest, SquareColoursAndFrames) {
+  giveImages();
+  referee->pieces[12] = {0, 5};
+  game->selSquare = 12;
+  game->targetSqs = {20, 28, 28};
+  const RecordingCanvas canvas = paint(570, 700);
+  int light = 0, dark = 0;
+  for (const auto& op : canvas.of("fill")) {
+    if (op.color == 0xFFF0EFCA) ++light;
+    if (op.color == 0xFF643D2B) ++dark;
+  }
+  EXPECT_EQ(light, 32);
+  EXPECT_EQ(dark, 32);
+  const auto frames = canvas.of("stroke");
+  // Ranks are drawn from the top: e4's two target frames (one per move), e3's, then e2's piece.
+  ASSERT_EQ(frames.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(frames[i].color, 0xFFEB0047u);
+  expectRect(frames[0].rect, *game->sqDatas[28].rect, "target e4");
+  expectRect(frames[1].rect, *game->sqDatas[28].rect, "target e4 again");
+  expectRect(frames[2].rect, *game->sqDatas[20].rect, "target e3");
+  EXPECT_EQ(frames[3].color, 0xFF0056EBu);  // around the piece, not the square
+  expectRect(frames[3].rect, {300, 442, 349, 491}, "selection frame");
+  for (const auto& frame : frames) EXPECT_EQ(frame.width, 3.0);
+}
+
+TEST_F(PainterTest, ExplosionOnlyOverACapturedPiece) {
+  giveImages();
+  struct Case {
+    const char* what;
+    bool targetOccupied;
+    std::int64_t animCnt;
+    std::optional<std::size_t> frame;
+  };
+  const Case cases[] = {
+      {"capture, early", true, 8, std::nullopt},
+      {"capture", true, 7, imgExpl1},
+      {"capture", true, 4, imgExpl2},
+      {"capture", true, 3, imgExpl3},
+      {"capture, last tick", true, 1, imgExpl4},
+      {"en passant or castling: empty target", false, 5, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    referee->pieces.clear();
+    referee->pieces[36] = {0, 5};               // white pawn e5
+    if (c.targetOccupied) referee->pieces[43] = {1, 4};  // black knight d6
+    referee->HidePieceSq(36);
+    game->animFrom = 36;
+    game->animTo = 43;
+    game->animCnt = c.animCnt;
+    const RecordingCanvas canvas = paint(570, 700);
+    for (std::size_t slot : {std::size_t(imgExpl1), std::size_t(imgExpl2), std::size_t(imgExpl3), std::size_t(imgExpl4)}) {
+      const bool drawn = drawnImage(canvas, slot) != nullptr;
+      EXPECT_EQ(drawn, c.frame == slot) << c.what << " animCnt " << c.animCnt << " slot " << slot;
+    }
+    referee->RestorePieceSq();
+  }
+}
+
+TEST_F(PainterTest, FlyingPieceMovesATenthPerTick) {
+  giveImages();
+  referee->pieces[12] = {0, 5};
+  referee->HidePieceSq(12);
+  game->animFrom = 12;
+  game->animTo = 28;
+  game->animCnt = 10;
+  auto canvas = paint(570, 700);
+  ASSERT_NE(drawnImage(canvas, 5), nullptr);
+  expectRect(drawnImage(canvas, 5)->rect, {300, 442, 349, 491}, "t = 0");
+  game->animCnt = 5;
+  canvas = paint(570, 700);
+  expectRect(drawnImage(canvas, 5)->rect, {300, 372, 349, 421}, "t = 0.5");
+}
+
+TEST_F(PainterTest, EmptyImageSlotsDrawNothingButRectanglesAreRecorded) {
+  referee->pieces[12] = {0, 5};
+  game->isYourMove = true;
+  const RecordingCanvas canvas = paint(570, 700);
+  EXPECT_TRUE(canvas.of("image").empty());
+  for (std::size_t slot = 0; slot < 8; ++slot) EXPECT_TRUE(game->btDatas[slot].rect.has_value()) << slot;
+  for (std::size_t sq = 0; sq < 64; ++sq) EXPECT_TRUE(game->sqDatas[sq].rect.has_value()) << sq;
+}
+
+TEST_F(PainterTest, StatusImageFollowsThePriorityRules) {
+  giveImages();
+  struct Case {
+    bool repetition, yourMove, stalemate, check, mate;
+    const char* result;
+    bool thinking;
+    std::optional<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {false, false, false, false, false, "", false, std::nullopt},
+      {true, false, false, false, false, "", false, imgRepeating},
+      {true, true, false, false, false, "", false, imgYourMove},
+      {false, true, false, true, false, "", false, imgCheck},
+      {false, true, true, false, false, "1/2-1/2", false, imgStaleMate},
+      {false, false, false, true, true, "1-0", false, imgCheckMate10},
+      {false, false, false, false, true, "0-1", false, imgCheckMate01},
+      {false, false, false, true, false, "", true, imgThinking},
+  };
+  for (const Case& c : cases) {
+    game->isRepetition = c.repetition;
+    game->isYourMove = c.yourMove;
+    game->isStaleMate = c.stalemate;
+    game->isCheck = c.check;
+    game->isCheckMate = c.mate;
+    game->resultTxt = c.result;
+    game->isThinking = c.thinking;
+    game->btDatas[7].rect.reset();
+    const RecordingCanvas canvas = paint(570, 700);
+    for (std::size_t slot = imgYourMove; slot <= imgRepeating; ++slot)
+      EXPECT_EQ(drawnImage(canvas, slot) != nullptr, c.expected == slot) << "slot " << slot;
+    EXPECT_EQ(game->btDatas[7].rect.has_value(), c.expected.has_value());
+  }
+}
+
+TEST_F(PainterTest, LampLightsWhileTheEngineCountsDown) {
+  giveImages();
+  game->Zaz->pickCnt = 5;
+  auto canvas = paint(570, 700);
+  EXPECT_NE(drawnImage(canvas, imgLampOn), nullptr);
+  game->Zaz->pickCnt = 0;
+  game->Zaz->thinkCnt = 2;
+  canvas = paint(570, 700);
+  EXPECT_NE(drawnImage(canvas, imgLampOn), nullptr);
+  game->Zaz->thinkCnt = 0;
+  canvas = paint(570, 700);
+  EXPECT_EQ(drawnImage(canvas, imgLampOn), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The real host under a private X server: the window appears with its title
+# and size, closing it ends the program with 0; without the application
+# library the program exits 1 and says why.
+# Arguments: the build's bin folder, the window-closing helper.
+set -uo pipefail
+bin=$1
+close_window=$2
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb
+
+start_game "$bin/brelo_chess"
+id=$(wait_for_window 30) || fail "no visible brelo_chess window"
+geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
+[[ "$geometry" == "1280x720" ]] || fail "window size is $geometry, not 1280x720"
+"$close_window" "$id" || fail "cannot ask the window to close"
+wait_for_exit 20 || fail "the program did not end after its window closed"
+[[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT after closing the window"
+
+# A copy of the folder runs as it is; without data/app.so it refuses to start.
+cp -r "$bin" "$WORK/copy"
+rm "$WORK/copy/data/app.so"
+timeout 20 "$WORK/copy/brelo_chess" >"$WORK/missing.log" 2>&1
+code=$?
+[[ $code == 1 ]] || fail "exit code $code without data/app.so"
+grep -q "$WORK/copy/data/app.so" "$WORK/missing.log" || fail "the message does not name the library: $(cat "$WORK/missing.log")"
+[[ $(wc -l <"$WORK/missing.log") == 1 ]] || fail "expected one line: $(cat "$WORK/missing.log")"
+
+# No display: one line and exit code 1.
+DISPLAY= WAYLAND_DISPLAY= timeout 20 "$bin/brelo_chess" >"$WORK/nodisplay.log" 2>&1
+code=$?
+[[ $code == 1 ]] || fail "exit code $code without a display"
+grep -q "cannot start the display" "$WORK/nodisplay.log" || fail "no display message: $(cat "$WORK/nodisplay.log")"
+echo "ok"

@@ -1,0 +1,78 @@
+# Shared by the real-window tests: a private X server and helpers to find,
+# inspect and close the game's window. Source it; it cleans up on exit.
+
+# ctest's code for a skipped test.
+SKIP=77
+
+need() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit $SKIP; }
+  done
+}
+
+start_xvfb() {
+  need Xvfb xdotool
+  local n
+  for n in $(seq 90 150); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+  done
+  echo "cannot start Xvfb" >&2
+  exit 1
+}
+
+cleanup() {
+  [[ -n "${GAME_PID:-}" ]] && kill "$GAME_PID" 2>/dev/null
+  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null
+  [[ -n "${WORK:-}" ]] && rm -rf "$WORK"
+  return 0
+}
+trap cleanup EXIT
+
+WORK=$(mktemp -d)
+
+# Starts the game (path in $1) from an unrelated folder; output in $WORK/game.log.
+start_game() {
+  (cd "$WORK" && exec "$1" >"$WORK/game.log" 2>&1) &
+  GAME_PID=$!
+}
+
+# Waits (up to $2 seconds) for a visible window titled brelo_chess; prints its id.
+wait_for_window() {
+  local id
+  for _ in $(seq $(( ${1:-20} * 10 ))); do
+    id=$(xdotool search --onlyvisible --name '^brelo_chess$' 2>/dev/null | head -n 1)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the game to end and sets GAME_EXIT to its exit code. (Not in a
+# subshell: only this shell can collect its child.)
+wait_for_exit() {
+  GAME_EXIT=0
+  for _ in $(seq $(( ${1:-20} * 10 ))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID" || GAME_EXIT=$?
+      GAME_PID=
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$WORK/game.log" ]] && { echo "--- game output:" >&2; tail -n 20 "$WORK/game.log" >&2; }
+  exit 1
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (and, with "test", testing)
+# needs. As root it runs apt-get; otherwise it prints the command to run.
+set -euo pipefail
+
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev)
+if [[ "${1:-}" == "test" ]]; then
+  packages+=(xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium clang libclang-rt-14-dev)
+  command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  echo "Missing packages. Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

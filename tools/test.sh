@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once in a normal build (build/),
+# once with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+"$root/tools/install-deps.sh" test
+
+if [[ ! -d "$root/tests/web/node_modules" || "$root/tests/web/package-lock.json" -nt "$root/tests/web/node_modules" ]]; then
+  (cd "$root/tests/web" && npm ci --no-audit --no-fund && touch node_modules)
+fi
+
+cmake -S "$root" -B "$root/build" -G Ninja
+cmake --build "$root/build"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DBRELO_SANITIZE=ON -DBRELO_BUILD_BENCHMARKS=OFF
+cmake --build "$root/build-sanitize"
+# The browser tests run no C++ code; they ran above.
+ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE browser
