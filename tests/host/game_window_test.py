@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""The game played in a real window under a private X server.
+
+Clicks e2 then e4 where the layout puts them, and reads the result from
+screenshots: the pawn left e2 and stands on e4, the status image changed,
+engine 1 answered with a move. Then presses New game and checks that the
+board turned. With --screenshot PATH it also saves the starting screen.
+
+Arguments: the build's bin folder, the window-closing helper.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+WIDTH, HEIGHT = 1280, 720
+# The layout of a 1280 x 720 window: squares of 89 pixels, buttons in a
+# column right of the board.
+SQ = 89
+R = 1 - (7 - SQ / 10) / 18
+LIGHT = (0xF0, 0xEF, 0xCA)
+DARK = (0x64, 0x3D, 0x2B)
+
+
+def square_rect(name, human_white=True):
+    file, rank = ord(name[0]) - ord("a"), int(name[1]) - 1
+    if not human_white:
+        file, rank = 7 - file, 7 - rank
+    left, top = 10 + file * SQ, 10 + (7 - rank) * SQ
+    return left, top, left + SQ, top + SQ
+
+
+def button_rect(slot):
+    left, top = 8 * SQ + 4 * R, slot * SQ + 4 * R
+    return left, top, left + 1.2 * SQ, top + 1.2 * SQ
+
+
+def status_rect():
+    left, top = 8 * SQ - 2 * R, 7 * SQ - 20 * R
+    return left, top, min(left + 1.8 * SQ, WIDTH), min(top + 1.8 * SQ, HEIGHT)
+
+
+def centre(rect):
+    return int((rect[0] + rect[2]) / 2), int((rect[1] + rect[3]) / 2)
+
+
+class Screen:
+    """One screenshot of the window as RGB rows."""
+
+    def __init__(self, window, path=None):
+        png = subprocess.run(["import", "-window", window, "png:-"], check=True, capture_output=True).stdout
+        if path:
+            with open(path, "wb") as f:
+                f.write(png)
+        raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png, check=True,
+                             capture_output=True).stdout
+        self.width = WIDTH
+        self.height = len(raw) // (3 * WIDTH)
+        self.raw = raw
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.raw[i:i + 3])
+
+    def region(self, rect, inset=0):
+        left, top, right, bottom = (int(v) for v in rect)
+        return [self.pixel(x, y) for y in range(top + inset, min(bottom - inset, self.height))
+                for x in range(left + inset, right - inset)]
+
+
+def far(a, b, limit=40):
+    return sum(abs(p - q) for p, q in zip(a, b)) > limit
+
+
+def piece_pixels(screen, name, human_white=True):
+    """Pixels of the square that are not the square's own colour."""
+    file, rank = ord(name[0]) - ord("a"), int(name[1]) - 1
+    own = LIGHT if (file + rank) % 2 else DARK
+    return [p for p in screen.region(square_rect(name, human_white), inset=6) if far(p, own)]
+
+
+def has_piece(screen, name, human_white=True):
+    return len(piece_pixels(screen, name, human_white)) > 200
+
+
+def brightness(pixels):
+    return sum(sum(p) for p in pixels) / (3 * max(1, len(pixels)))
+
+
+def wait_until(what, check, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        result = check()
+        if result:
+            return result
+        time.sleep(0.2)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Session:
+    def __init__(self, bin_dir, close_window):
+        self.bin_dir, self.close_window = bin_dir, close_window
+        self.work = tempfile.mkdtemp()
+        self.xvfb = self.game = None
+
+    def start(self):
+        for n in range(150, 200):
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.environ["DISPLAY"] = f":{n}"
+            for _ in range(100):
+                if subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True).returncode == 0:
+                    break
+                if self.xvfb.poll() is not None:
+                    break
+                time.sleep(0.05)
+            else:
+                continue
+            if self.xvfb.poll() is None:
+                break
+        else:
+            raise AssertionError("cannot start Xvfb")
+        self.log = open(os.path.join(self.work, "game.log"), "w")
+        self.game = subprocess.Popen([os.path.join(self.bin_dir, "brelo_chess")], cwd=self.work, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+
+    def window(self):
+        def find():
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^brelo_chess$"],
+                                 capture_output=True, text=True).stdout.split()
+            if self.game.poll() is not None:
+                raise AssertionError("the game ended early")
+            return out[0] if out else None
+        return wait_until("the window", find, 30)
+
+    def click(self, window, point):
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(point[0]), str(point[1]), "click", "1"],
+                       check=True)
+        time.sleep(0.15)
+
+    def stop(self):
+        if self.game and self.game.poll() is None:
+            self.game.kill()
+        if self.xvfb:
+            self.xvfb.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def play(session, screenshot):
+    window = session.window()
+    shot = lambda: Screen(window)
+    # Wait for the images: the board with its pieces.
+    start = wait_until("the pieces", lambda: (lambda s: s if has_piece(s, "e2") and has_piece(s, "a8") else None)(shot()), 30)
+    if screenshot:
+        Screen(window, screenshot)
+    assert not has_piece(start, "e4"), "e4 is occupied at the start"
+    status_before = start.region(status_rect())
+    black_side_before = start.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ))
+
+    session.click(window, centre(square_rect("e2")))
+    session.click(window, centre(square_rect("e4")))
+
+    def human_move_played():
+        s = shot()
+        return s if not has_piece(s, "e2") and has_piece(s, "e4") else None
+    wait_until("the pawn on e4", human_move_played, 10)
+
+    def status_changed():
+        s = shot()
+        return s if s.region(status_rect()) != status_before else None
+    wait_until("the status image to change", status_changed, 10)
+
+    def engine_answered():
+        s = shot()
+        moved = s.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ)) != black_side_before
+        your_move_again = s.region(status_rect()) == status_before
+        return s if moved and your_move_again and has_piece(s, "e4") else None
+    wait_until("engine 1's answer", engine_answered, 20)
+
+    # New game: the human now plays Black at the bottom, and engine 1 opens.
+    bottom_left_before = brightness(piece_pixels(shot(), "a1"))
+    session.click(window, centre(button_rect(0)))
+
+    def board_turned():
+        s = shot()
+        if not has_piece(s, "h8", human_white=False):
+            return None
+        return s if brightness(piece_pixels(s, "h8", human_white=False)) < bottom_left_before - 60 else None
+    wait_until("the turned board with Black at the bottom", board_turned, 10)
+
+    def white_opened():
+        s = shot()
+        top_two = [has_piece(s, f + r, human_white=False) for f in "abcdefgh" for r in "12"]
+        return s if not all(top_two) else None
+    wait_until("engine 1 to open the new game", white_opened, 20)
+
+    subprocess.run([session.close_window, window], check=True)
+    code = session.game.wait(timeout=20)
+    assert code == 0, f"exit code {code}"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bin_dir")
+    parser.add_argument("close_window")
+    parser.add_argument("--screenshot", help="save the starting screen here")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is not installed")
+            return SKIP
+    session = Session(args.bin_dir, args.close_window)
+    try:
+        session.start()
+        play(session, args.screenshot)
+    except AssertionError as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        session.log.flush()
+        with open(os.path.join(session.work, "game.log")) as log:
+            print("--- game output:\n" + "".join(log.readlines()[-20:]), file=sys.stderr)
+        return 1
+    finally:
+        session.stop()
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
