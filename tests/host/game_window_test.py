@@ -128,8 +128,16 @@ class Session:
         else:
             raise AssertionError("cannot start Xvfb")
         self.log = open(os.path.join(self.work, "game.log"), "w")
+        # The desktop's opener, replaced by one that notes the address it gets.
+        self.opened = os.path.join(self.work, "opened.txt")
+        opener_dir = os.path.join(self.work, "opener")
+        os.mkdir(opener_dir)
+        with open(os.path.join(opener_dir, "xdg-open"), "w") as f:
+            f.write('#!/bin/sh\nprintf "%s\\n" "$1" >> "$BRELO_TEST_OPENED"\n')
+        os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
+        env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""), BRELO_TEST_OPENED=self.opened)
         self.game = subprocess.Popen([os.path.join(self.bin_dir, "brelo_chess")], cwd=self.work, stdout=self.log,
-                                     stderr=subprocess.STDOUT)
+                                     stderr=subprocess.STDOUT, env=env)
 
     def window(self):
         def find():
@@ -183,6 +191,22 @@ def play(session, screenshot):
         your_move_again = s.region(status_rect()) == status_before
         return s if moved and your_move_again and has_piece(s, "e4") else None
     wait_until("engine 1's answer", engine_answered, 20)
+
+    # View game, then About: the bundled pages, the first with the game so far.
+    session.click(window, centre(button_rect(5)))
+    session.click(window, centre(button_rect(6)))
+
+    def opened():
+        if not os.path.exists(session.opened):
+            return None
+        lines = open(session.opened).read().split()
+        return lines if len(lines) == 2 else None
+    view, about = wait_until("the two pages to open", opened, 10)
+    data = "file://" + os.path.realpath(os.path.join(session.bin_dir, "data"))
+    assert view.startswith(data + "/assets/web/view.html?m=e2e4_"), view
+    assert len(view.split("?m=")[1]) == 10, "two half-moves: " + view
+    assert about == data + "/assets/web/about.html", about
+    assert os.path.exists(view[len("file://"):].split("?")[0]), view
 
     # New game: the human now plays Black at the bottom, and engine 1 opens.
     bottom_left_before = brightness(piece_pixels(shot(), "a1"))
