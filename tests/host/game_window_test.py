@@ -164,11 +164,16 @@ class Session:
 def play(session, screenshot):
     window = session.window()
     shot = lambda: Screen(window)
-    # Wait for the images: the board with its pieces.
-    start = wait_until("the pieces", lambda: (lambda s: s if has_piece(s, "e2") and has_piece(s, "a8") else None)(shot()), 30)
+    # Wait for the images and for the window to settle at its size: the
+    # starting position where the layout puts it.
+    def settled():
+        s = shot()
+        occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
+        empty = [not has_piece(s, f + r) for f in "abcdefgh" for r in "3456"]
+        return s if all(occupied) and all(empty) else None
+    start = wait_until("the starting position", settled, 30)
     if screenshot:
         Screen(window, screenshot)
-    assert not has_piece(start, "e4"), "e4 is occupied at the start"
     status_before = start.region(status_rect())
     black_side_before = start.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ))
 
