@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 
+#include "toolkit/percent_encoding.h"
+
 namespace {
 
 // Quiet slate behind the board and the buttons.
@@ -81,7 +83,7 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
-    launchURL(viewGameAddress() + percentEncode(game->get_MoveslistUcis()), openAbout);
+    launchURL(viewGameAddress() + toolkit::percentEncode(game->get_MoveslistUcis()), openAbout);
     return;
   }
   openAbout();

@@ -1,6 +1,5 @@
 #include "app/url_launcher_mixin.h"
 
-#include <cctype>
 #include <memory>
 
 void UrlLauncherMixin::launchURL(const std::string& address, std::function<void()> done) {
@@ -16,19 +15,4 @@ void UrlLauncherMixin::launchURL(const std::string& address, std::function<void(
       if (*finish) (*finish)();
     });
   });
-}
-
-std::string percentEncode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
 }

@@ -19,7 +19,3 @@ class UrlLauncherMixin {
   toolkit::UrlLauncher& launcher_;
   toolkit::Console& console_;
 };
-
-// Percent-encodes every byte outside the unreserved set of web addresses, so
-// that a text appended to an address stays data.
-std::string percentEncode(const std::string& text);

@@ -2,10 +2,10 @@
 
 #include <SDL_image.h>
 
-#include <cctype>
 #include <memory>
 
 #include "host/sdl_image.h"
+#include "toolkit/percent_encoding.h"
 
 namespace {
 
@@ -104,17 +104,6 @@ void SdlAssetBundle::work() {
 }
 
 std::string SdlAssetBundle::fileUrl(const std::string& path) const {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   const std::string absolute = std::filesystem::absolute(dataDir_ / path).lexically_normal().string();
-  std::string url = "file://";
-  for (unsigned char c : absolute) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
+  return "file://" + toolkit::percentEncode(absolute, "/");
 }

@@ -5,6 +5,7 @@
 
 #include "tests/app/fake_adapters.h"
 #include "tests/app/fake_platform.h"
+#include "toolkit/percent_encoding.h"
 
 namespace {
 
@@ -112,9 +113,9 @@ TEST(LaunchUrl, AnAddressThatCannotBeOpenedIsOnlyReported) {
 }
 
 TEST(PercentEncode, KeepsMoveRecordsAndEncodesEverythingElse) {
-  EXPECT_EQ(percentEncode("e2e4_e7e8q_"), "e2e4_e7e8q_");
-  EXPECT_EQ(percentEncode("a&b=c#d e/\"<"), "a%26b%3Dc%23d%20e%2F%22%3C");
-  EXPECT_EQ(percentEncode(""), "");
+  EXPECT_EQ(toolkit::percentEncode("e2e4_e7e8q_"), "e2e4_e7e8q_");
+  EXPECT_EQ(toolkit::percentEncode("a&b=c#d e/\"<"), "a%26b%3Dc%23d%20e%2F%22%3C");
+  EXPECT_EQ(toolkit::percentEncode(""), "");
 }
 
 }  // namespace
