@@ -109,24 +109,19 @@ class Session:
         self.xvfb = self.game = None
 
     def start(self):
-        for n in range(150, 200):
-            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.environ["DISPLAY"] = f":{n}"
-            for _ in range(100):
-                if subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True).returncode == 0:
-                    break
-                if self.xvfb.poll() is not None:
-                    break
-                time.sleep(0.05)
-            else:
-                continue
-            if self.xvfb.poll() is None:
-                break
-        else:
+        # The server picks a free display itself and tells its number.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+                                      "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
             raise AssertionError("cannot start Xvfb")
+        os.environ["DISPLAY"] = ":" + number
+        wait_until("the X server", lambda: subprocess.run(["xdotool", "getdisplaygeometry"],
+                                                          capture_output=True).returncode == 0, 10)
         self.log = open(os.path.join(self.work, "game.log"), "w")
         # The desktop's opener, replaced by one that notes the address it gets.
         self.opened = os.path.join(self.work, "opened.txt")

@@ -10,19 +10,18 @@ need() {
   done
 }
 
+# The server picks a free display itself and tells its number.
 start_xvfb() {
   need Xvfb xdotool
-  local n
-  for n in $(seq 90 150); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 200); do
+    if [[ -s "$WORK/display" ]]; then
+      export DISPLAY=":$(head -n 1 "$WORK/display")"
       xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
   echo "cannot start Xvfb" >&2
   exit 1
@@ -34,9 +33,8 @@ cleanup() {
   [[ -n "${WORK:-}" ]] && rm -rf "$WORK"
   return 0
 }
-trap cleanup EXIT
-
 WORK=$(mktemp -d)
+trap cleanup EXIT
 
 # Starts the game (path in $1) from an unrelated folder; output in $WORK/game.log.
 start_game() {
