@@ -1,0 +1,252 @@
+// The UCI front end in-process: the session on the real engine 1, its
+// answers read back as protocol lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/uci/engine_registry.h"
+#include "tools/uci/uci_session.h"
+
+namespace {
+
+class Frontend : public ::testing::Test {
+ protected:
+  Frontend() {
+    std::string error;
+    engine_ = uci::MakeEngine("zaz", error);
+    session_ = std::make_unique<uci::Session>(*engine_, [this](const std::string& line) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(line);
+    });
+  }
+  ~Frontend() override { session_.reset(); }
+
+  // The lines written while handling these commands (a search started by
+  // them is waited for).
+  std::vector<std::string> Run(const std::vector<std::string>& commands) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.clear();
+    }
+    for (const std::string& c : commands) session_->Handle(c);
+    engine_->Wait();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+
+  std::string Fen() { return Run({"d"}).back(); }
+
+  std::unique_ptr<uci::EngineFacade> engine_;
+  std::unique_ptr<uci::Session> session_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+struct PerftCase {
+  const char* name;
+  const char* fen;
+  int depth;
+  long long nodes;
+};
+
+// The common perft suite, to depths that keep the run short.
+const PerftCase kPerftSuite[] = {
+    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4, 197281},
+    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
+    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
+    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
+    {"position4_mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467},
+    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
+    {"position6", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
+};
+
+TEST_F(Frontend, PerftSuiteMatchesThePublishedCounts) {
+  for (const PerftCase& c : kPerftSuite) {
+    SCOPED_TRACE(c.name);
+    const auto out = Run({std::string("position fen ") + c.fen, "go perft " + std::to_string(c.depth)});
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "Nodes searched: " + std::to_string(c.nodes));
+    // One line per root move whose counts add up to the total.
+    long long sum = 0;
+    for (const std::string& l : out) {
+      const auto colon = l.find(": ");
+      if (l.size() >= 6 && colon != std::string::npos && colon >= 4 && colon <= 5 && l[0] >= 'a' && l[0] <= 'h')
+        sum += std::stoll(l.substr(colon + 2));
+    }
+    EXPECT_EQ(sum, c.nodes);
+  }
+}
+
+TEST_F(Frontend, PerftDividesByRootMove) {
+  const auto out = Run({"position startpos", "go perft 3"});
+  EXPECT_NE(std::find(out.begin(), out.end(), "e2e4: 600"), out.end());
+  EXPECT_NE(std::find(out.begin(), out.end(), "g1f3: 440"), out.end());
+  EXPECT_EQ(out.back(), "Nodes searched: 8902");
+}
+
+// Position after the set-up below; every bad line must leave it as it is.
+constexpr const char* kSetUp = "position fen r3k2r/1P6/8/3pP3/8/8/8/R3K2R w KQkq d6 0 2 moves e1f1 e8d8";
+
+struct BadInput {
+  const char* line;
+  const char* error;  // expected part of the "info string error:" line
+};
+
+const BadInput kBadInput[] = {
+    {"xyzzy", "unknown command 'xyzzy'"},
+    {"position", "position needs startpos or fen"},
+    {"position somewhere", "position needs startpos or fen, not 'somewhere'"},
+    {"position fen", "position fen without a FEN"},
+    {"position startpos e2e4", "unexpected 'e2e4' in position"},
+    {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "White has no king"},
+    {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "side to move must be w or b"},
+    {"position fen rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "malformed FEN"},
+    {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", "FEN needs 4 or 6 fields"},
+    {"position fen 4k3/8/8/8/8/8/8/4K2R w Kk - 0 1", "castling right 'k'"},
+    {"position startpos moves e2e4 e7e5 e1e3", "illegal move 'e1e3'"},
+    {"position startpos moves e2e4 e7e5 e4e5", "illegal move 'e4e5'"},
+    {"position startpos moves e2e4 e7e5 z9e4", "malformed move 'z9e4'"},
+    {"position startpos moves e2e4 e7e5 e2", "malformed move 'e2'"},
+    {"position startpos moves e2e4 e7e5 g1f3x", "malformed move 'g1f3x'"},
+    {"position startpos moves e2e4 e7e5 g1f3q", "illegal move 'g1f3q'"},
+    {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8", "a promotion needs its piece letter"},
+    {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8q e8e7 a1a2", "illegal move 'a1a2'"},
+    {"go depth x", "go: depth needs a number, not 'x'"},
+    {"go movetime", "go: movetime needs a number"},
+    {"go depth 0", "depth must be at least 1"},
+    {"go sideways 3", "go: unknown parameter 'sideways'"},
+    {"go perft 0", "go perft needs a depth from 1"},
+    {"go perft 99999999999999999999", "perft needs a number"},
+    {"setoption", "setoption needs"},
+    {"setoption name Nonsense value 3", "unknown option 'Nonsense'"},
+    {"setoption name OwnBook value maybe", "OwnBook takes true or false"},
+    {"debug loud", "debug takes on or off"},
+    {"bench 0", "bench takes one depth"},
+};
+
+TEST_F(Frontend, BadInputIsReportedAndLeavesThePositionAlone) {
+  ASSERT_TRUE(Run({kSetUp}).empty());
+  const std::string before = Fen();
+  ASSERT_EQ(before, "Fen: r2k3r/1P6/8/3pP3/8/8/8/R4K1R w - - 2 3");
+  for (const BadInput& c : kBadInput) {
+    SCOPED_TRACE(c.line);
+    const auto out = Run({c.line});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("info string error: ", 0), 0u) << out[0];
+    EXPECT_NE(out[0].find(c.error), std::string::npos) << out[0];
+    EXPECT_EQ(Fen(), before);
+  }
+}
+
+TEST_F(Frontend, GoodMovesApplyIncludingSpecialOnes) {
+  struct Case {
+    const char* line;
+    const char* fen;
+  };
+  const Case cases[] = {
+      {"position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6", "rnbqkbnr/ppp1p1pp/5P2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
+      // Engine 1 counts castling as irreversible, so its clock is left out.
+      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8", "2kr3r/8/8/8/8/8/8/R4RK1 w - -"},
+      {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+      {"position fen 4k3/8/8/8/8/8/8/4K3 b - - 7 30", "4k3/8/8/8/8/8/8/4K3 b - - 7 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_TRUE(Run({c.line}).empty());
+    const std::string fen = Fen();
+    EXPECT_EQ(fen.rfind(std::string("Fen: ") + c.fen, 0), 0u) << fen;
+  }
+}
+
+TEST_F(Frontend, UnknownWordsBeforeACommandAreSkipped) {
+  const auto out = Run({"joho isready"});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], "info string error: unknown command 'joho'");
+  EXPECT_EQ(out[1], "readyok");
+}
+
+TEST_F(Frontend, SearchReportsScoresAndMovesInUciTerms) {
+  struct Case {
+    const char* fen;
+    int depth;
+    const char* score;     // expected in the last info line
+    const char* bestmove;  // "" = any move
+  };
+  const Case cases[] = {
+      {"6k1/8/6K1/8/8/8/8/1R6 w - - 0 1", 4, "score mate 1 ", "bestmove b1b8"},
+      {"k7/7p/1K6/8/8/8/8/6R1 b - - 0 1", 4, "score mate -1 ", ""},
+      {"5Q1k/8/6K1/8/8/8/8/8 b - - 0 1", 4, "score mate 0 ", "bestmove 0000"},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 4, "score cp 0 ", "bestmove 0000"},
+      // From the side to move's view: a queen down.
+      {"4k3/8/8/8/8/8/8/Q3K3 b - - 0 1", 4, "score cp -", ""},
+      {"8/1P4k1/8/8/8/8/6K1/8 w - - 0 1", 1, "score cp ", "bestmove b7b8q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const auto out = Run({std::string("position fen ") + c.fen, "go depth " + std::to_string(c.depth)});
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_NE(out[out.size() - 2].find(c.score), std::string::npos) << out[out.size() - 2];
+    if (*c.bestmove != '\0') {
+      EXPECT_EQ(out.back(), c.bestmove);
+    }
+    EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+  }
+}
+
+TEST_F(Frontend, BenchCountsTheSameNodesEveryTime) {
+  const auto first = Run({"bench 3"});
+  const auto second = Run({"position startpos moves e2e4", "go depth 3", "bench 3"});
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[1].rfind("Nodes searched: ", 0), 0u);
+  EXPECT_EQ(first[2].rfind("Nodes/second: ", 0), 0u);
+  EXPECT_EQ(first[1], second[second.size() - 2]);
+  // The bench searches positions of its own.
+  EXPECT_EQ(Fen(), "Fen: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+}
+
+TEST_F(Frontend, OwnBookPlaysFromTheLibraryOnlyWhenAsked) {
+  // With the library the first move comes without a search (no info).
+  const auto book = Run({"setoption name OwnBook value true", "position startpos", "go"});
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].rfind("bestmove ", 0), 0u);
+  const auto search = Run({"setoption name OwnBook value false", "go depth 2"});
+  EXPECT_EQ(search.front().rfind("info depth 1", 0), 0u);
+  EXPECT_NE(Run({"uci"})[2].find("OwnBook type check default false"), std::string::npos);
+}
+
+TEST(TimeForMove, RuleTable) {
+  struct Case {
+    uci::i64 remaining, inc, movestogo, expected;
+  };
+  const Case cases[] = {
+      {60000, 0, 0, 2000},      // a thirtieth of the time
+      {60000, 1000, 0, 2750},   // plus three quarters of the increment
+      {60000, 0, 10, 6000},     // moves to go divide instead
+      {1000, 0, 1, 900},        // last move before the control keeps 10 %
+      {10000, 20000, 0, 9000},  // a big increment is capped by the reserve
+      {60, 0, 1, 30},           // little time: half of it kept back
+      {0, 0, 0, 1},             // nothing left: still a move
+      {-500, -10, 0, 1},        // nonsense clocks count as none
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(uci::TimeForMove(c.remaining, c.inc, c.movestogo), c.expected)
+        << c.remaining << " " << c.inc << " " << c.movestogo;
+  }
+}
+
+TEST(Registry, NamesEnginesAndRefusesTheOthers) {
+  std::string error;
+  EXPECT_NE(uci::MakeEngine("zaz", error), nullptr);
+  for (const char* name : {"tarvo", "gorvel"}) {
+    EXPECT_EQ(uci::MakeEngine(name, error), nullptr);
+    EXPECT_EQ(error, std::string("engine '") + name + "' is not built yet");
+  }
+  EXPECT_EQ(uci::MakeEngine("stockfish", error), nullptr);
+  EXPECT_NE(error.find("unknown engine 'stockfish'"), std::string::npos);
+}
+
+}  // namespace

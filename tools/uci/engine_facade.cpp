@@ -1,0 +1,84 @@
+#include "tools/uci/engine_facade.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace uci {
+
+namespace {
+
+// A year in milliseconds: beyond any real clock, and far from overflow.
+constexpr i64 kMaxClockMs = 365LL * 24 * 3600 * 1000;
+
+}  // namespace
+
+i64 TimeForMove(i64 remainingMs, i64 incMs, i64 movestogo) {
+  const i64 remaining = std::clamp<i64>(remainingMs, 0, kMaxClockMs);
+  const i64 inc = std::clamp<i64>(incMs, 0, kMaxClockMs);
+  const i64 moves = movestogo > 0 ? movestogo : 30;
+  const i64 share = remaining / moves + inc * 3 / 4;
+  const i64 reserve = std::max(remaining / 10, std::min<i64>(50, remaining / 2));
+  return std::max<i64>(1, std::min(share, remaining - reserve));
+}
+
+ThreadedFacade::~ThreadedFacade() { Stop(); }
+
+void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best) {
+  Stop();
+  i64 budget = 0;
+  if (limits.movetimeMs > 0) {
+    budget = limits.movetimeMs;
+  } else if (!limits.infinite && limits.HasClock()) {
+    const bool white = WhiteToMove();
+    const i64 remaining = white ? limits.wtimeMs : limits.btimeMs;
+    // Only the other side's clock given: this side plays without a budget.
+    if (remaining >= 0) budget = TimeForMove(remaining, white ? limits.wincMs : limits.bincMs, limits.movestogo);
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    userStop_ = false;
+  }
+  stop_ = false;
+  searching_ = true;
+  worker_ = std::thread([this, limits, budget, info = std::move(info), best = std::move(best)] {
+    bool done = false;
+    std::thread deadline;
+    if (budget > 0) {
+      deadline = std::thread([this, budget, &done] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!wake_.wait_for(lock, std::chrono::milliseconds(budget), [&] { return done || userStop_; })) stop_ = true;
+      });
+    }
+    const std::string move = SearchBlocking(limits, budget, stop_, info);
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      done = true;
+      wake_.notify_all();
+      // An infinite search answers only when told to stop.
+      if (limits.infinite) wake_.wait(lock, [&] { return userStop_; });
+    }
+    if (deadline.joinable()) deadline.join();
+    best(move.empty() ? "0000" : move);
+    searching_ = false;
+  });
+}
+
+void ThreadedFacade::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    userStop_ = true;
+  }
+  stop_ = true;
+  wake_.notify_all();
+  Join();
+}
+
+void ThreadedFacade::Wait() { Join(); }
+
+bool ThreadedFacade::Searching() const { return searching_; }
+
+void ThreadedFacade::Join() {
+  if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+}
+
+}  // namespace uci

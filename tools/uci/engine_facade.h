@@ -1,0 +1,139 @@
+// What the UCI front end needs from an engine, and a base that runs an
+// engine's blocking search on a thread of its own so that go returns at once
+// and stop, isready and quit keep working while it thinks.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace uci {
+
+using i64 = std::int64_t;
+
+// The limits of one go command; 0 / -1 mean "not given".
+struct SearchLimits {
+  i64 depth = 0;
+  i64 movetimeMs = 0;
+  i64 wtimeMs = -1;
+  i64 btimeMs = -1;
+  i64 wincMs = 0;
+  i64 bincMs = 0;
+  i64 movestogo = 0;
+  bool infinite = false;
+
+  bool HasClock() const { return wtimeMs >= 0 || btimeMs >= 0; }
+  bool Unlimited() const { return depth == 0 && movetimeMs == 0 && !HasClock() && !infinite; }
+};
+
+// Time for one move from the clock of the side to move:
+//   remaining / movestogo (30 when not given) + 3/4 of the increment,
+//   at most remaining - max(remaining / 10, min(50 ms, remaining / 2)),
+//   and at least 1 ms.
+// The reserve keeps a margin for the engine's own overshoot and the GUI's
+// latency; with very little time left half of it is kept back.
+i64 TimeForMove(i64 remainingMs, i64 incMs, i64 movestogo);
+
+// One line of search progress, already in UCI units.
+struct SearchInfo {
+  i64 depth = 0;
+  bool mate = false;
+  i64 score = 0;  // centipawns, or moves to mate (negative: being mated)
+  i64 nodes = 0;
+  i64 timeMs = 0;
+  std::vector<std::string> pv;
+};
+
+struct OptionSpec {
+  std::string name;
+  std::string type;  // check, spin, combo, button, string
+  std::string defaultValue;
+  i64 min = 0;
+  i64 max = 0;
+};
+
+// The engine behind the front end. Everything except Go/Stop/Wait/Searching
+// is called only while no search runs (the session stops one first).
+class EngineFacade {
+ public:
+  using InfoSink = std::function<void(const SearchInfo&)>;
+  using BestSink = std::function<void(const std::string& move)>;  // "0000": none
+  using TextSink = std::function<void(const std::string& line)>;
+
+  virtual ~EngineFacade() = default;
+
+  virtual std::string Name() const = 0;
+  virtual std::string Author() const = 0;
+  virtual std::vector<OptionSpec> Options() const = 0;
+  // Empty on success, else what was wrong.
+  virtual std::string SetOption(const std::string& name, const std::string& value) = 0;
+
+  virtual void NewGame() = 0;
+  // fen empty = the initial position. All or nothing: on an error the
+  // position stays as it was and the error names the culprit.
+  virtual std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) = 0;
+  virtual std::string Fen() const = 0;
+  virtual std::string Board() const = 0;
+  // Legal root moves in the engine's order, each with its leaf count.
+  virtual std::vector<std::pair<std::string, i64>> PerftDivide(i64 depth) = 0;
+
+  // Bench: a fixed-depth search of `fen` that counts the same nodes in every
+  // run of the same build. Blocking; leaves the current position alone;
+  // returns the node count, -1 for a FEN the engine refuses.
+  virtual i64 BenchDepth() const = 0;
+  virtual i64 BenchSearch(const std::string& fen, i64 depth) = 0;
+
+  // Diagnostics of the engine (not protocol lines); dropped when unset.
+  virtual void SetDiagnostics(TextSink sink) = 0;
+
+  // Non-blocking: the search reports through the sinks from its own thread;
+  // best is called exactly once per Go.
+  virtual void Go(const SearchLimits& limits, InfoSink info, BestSink best) = 0;
+  // Ends a running search and returns once its bestmove has been reported.
+  virtual void Stop() = 0;
+  // Returns once the running search (if any) has reported its bestmove.
+  virtual void Wait() = 0;
+  virtual bool Searching() const = 0;
+};
+
+// Runs SearchBlocking on a worker thread. A go with movetime or a clock gets
+// a time budget, and at the budget the stop flag is raised too, so an engine
+// whose own clock checks are coarse still answers in time (a go without
+// limits keeps the engine's own limits untouched). An infinite search holds
+// its bestmove back until stop, as the protocol asks.
+class ThreadedFacade : public EngineFacade {
+ public:
+  ~ThreadedFacade() override;
+
+  void Go(const SearchLimits& limits, InfoSink info, BestSink best) override;
+  void Stop() override;
+  void Wait() override;
+  bool Searching() const override;
+
+ protected:
+  // Searches the current position; must return soon after `stop` turns true
+  // (it may finish a first iteration first). budgetMs is the time for this
+  // move, 0 when the go gave none. Returns the best move, "" when there is no
+  // legal move. Runs on the worker thread.
+  virtual std::string SearchBlocking(const SearchLimits& limits, i64 budgetMs, std::atomic<bool>& stop,
+                                     const InfoSink& info) = 0;
+  virtual bool WhiteToMove() const = 0;
+
+ private:
+  void Join();
+
+  std::thread worker_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> searching_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool userStop_ = false;  // guarded by mutex_
+};
+
+}  // namespace uci

@@ -1,0 +1,31 @@
+#include "tools/uci/engine_registry.h"
+
+#include "tools/uci/zaz_facade.h"
+
+namespace uci {
+
+const std::vector<EngineEntry>& Engines() {
+  static const std::vector<EngineEntry> engines = {
+      {"zaz", "engine 1", MakeZazFacade},
+      {"tarvo", "engine 2", nullptr},
+      {"gorvel", "engine 3", nullptr},
+  };
+  return engines;
+}
+
+std::unique_ptr<EngineFacade> MakeEngine(const std::string& name, std::string& error) {
+  for (const EngineEntry& e : Engines()) {
+    if (e.name != name) continue;
+    if (e.make == nullptr) {
+      error = "engine '" + name + "' is not built yet";
+      return nullptr;
+    }
+    return e.make();
+  }
+  std::string known;
+  for (const EngineEntry& e : Engines()) known += (known.empty() ? "" : ", ") + e.name;
+  error = "unknown engine '" + name + "' (known: " + known + ")";
+  return nullptr;
+}
+
+}  // namespace uci

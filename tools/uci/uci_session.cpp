@@ -1,0 +1,327 @@
+#include "tools/uci/uci_session.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <sstream>
+#include <utility>
+
+namespace uci {
+
+namespace {
+
+constexpr i64 kMaxPerftDepth = 15;
+constexpr i64 kMaxBenchDepth = 64;
+// Longer numbers are rejected rather than overflowed.
+constexpr std::size_t kMaxDigits = 15;
+
+constexpr std::array<const char*, 14> kCommands = {"uci",  "debug", "isready", "setoption", "register",
+                                                   "ucinewgame", "position", "go", "stop", "ponderhit",
+                                                   "quit", "d", "bench", "help"};
+
+bool IsCommand(const std::string& t) {
+  return std::find(kCommands.begin(), kCommands.end(), t) != kCommands.end();
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> t;
+  std::string cur;
+  for (const char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+      if (!cur.empty()) t.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) t.push_back(std::move(cur));
+  return t;
+}
+
+// A decimal integer, optionally negative; false for anything else.
+bool ParseInt(const std::string& s, i64& value) {
+  std::size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+  if (i == s.size() || s.size() - i > kMaxDigits) return false;
+  i64 v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  value = s[0] == '-' ? -v : v;
+  return true;
+}
+
+std::string Join(const std::vector<std::string>& t, std::size_t from, std::size_t to) {
+  std::string s;
+  for (std::size_t i = from; i < to && i < t.size(); ++i) s += (s.empty() ? "" : " ") + t[i];
+  return s;
+}
+
+std::string InfoLine(const SearchInfo& i) {
+  std::ostringstream s;
+  s << "info depth " << i.depth << " score " << (i.mate ? "mate " : "cp ") << i.score << " nodes " << i.nodes
+    << " nps " << i.nodes * 1000 / std::max<i64>(i.timeMs, 1) << " time " << i.timeMs;
+  if (!i.pv.empty()) {
+    s << " pv";
+    for (const std::string& m : i.pv) s << ' ' << m;
+  }
+  return s.str();
+}
+
+}  // namespace
+
+const std::vector<std::string>& BenchPositions() {
+  static const std::vector<std::string> positions = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+      "r2q1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9",
+      "2r3k1/pp3ppp/4pn2/8/3P4/P3PN2/1P3PPP/2R3K1 b - - 0 24",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1",
+      "6k1/5p1p/6p1/8/8/1P4P1/5P1P/6K1 w - - 0 40",
+  };
+  return positions;
+}
+
+Session::Session(EngineFacade& engine, std::function<void(const std::string&)> out)
+    : engine_(engine), out_(std::move(out)) {
+  engine_.SetDiagnostics([this](const std::string& line) {
+    if (debug_) Emit("info string " + line);
+  });
+}
+
+Session::~Session() {
+  engine_.Stop();
+  engine_.SetDiagnostics(nullptr);
+}
+
+void Session::Emit(const std::string& line) {
+  std::lock_guard<std::mutex> lock(outMutex_);
+  out_(line);
+}
+
+void Session::Error(const std::string& what) { Emit("info string error: " + what); }
+
+void Session::Idle() { engine_.Stop(); }
+
+bool Session::Handle(const std::string& line) {
+  Tokens t = Split(line);
+  if (t.empty()) return true;
+  // Unknown words before a command are reported and skipped, as the
+  // protocol asks ("joho debug on" still switches debug on).
+  if (!IsCommand(t[0])) {
+    const auto known = std::find_if(t.begin(), t.end(), IsCommand);
+    Error("unknown command '" + t[0] + "'");
+    if (known == t.end()) return true;
+    t.erase(t.begin(), known);
+  }
+  const std::string& c = t[0];
+  if (c == "uci") {
+    Uci();
+  } else if (c == "debug") {
+    if (t.size() == 2 && (t[1] == "on" || t[1] == "off")) {
+      debug_ = t[1] == "on";
+    } else {
+      Error("debug takes on or off");
+    }
+  } else if (c == "isready") {
+    Emit("readyok");
+  } else if (c == "setoption") {
+    Idle();
+    SetOption(t);
+  } else if (c == "register" || c == "ponderhit") {
+    // Nothing to register; the engine never ponders.
+  } else if (c == "ucinewgame") {
+    Idle();
+    engine_.NewGame();
+  } else if (c == "position") {
+    Idle();
+    Position(t);
+  } else if (c == "go") {
+    Idle();
+    Go(t);
+  } else if (c == "stop") {
+    engine_.Stop();
+  } else if (c == "quit") {
+    engine_.Stop();
+    return false;
+  } else if (c == "d") {
+    Idle();
+    Show();
+  } else if (c == "bench") {
+    Idle();
+    Bench(t);
+  } else if (c == "help") {
+    Emit("info string commands: uci isready ucinewgame setoption position go stop quit; also d, go perft N, "
+         "bench [depth], debug on|off");
+  }
+  return true;
+}
+
+void Session::Uci() {
+  Emit("id name " + engine_.Name());
+  Emit("id author " + engine_.Author());
+  for (const OptionSpec& o : engine_.Options()) {
+    std::string s = "option name " + o.name + " type " + o.type;
+    if (o.type != "button") s += " default " + o.defaultValue;
+    if (o.type == "spin") s += " min " + std::to_string(o.min) + " max " + std::to_string(o.max);
+    Emit(s);
+  }
+  Emit("uciok");
+}
+
+void Session::SetOption(const Tokens& t) {
+  if (t.size() < 3 || t[1] != "name") {
+    Error("setoption needs: setoption name <id> [value <x>]");
+    return;
+  }
+  const auto value = std::find(t.begin() + 2, t.end(), "value");
+  const auto at = static_cast<std::size_t>(value - t.begin());
+  const std::string name = Join(t, 2, at);
+  if (name.empty()) {
+    Error("setoption without an option name");
+    return;
+  }
+  const std::string error = engine_.SetOption(name, value == t.end() ? "" : Join(t, at + 1, t.size()));
+  if (!error.empty()) Error(error);
+}
+
+void Session::Position(const Tokens& t) {
+  std::size_t i = 1;
+  std::string fen;
+  if (i < t.size() && t[i] == "startpos") {
+    ++i;
+  } else if (i < t.size() && t[i] == "fen") {
+    const std::size_t start = ++i;
+    while (i < t.size() && t[i] != "moves") ++i;
+    fen = Join(t, start, i);
+    if (fen.empty()) {
+      Error("position fen without a FEN");
+      return;
+    }
+  } else {
+    Error(i < t.size() ? "position needs startpos or fen, not '" + t[i] + "'" : "position needs startpos or fen");
+    return;
+  }
+  std::vector<std::string> moves;
+  if (i < t.size()) {
+    if (t[i] != "moves") {
+      Error("unexpected '" + t[i] + "' in position, expected moves");
+      return;
+    }
+    moves.assign(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, t.end());
+  }
+  const std::string error = engine_.SetPosition(fen, moves);
+  if (!error.empty()) Error(error + "; position unchanged");
+}
+
+void Session::Go(const Tokens& t) {
+  SearchLimits limits;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const std::string& k = t[i];
+    if (k == "infinite") {
+      limits.infinite = true;
+      continue;
+    }
+    if (k == "ponder") {
+      Error("go: 'ponder' is not supported, searching normally");
+      continue;
+    }
+    if (k == "searchmoves") {
+      Error("go: 'searchmoves' is not supported, searching all moves");
+      while (i + 1 < t.size() && t[i + 1].size() >= 4 && t[i + 1].size() <= 5 && t[i + 1][0] >= 'a' &&
+             t[i + 1][0] <= 'h')
+        ++i;
+      continue;
+    }
+    i64* target = nullptr;
+    if (k == "depth") target = &limits.depth;
+    else if (k == "movetime") target = &limits.movetimeMs;
+    else if (k == "wtime") target = &limits.wtimeMs;
+    else if (k == "btime") target = &limits.btimeMs;
+    else if (k == "winc") target = &limits.wincMs;
+    else if (k == "binc") target = &limits.bincMs;
+    else if (k == "movestogo") target = &limits.movestogo;
+    const bool ignored = k == "nodes" || k == "mate";
+    const bool perft = k == "perft";
+    if (target == nullptr && !ignored && !perft) {
+      Error("go: unknown parameter '" + k + "'");
+      return;
+    }
+    i64 v = 0;
+    if (i + 1 >= t.size() || !ParseInt(t[i + 1], v)) {
+      Error("go: " + k + " needs a number" + (i + 1 < t.size() ? ", not '" + t[i + 1] + "'" : ""));
+      return;
+    }
+    ++i;
+    if (perft) {
+      if (i + 1 < t.size()) {
+        Error("go perft: unexpected '" + t[i + 1] + "'");
+        return;
+      }
+      Perft(t[i]);
+      return;
+    }
+    if (ignored) {
+      Error("go: '" + k + "' is not supported, ignored");
+      continue;
+    }
+    // Clocks may run negative in some GUIs after a flag fall; that is no time.
+    if (k == "wtime" || k == "btime") v = std::max<i64>(v, 0);
+    if (v < 0 || ((k == "depth" || k == "movetime") && v == 0)) {
+      Error("go: " + k + " must be " + (v < 0 ? "non-negative" : "at least 1") + ", not " + t[i]);
+      return;
+    }
+    *target = v;
+  }
+  engine_.Go(
+      limits, [this](const SearchInfo& i) { Emit(InfoLine(i)); },
+      [this](const std::string& move) { Emit("bestmove " + move); });
+}
+
+void Session::Perft(const std::string& arg) {
+  i64 depth = 0;
+  if (!ParseInt(arg, depth) || depth < 1 || depth > kMaxPerftDepth) {
+    Error("go perft needs a depth from 1 to " + std::to_string(kMaxPerftDepth) + ", not '" + arg + "'");
+    return;
+  }
+  i64 total = 0;
+  for (const auto& [move, count] : engine_.PerftDivide(depth)) {
+    Emit(move + ": " + std::to_string(count));
+    total += count;
+  }
+  Emit("");
+  Emit("Nodes searched: " + std::to_string(total));
+}
+
+void Session::Show() {
+  std::istringstream board(engine_.Board());
+  for (std::string line; std::getline(board, line);) Emit(line);
+  Emit("Fen: " + engine_.Fen());
+}
+
+void Session::Bench(const Tokens& t) {
+  i64 depth = engine_.BenchDepth();
+  if (t.size() > 2 || (t.size() == 2 && (!ParseInt(t[1], depth) || depth < 1 || depth > kMaxBenchDepth))) {
+    Error("bench takes one depth from 1 to " + std::to_string(kMaxBenchDepth));
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  i64 nodes = 0;
+  for (const std::string& fen : BenchPositions()) {
+    const i64 n = engine_.BenchSearch(fen, depth);
+    if (n < 0) {
+      Error("bench position refused: " + fen);
+      return;
+    }
+    nodes += n;
+  }
+  const i64 ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  Emit("Total time (ms): " + std::to_string(ms));
+  Emit("Nodes searched: " + std::to_string(nodes));
+  Emit("Nodes/second: " + std::to_string(nodes * 1000 / std::max<i64>(ms, 1)));
+}
+
+}  // namespace uci

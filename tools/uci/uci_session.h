@@ -1,0 +1,56 @@
+// The UCI command parser: turns each input line into calls on an engine
+// facade and writes the protocol's answers. It holds no chess knowledge.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/uci/engine_facade.h"
+
+namespace uci {
+
+// The positions the bench command searches, each to the engine's bench
+// depth unless the command names one.
+const std::vector<std::string>& BenchPositions();
+
+class Session {
+ public:
+  // `out` receives one protocol line at a time, without its newline. The
+  // session serialises the calls, which may come from the search thread.
+  Session(EngineFacade& engine, std::function<void(const std::string&)> out);
+  // Ends a running search.
+  ~Session();
+
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Handles one input line; false once quit has been handled.
+  bool Handle(const std::string& line);
+
+ private:
+  using Tokens = std::vector<std::string>;
+
+  void Emit(const std::string& line);
+  void Error(const std::string& what);
+  // A command that needs the engine ends a running search first, as stop
+  // would; the search's bestmove is written before the command's answer.
+  void Idle();
+
+  void Uci();
+  void SetOption(const Tokens& t);
+  void Position(const Tokens& t);
+  void Go(const Tokens& t);
+  void Perft(const std::string& arg);
+  void Show();
+  void Bench(const Tokens& t);
+
+  EngineFacade& engine_;
+  std::function<void(const std::string&)> out_;
+  std::mutex outMutex_;
+  std::atomic<bool> debug_{false};
+};
+
+}  // namespace uci

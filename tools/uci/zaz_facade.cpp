@@ -1,0 +1,256 @@
+#include "tools/uci/zaz_facade.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "engines/zaz/zazchess/zaz.h"
+
+namespace uci {
+
+namespace {
+
+using zaz::ZAZ;
+
+constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+
+// The game's own limits (its adapter sets the same).
+constexpr i64 kGameDepth = 4;
+constexpr i64 kGameSeconds = 4;
+// A time limit no search reaches: depth-only and infinite searches.
+constexpr i64 kNoTimeLimitMs = 1000LL * 3600 * 24 * 365;
+constexpr i64 kBenchDepth = 7;
+constexpr std::uint64_t kBenchSeed = 12345;
+constexpr i64 kMateBound = 28800;
+
+i64 SteadyMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool IsMove(const zaz::MOVETYPE& m) { return m.movpiece != zaz::EMPTY; }
+
+bool IsPromotion(const zaz::MOVETYPE& m) {
+  return m.special && m.movpiece >= zaz::QUEEN && m.movpiece <= zaz::KNIGHT;
+}
+
+std::string MoveText(const zaz::MOVETYPE& m) {
+  std::string s = ZAZ::sq2str(m.fromsquare) + ZAZ::sq2str(m.tosquare);
+  if (IsPromotion(m)) s += "qrbn"[m.movpiece - zaz::QUEEN];
+  return s;
+}
+
+bool LegalAfterPerform(const ZAZ& z) { return !z.Attacks(z.opponent, z.pieceTab[U(z.player)][0].isquare); }
+
+bool WellFormedMove(const std::string& t) {
+  if (t.size() != 4 && t.size() != 5) return false;
+  for (std::size_t i = 0; i < 4; i += 2) {
+    if (t[i] < 'a' || t[i] > 'h' || t[i + 1] < '1' || t[i + 1] > '8') return false;
+  }
+  return t.size() == 4 || std::string("qrbn").find(t[4]) != std::string::npos;
+}
+
+// Plays a coordinate move if it is legal; else says why not.
+std::string PlayMove(ZAZ& z, const std::string& text) {
+  if (!WellFormedMove(text)) return "malformed move '" + text + "'";
+  const i64 from = ZAZ::sqByAt(text.substr(0, 2));
+  const i64 to = ZAZ::sqByAt(text.substr(2, 2));
+  bool promotionWithoutLetter = false;
+  z.InitMovGen();
+  for (i64 i = 1; i <= z.genCount; ++i) {
+    const zaz::MOVETYPE m = z.genList[U(i)];
+    if (m.fromsquare != from || m.tosquare != to || MoveText(m).substr(0, 4) != text.substr(0, 4)) continue;
+    if (MoveText(m) != text) {
+      promotionWithoutLetter = promotionWithoutLetter || (IsPromotion(m) && text.size() == 4);
+      continue;
+    }
+    z.Perform(m, false);
+    const bool legal = LegalAfterPerform(z);
+    z.Perform(m, true);
+    if (!legal) break;
+    z.DoMove(m);
+    return "";
+  }
+  if (promotionWithoutLetter) return "illegal move '" + text + "' (a promotion needs its piece letter)";
+  return "illegal move '" + text + "'";
+}
+
+class ZazFacade final : public ThreadedFacade {
+ public:
+  ZazFacade() {
+    zaz_.clock = SteadyMicros;
+    zaz_.output = [this](const std::string& line) {
+      if (diagnostics_) diagnostics_(line);
+    };
+    ZAZ::depthLimit = kGameDepth;
+    ZAZ::timeLimit = kGameSeconds;
+    ZAZ::timeLimitMs = 0;
+    // As in the game: the seconds of the local time vary the random choices.
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    ZAZ::rnd.Advance(4 * (local != nullptr ? local->tm_sec % 60 : 0));
+  }
+
+  // The worker uses zaz_; it must end before zaz_ goes.
+  ~ZazFacade() override { Stop(); }
+
+  std::string Name() const override { return "Brelo ZAZ"; }
+  std::string Author() const override { return "the Brelo Chess developers"; }
+
+  std::vector<OptionSpec> Options() const override {
+    return {{"OwnBook", "check", ownBook_ ? "true" : "false", 0, 0}};
+  }
+
+  std::string SetOption(const std::string& name, const std::string& value) override {
+    if (name == "OwnBook") {
+      if (value != "true" && value != "false") return "OwnBook takes true or false, not '" + value + "'";
+      ownBook_ = value == "true";
+      return "";
+    }
+    return "unknown option '" + name + "'";
+  }
+
+  void NewGame() override { zaz_.ResetGame(); }
+
+  std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) override {
+    ZAZ trial = zaz_;
+    if (fen.empty()) {
+      trial.ResetGame();
+    } else {
+      std::string error;
+      if (!trial.SetupFen(fen, error)) return "malformed FEN '" + fen + "': " + error;
+    }
+    for (const std::string& m : moves) {
+      const std::string error = PlayMove(trial, m);
+      if (!error.empty()) return error;
+    }
+    zaz_ = std::move(trial);
+    return "";
+  }
+
+  std::string Fen() const override { return zaz_.GetFen(); }
+
+  std::string Board() const override {
+    std::string s = "   +---+---+---+---+---+---+---+---+\n";
+    for (i64 rank = 7; rank >= 0; --rank) {
+      s += " " + std::to_string(rank + 1) + " |";
+      for (i64 file = 0; file < 8; ++file) {
+        const zaz::BOARDTYPE& b = zaz_.board[U(rank * 16 + file)];
+        char c = " kqrbnp"[b.piece];
+        if (b.piece != zaz::EMPTY && b.color == zaz::WHITE) c = static_cast<char>(c - 'a' + 'A');
+        s += std::string(" ") + c + " |";
+      }
+      s += "\n   +---+---+---+---+---+---+---+---+\n";
+    }
+    s += "     a   b   c   d   e   f   g   h\n";
+    return s;
+  }
+
+  std::vector<std::pair<std::string, i64>> PerftDivide(i64 depth) override { return zaz_.PerftDivide(depth); }
+
+  i64 BenchDepth() const override { return kBenchDepth; }
+
+  i64 BenchSearch(const std::string& fen, i64 depth) override {
+    ZAZ bench;
+    bench.clock = SteadyMicros;
+    bench.output = zaz_.output;
+    std::string error;
+    if (!bench.SetupFen(fen, error)) return -1;
+    const Limits saved = SaveLimits();
+    ZAZ::depthLimit = std::clamp<i64>(depth, 1, zaz::MAXPLY);
+    ZAZ::timeLimitMs = kNoTimeLimitMs;
+    // The root's random term must repeat from run to run; play afterwards
+    // goes on with the generator where it was.
+    const zaz::ZazRandom savedRandom = ZAZ::rnd;
+    ZAZ::rnd.Reseed(kBenchSeed);
+    bench.FindMove();
+    ZAZ::rnd = savedRandom;
+    RestoreLimits(saved);
+    return bench.nodeCount;
+  }
+
+  void SetDiagnostics(TextSink sink) override { diagnostics_ = std::move(sink); }
+
+ protected:
+  bool WhiteToMove() const override { return zaz_.player == zaz::WHITE; }
+
+  std::string SearchBlocking(const SearchLimits& limits, i64 budgetMs, std::atomic<bool>& stop,
+                             const InfoSink& info) override {
+    if (ownBook_) {
+      const std::string m = zaz_.FindOpeningMove();
+      if (zaz_.bookFound && !m.empty()) return m;
+    }
+    const Limits saved = SaveLimits();
+    if (limits.Unlimited()) {
+      ZAZ::depthLimit = kGameDepth;
+      ZAZ::timeLimit = kGameSeconds;
+      ZAZ::timeLimitMs = 0;
+    } else {
+      ZAZ::depthLimit = limits.depth > 0 ? std::min(limits.depth, zaz::MAXPLY) : zaz::MAXPLY;
+      ZAZ::timeLimitMs = budgetMs > 0 ? budgetMs : kNoTimeLimitMs;
+    }
+    i64 reportedNodes = -1;
+    i64 completed = 0;
+    zaz_.stopRequest = &stop;
+    zaz_.onIteration = [&] {
+      completed = zaz_.iteration;
+      reportedNodes = zaz_.nodeCount;
+      info(Progress(completed));
+    };
+    const std::string move = zaz_.FindMove();
+    // A search cut short inside an iteration may still have improved the line.
+    if (zaz_.nodeCount != reportedNodes) info(Progress(std::max<i64>(completed, 1)));
+    zaz_.stopRequest = nullptr;
+    zaz_.onIteration = nullptr;
+    RestoreLimits(saved);
+    return move;
+  }
+
+ private:
+  struct Limits {
+    i64 depth, seconds, ms;
+  };
+  static Limits SaveLimits() { return {ZAZ::depthLimit, ZAZ::timeLimit, ZAZ::timeLimitMs}; }
+  static void RestoreLimits(const Limits& l) {
+    ZAZ::depthLimit = l.depth;
+    ZAZ::timeLimit = l.seconds;
+    ZAZ::timeLimitMs = l.ms;
+  }
+
+  SearchInfo Progress(i64 depth) {
+    SearchInfo r;
+    r.depth = depth;
+    const i64 v = zaz_.mainValue;
+    if (std::abs(v) >= kMateBound) {
+      // Being mated at ply p is worth -(32000 - 128 (p - 1)); the main
+      // line's margin of 8 is rounded away.
+      const i64 plies = (32000 - std::abs(v) + 64) / 128;
+      r.mate = true;
+      r.score = v > 0 ? (plies + 1) / 2 : -(plies / 2);
+    } else {
+      r.score = v * 100 / 256;
+    }
+    r.nodes = zaz_.nodeCount;
+    r.timeMs = (zaz_.Now() - zaz_.timer.startTime) / 1000;
+    // The main line may keep moves of a longer line from an earlier
+    // iteration; they are shown only as far as they are legal in sequence.
+    ZAZ line = zaz_;
+    for (i64 i = 1; i <= ZAZ::depthLimit + 1 && IsMove(zaz_.mainLine.a[U(i)]); ++i) {
+      const std::string m = MoveText(zaz_.mainLine.a[U(i)]);
+      if (!PlayMove(line, m).empty()) break;
+      r.pv.push_back(m);
+    }
+    return r;
+  }
+
+  ZAZ zaz_;
+  bool ownBook_ = false;
+  TextSink diagnostics_;
+};
+
+}  // namespace
+
+std::unique_ptr<EngineFacade> MakeZazFacade() { return std::make_unique<ZazFacade>(); }
+
+}  // namespace uci

@@ -1,0 +1,12 @@
+// Engine 1 behind the UCI front end.
+#pragma once
+
+#include <memory>
+
+#include "tools/uci/engine_facade.h"
+
+namespace uci {
+
+std::unique_ptr<EngineFacade> MakeZazFacade();
+
+}  // namespace uci
