@@ -18,3 +18,6 @@ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DBRELO_SANITIZE=ON -DBRELO_
 cmake --build "$root/build-sanitize"
 # The browser tests run no C++ code; they ran above.
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE browser
+
+# UCI front end fuzzing: its own clang/libFuzzer build in build-fuzz/, 60 s.
+"$root/tests/tools/uci/fuzz/run_fuzz.sh" 60 "$root/build-fuzz"

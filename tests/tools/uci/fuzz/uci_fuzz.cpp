@@ -1,0 +1,118 @@
+// libFuzzer target for the UCI command parser and engine 1's FEN reader.
+// Each input is a script of lines:
+//  - every line goes to a session on a recording engine that answers at
+//    once, so any command and argument mix reaches the parser;
+//  - position, d and ucinewgame lines also go to a session on the real
+//    engine 1, where a refused position must leave the board unchanged;
+//  - every line is also read as a FEN; an accepted one must come back from
+//    GetFen in a form that reads again to the same FEN, and a refused one
+//    must leave the position alone.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/zaz/zazchess/zaz.h"
+#include "tools/uci/engine_registry.h"
+#include "tools/uci/uci_session.h"
+
+namespace {
+
+class RecordingEngine final : public uci::EngineFacade {
+ public:
+  std::string Name() const override { return "fuzz"; }
+  std::string Author() const override { return "fuzz"; }
+  std::vector<uci::OptionSpec> Options() const override { return {{"Flag", "check", "false", 0, 0}}; }
+  std::string SetOption(const std::string& name, const std::string&) override {
+    return name == "Flag" ? "" : "unknown option";
+  }
+  void NewGame() override {}
+  std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) override {
+    for (const std::string& m : moves) {
+      if (m.empty() || m.find_first_of(" \t\r\n") != std::string::npos) std::abort();
+    }
+    return fen.size() % 2 == 0 ? "" : "refused";
+  }
+  std::string Fen() const override { return "fen"; }
+  std::string Board() const override { return "board\nlines"; }
+  std::vector<std::pair<std::string, uci::i64>> PerftDivide(uci::i64 depth) override {
+    if (depth < 1) std::abort();
+    return {{"a2a3", 1}};
+  }
+  uci::i64 BenchDepth() const override { return 1; }
+  uci::i64 BenchSearch(const std::string&, uci::i64 depth) override {
+    if (depth < 1) std::abort();
+    return 1;
+  }
+  void SetDiagnostics(TextSink) override {}
+  void Go(const uci::SearchLimits& limits, InfoSink info, BestSink best) override {
+    if (limits.depth < 0 || limits.movetimeMs < 0 || limits.movestogo < 0) std::abort();
+    info(uci::SearchInfo{});
+    best("0000");
+  }
+  void Stop() override {}
+  void Wait() override {}
+  bool Searching() const override { return false; }
+};
+
+std::vector<std::string> Lines(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += static_cast<char>(data[i]);
+    }
+  }
+  return lines;
+}
+
+bool StartsWith(const std::string& s, const char* word) {
+  const std::size_t n = std::string(word).size();
+  return s.compare(0, n, word) == 0 && (s.size() == n || s[n] == ' ');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static std::unique_ptr<uci::EngineFacade> real = [] {
+    std::string error;
+    return uci::MakeEngine("zaz", error);
+  }();
+  static zaz::ZAZ fenReader;
+
+  std::vector<std::string> realOut;
+  uci::Session realSession(*real, [&](const std::string& line) { realOut.push_back(line); });
+  realSession.Handle("ucinewgame");
+  RecordingEngine recorder;
+  uci::Session parser(recorder, [](const std::string&) {});
+
+  for (const std::string& line : Lines(data, size)) {
+    parser.Handle(line);
+
+    if (StartsWith(line, "position") || StartsWith(line, "ucinewgame") || line == "d") {
+      realOut.clear();
+      realSession.Handle("d");
+      const std::string before = realOut.back();
+      realOut.clear();
+      realSession.Handle(line);
+      const bool refused = !realOut.empty() && realOut[0].rfind("info string error: ", 0) == 0;
+      realOut.clear();
+      realSession.Handle("d");
+      if (refused && realOut.back() != before) std::abort();
+    }
+
+    const std::string old = fenReader.GetFen();
+    std::string error;
+    if (fenReader.SetupFen(line, error)) {
+      const std::string fen = fenReader.GetFen();
+      if (!fenReader.SetupFen(fen, error) || fenReader.GetFen() != fen) std::abort();
+      fenReader.Perft(1);
+    } else if (fenReader.GetFen() != old || error.empty()) {
+      std::abort();
+    }
+  }
+  return 0;
+}
