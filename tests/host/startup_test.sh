@@ -26,6 +26,18 @@ code=$?
 grep -q "$WORK/copy/data/app.so" "$WORK/missing.log" || fail "the message does not name the library: $(cat "$WORK/missing.log")"
 [[ $(wc -l <"$WORK/missing.log") == 1 ]] || fail "expected one line: $(cat "$WORK/missing.log")"
 
+# A library without the entry, and a file that is no library at all.
+cp "$(ldconfig -p | awk '/libm\.so\.6 .*x86-64|libm\.so\.6 / {print $NF; exit}')" "$WORK/copy/data/app.so"
+timeout 20 "$WORK/copy/brelo_chess" >"$WORK/noentry.log" 2>&1
+code=$?
+[[ $code == 1 ]] || fail "exit code $code for a library without the entry"
+grep -q "lacks its entry brelo_app_main" "$WORK/noentry.log" || fail "no message for the missing entry: $(cat "$WORK/noentry.log")"
+echo "not a library" >"$WORK/copy/data/app.so"
+timeout 20 "$WORK/copy/brelo_chess" >"$WORK/notlib.log" 2>&1
+code=$?
+[[ $code == 1 ]] || fail "exit code $code for a file that is not a library"
+grep -q "cannot load the application library $WORK/copy/data/app.so: " "$WORK/notlib.log" || fail "no reason given: $(cat "$WORK/notlib.log")"
+
 # No display: one line and exit code 1.
 DISPLAY= WAYLAND_DISPLAY= timeout 20 "$bin/brelo_chess" >"$WORK/nodisplay.log" 2>&1
 code=$?
