@@ -134,12 +134,16 @@ class ZazFacade final : public ThreadedFacade {
   std::string Board() const override {
     std::string s = "   +---+---+---+---+---+---+---+---+\n";
     for (i64 rank = 7; rank >= 0; --rank) {
-      s += " " + std::to_string(rank + 1) + " |";
+      s += ' ';
+      s += static_cast<char>('1' + rank);
+      s += " |";
       for (i64 file = 0; file < 8; ++file) {
         const zaz::BOARDTYPE& b = zaz_.board[U(rank * 16 + file)];
         char c = " kqrbnp"[b.piece];
         if (b.piece != zaz::EMPTY && b.color == zaz::WHITE) c = static_cast<char>(c - 'a' + 'A');
-        s += std::string(" ") + c + " |";
+        s += ' ';
+        s += c;
+        s += " |";
       }
       s += "\n   +---+---+---+---+---+---+---+---+\n";
     }
