@@ -1,6 +1,7 @@
 #include "tools/uci/zaz_facade.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +39,11 @@ bool IsPromotion(const zaz::MOVETYPE& m) {
 std::string MoveText(const zaz::MOVETYPE& m) {
   std::string s = ZAZ::sq2str(m.fromsquare) + ZAZ::sq2str(m.tosquare);
   if (IsPromotion(m)) s += "qrbn"[m.movpiece - zaz::QUEEN];
+  return s;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -98,14 +104,14 @@ class ZazFacade final : public ThreadedFacade {
   std::string Name() const override { return "Brelo ZAZ"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
 
-  std::vector<OptionSpec> Options() const override {
-    return {{"OwnBook", "check", ownBook_ ? "true" : "false", 0, 0}};
-  }
+  std::vector<OptionSpec> Options() const override { return {{"OwnBook", "check", "false", 0, 0}}; }
 
+  // Option names and check values are not case-sensitive in the protocol.
   std::string SetOption(const std::string& name, const std::string& value) override {
-    if (name == "OwnBook") {
-      if (value != "true" && value != "false") return "OwnBook takes true or false, not '" + value + "'";
-      ownBook_ = value == "true";
+    if (Lower(name) == "ownbook") {
+      const std::string v = Lower(value);
+      if (v != "true" && v != "false") return "OwnBook takes true or false, not '" + value + "'";
+      ownBook_ = v == "true";
       return "";
     }
     return "unknown option '" + name + "'";

@@ -213,7 +213,7 @@ TEST_F(Frontend, OwnBookPlaysFromTheLibraryOnlyWhenAsked) {
   const auto book = Run({"setoption name OwnBook value true", "position startpos", "go"});
   ASSERT_EQ(book.size(), 1u);
   EXPECT_EQ(book[0].rfind("bestmove ", 0), 0u);
-  const auto search = Run({"setoption name OwnBook value false", "go depth 2"});
+  const auto search = Run({"setoption name ownbook value FALSE", "go depth 2"});
   EXPECT_EQ(search.front().rfind("info depth 1", 0), 0u);
   EXPECT_NE(Run({"uci"})[2].find("OwnBook type check default false"), std::string::npos);
 }
