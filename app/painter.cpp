@@ -21,6 +21,8 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   drawBoard();
   drawButtonsTexts();
   if (game.animCnt > 0) drawAnim();
+  // The canvas lives only as long as this paint.
+  game.canvas = nullptr;
 }
 
 void myPainter::drawBoard() {
