@@ -40,6 +40,11 @@ const std::map<std::string, FixedList> kRootReplies = {
     {"g2g4", {{"d7d5"}, 1}},
 };
 
+// The tree's first line, first at every level whatever the weights say.
+const std::vector<std::string> kFirstLine = {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4",
+                                             "g8f6", "e1g1", "f8e7", "f1e1", "b7b5", "a4b3", "e8g8"};
+
+
 struct Node;
 
 struct Child {
@@ -189,6 +194,12 @@ void Arrange(Node& node, ZAZ& z, std::vector<std::string>& path, BuildStats& sta
     std::stable_sort(node.children.begin(), node.children.end(), [](const Child& a, const Child& b) {
       return a.weight != b.weight ? a.weight > b.weight : a.moveNo < b.moveNo;
     });
+    const bool onFirstLine = path.size() < kFirstLine.size() && std::equal(path.begin(), path.end(), kFirstLine.begin());
+    if (onFirstLine) {
+      const auto first = std::find_if(node.children.begin(), node.children.end(),
+                                      [&](const Child& c) { return c.coord == kFirstLine[path.size()]; });
+      if (first != node.children.end()) std::rotate(node.children.begin(), first, first + 1);
+    }
     const std::size_t top = node.children.empty() ? 0 : node.children.front().weight;
     for (std::size_t i = 0; i < node.children.size(); ++i) {
       Child& c = node.children[i];

@@ -20,6 +20,8 @@
 //   first seven whose weight is at least a quarter of the first one's, may be
 //   chosen by the engine; the others stand behind the marker and are only
 //   recognised when the game plays them.
+// - The tree's first line (kFirstLine: the closed Spanish to 7.Bb3 O-O) comes
+//   first at each of its levels, whatever the weights say.
 // - A line ends early where its next move cannot be stored (a move number
 //   above 62, since 63 is the marker) or cannot be read; the builder reports
 //   those.

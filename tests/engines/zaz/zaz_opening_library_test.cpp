@@ -219,6 +219,15 @@ TEST_F(Library, RootListAndRepliesAreTheFixedOnes) {
   }
 }
 
+TEST_F(Library, FirstLineHasItsKnownBytes) {
+  // e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7 Re1 b5 Bb3 O-O: move numbers with
+  // the continuation bit, and a4b3 the only reply.
+  const std::vector<int> expected = {255, 65, 67, 79, 79, 86, 71, 90, 81, 66, 84, 85, 69, 210, 65};
+  ASSERT_GE(z.library.size(), expected.size());
+  EXPECT_EQ(std::vector<int>(z.library.begin(), z.library.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
+}
+
 TEST(LibraryBuilder, RebuildsTheCommittedLibrary) {
   zaz::book::BuildStats stats;
   const auto lines = zaz::book::ReadOpeningLines(zaz::book::OpeningFiles(BRELO_SOURCE_DIR "/tools/openings"), stats);
