@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 
+#include "app/painter.h"
 #include "toolkit/percent_encoding.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/painter.h"
 #include "app/painter_helper.h"
 #include "app/url_launcher_mixin.h"
 #include "toolkit/platform.h"
