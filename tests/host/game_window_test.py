@@ -25,14 +25,15 @@ SQ = 89
 R = 1 - (7 - SQ / 10) / 18
 LIGHT = (0xF0, 0xEF, 0xCA)
 DARK = (0x64, 0x3D, 0x2B)
+BACKGROUND = (0x2F, 0x3B, 0x40)
 
 
-def square_rect(name, human_white=True):
+def square_rect(name, human_white=True, sq=SQ):
     file, rank = ord(name[0]) - ord("a"), int(name[1]) - 1
     if not human_white:
         file, rank = 7 - file, 7 - rank
-    left, top = 10 + file * SQ, 10 + (7 - rank) * SQ
-    return left, top, left + SQ, top + SQ
+    left, top = 10 + file * sq, 10 + (7 - rank) * sq
+    return left, top, left + sq, top + sq
 
 
 def button_rect(slot):
@@ -52,15 +53,15 @@ def centre(rect):
 class Screen:
     """One screenshot of the window as RGB rows."""
 
-    def __init__(self, window, path=None):
+    def __init__(self, window, path=None, width=WIDTH):
         png = subprocess.run(["import", "-window", window, "png:-"], check=True, capture_output=True).stdout
         if path:
             with open(path, "wb") as f:
                 f.write(png)
         raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png, check=True,
                              capture_output=True).stdout
-        self.width = WIDTH
-        self.height = len(raw) // (3 * WIDTH)
+        self.width = width
+        self.height = len(raw) // (3 * width)
         self.raw = raw
 
     def pixel(self, x, y):
@@ -77,15 +78,33 @@ def far(a, b, limit=40):
     return sum(abs(p - q) for p, q in zip(a, b)) > limit
 
 
-def piece_pixels(screen, name, human_white=True):
+def piece_pixels(screen, name, human_white=True, sq=SQ):
     """Pixels of the square that are not the square's own colour."""
     file, rank = ord(name[0]) - ord("a"), int(name[1]) - 1
     own = LIGHT if (file + rank) % 2 else DARK
-    return [p for p in screen.region(square_rect(name, human_white), inset=6) if far(p, own)]
+    return [p for p in screen.region(square_rect(name, human_white, sq), inset=6) if far(p, own)]
 
 
-def has_piece(screen, name, human_white=True):
-    return len(piece_pixels(screen, name, human_white)) > 200
+def has_piece(screen, name, human_white=True, sq=SQ):
+    return len(piece_pixels(screen, name, human_white, sq)) > 200 * (sq / SQ) ** 2
+
+
+def board_drawn_at(screen, sq, human_white):
+    """Every square's corner shows that square's colour at this square size."""
+    for file in "abcdefgh":
+        for rank in "12345678":
+            left, top, _, _ = square_rect(file + rank, human_white, sq)
+            own = LIGHT if (ord(file) - ord("a") + int(rank) - 1) % 2 else DARK
+            if far(screen.pixel(int(left) + 3, int(top) + 3), own, 12):
+                return False
+    return True
+
+
+def button_row_below(screen, sq):
+    """The New button's tile under the board, where the background was."""
+    r = 1 - (7 - sq / 10) / 18
+    tile = screen.region((4 * r, 8 * sq + 4 * r, 4 * r + 1.2 * sq, 8 * sq + 4 * r + 1.2 * sq), inset=10)
+    return sum(1 for p in tile if far(p, BACKGROUND)) > len(tile) // 2
 
 
 def brightness(pixels):
@@ -224,6 +243,18 @@ def play(session, screenshot):
         top_two = [has_piece(s, f + r, human_white=False) for f in "abcdefgh" for r in "12"]
         return s if not all(top_two) else None
     wait_until("engine 1 to open the new game", white_opened, 20)
+
+    # An upright window: the board shrinks to squares of 74 and the buttons
+    # move below it.
+    subprocess.run(["xdotool", "windowsize", window, "600", "800"], check=True)
+    small = 74
+
+    def relaid():
+        s = Screen(window, width=600)
+        if s.height != 800:
+            return None
+        return s if board_drawn_at(s, small, human_white=False) and button_row_below(s, small) else None
+    wait_until("the board and buttons to follow the new size", relaid, 10)
 
     subprocess.run([session.close_window, window], check=True)
     code = session.game.wait(timeout=20)
