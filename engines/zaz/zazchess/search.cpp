@@ -2,10 +2,8 @@
 // root, null-window probes of non-main-line moves, killers, check and
 // seventh-rank extensions and a capture search below the nominal depth.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "engines/zaz/zazchess/zaz.h"
 
@@ -19,25 +17,12 @@ constexpr bool IsMove(const MOVETYPE& m) { return m.movpiece != EMPTY; }
 
 constexpr i64 MatedValue(i64 atPly) { return -(32000 - 128 * (atPly - 1)); }
 
-i64 SteadyMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 }  // namespace
 
-i64 ZAZ::Now() {
-  if (!clock) clock = SteadyMicros;
-  return clock();
-}
+// The constructor sets both to the real clock and the console.
+i64 ZAZ::Now() { return clock(); }
 
-void ZAZ::Emit(const std::string& line) {
-  if (output) {
-    output(line);
-  } else {
-    std::cout << line << '\n';
-  }
-}
+void ZAZ::Emit(const std::string& line) { output(line); }
 
 bool ZAZ::StopRequested() const { return stopRequest != nullptr && stopRequest->load(std::memory_order_relaxed); }
 
