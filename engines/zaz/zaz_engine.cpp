@@ -51,14 +51,6 @@ void ZazEngine::NewGame() {
 
 bool ZazEngine::isItMyMove(bool humanWhite) { return zaz.player == (humanWhite ? zaz::WHITE : zaz::BLACK); }
 
-bool ZazEngine::IsLegal(std::int64_t genIndex) {
-  const zaz::MOVETYPE m = zaz.genList[U(genIndex)];
-  zaz.Perform(m, false);
-  const bool legal = !zaz.Attacks(zaz.opponent, zaz.pieceTab[U(zaz.player)][0].isquare);
-  zaz.Perform(m, true);
-  return legal;
-}
-
 std::vector<std::int64_t> ZazEngine::LegalMovesToSquares(std::int64_t square) {
   std::vector<std::int64_t> targets;
   if (!IsSquare(square)) return targets;
@@ -66,7 +58,7 @@ std::vector<std::int64_t> ZazEngine::LegalMovesToSquares(std::int64_t square) {
   zaz.InitMovGen();
   for (i64 i = 1; i <= zaz.genCount; ++i) {
     if (zaz.genList[U(i)].fromsquare != from) continue;
-    if (IsLegal(i)) targets.push_back(From0x88(zaz.genList[U(i)].tosquare));
+    if (zaz.IsLegal(zaz.genList[U(i)])) targets.push_back(From0x88(zaz.genList[U(i)].tosquare));
   }
   return targets;
 }
@@ -79,7 +71,7 @@ bool ZazEngine::areMovesOk(const std::string& text) {
   zaz.InitMovGen();
   for (i64 i = 1; i <= zaz.genCount; ++i) {
     const zaz::MOVETYPE& m = zaz.genList[U(i)];
-    if (m.fromsquare == To0x88(a) && m.tosquare == To0x88(b) && IsLegal(i)) return true;
+    if (m.fromsquare == To0x88(a) && m.tosquare == To0x88(b) && zaz.IsLegal(m)) return true;
   }
   return false;
 }

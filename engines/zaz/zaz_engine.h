@@ -32,8 +32,4 @@ class ZazEngine : public RefereeAdapter {
   void UndoMove() override;
 
   zaz::ZAZ zaz;
-
- private:
-  // Whether the generated move at `genIndex` leaves the mover's king safe.
-  bool IsLegal(std::int64_t genIndex);
 };

@@ -75,11 +75,7 @@ std::vector<std::pair<i64, MOVETYPE>> LegalMoves(ZAZ& z) {
   const i64 count = z.genCount;
   for (i64 n = 0; n < count; ++n) {
     z.ReadNext();
-    const MOVETYPE m = z.Next;
-    z.Perform(m, false);
-    const bool legal = !z.Attacks(z.opponent, z.pieceTab[U(z.player)][0].isquare);
-    z.Perform(m, true);
-    if (legal) moves.emplace_back(n, m);
+    if (z.IsLegal(z.Next)) moves.emplace_back(n, z.Next);
   }
   return moves;
 }

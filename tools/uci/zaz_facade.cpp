@@ -36,18 +36,10 @@ bool IsPromotion(const zaz::MOVETYPE& m) {
   return m.special && m.movpiece >= zaz::QUEEN && m.movpiece <= zaz::KNIGHT;
 }
 
-std::string MoveText(const zaz::MOVETYPE& m) {
-  std::string s = ZAZ::sq2str(m.fromsquare) + ZAZ::sq2str(m.tosquare);
-  if (IsPromotion(m)) s += "qrbn"[m.movpiece - zaz::QUEEN];
-  return s;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
-
-bool LegalAfterPerform(const ZAZ& z) { return !z.Attacks(z.opponent, z.pieceTab[U(z.player)][0].isquare); }
 
 bool WellFormedMove(const std::string& t) {
   if (t.size() != 4 && t.size() != 5) return false;
@@ -66,15 +58,12 @@ std::string PlayMove(ZAZ& z, const std::string& text) {
   z.InitMovGen();
   for (i64 i = 1; i <= z.genCount; ++i) {
     const zaz::MOVETYPE m = z.genList[U(i)];
-    if (m.fromsquare != from || m.tosquare != to || MoveText(m).substr(0, 4) != text.substr(0, 4)) continue;
-    if (MoveText(m) != text) {
+    if (m.fromsquare != from || m.tosquare != to || ZAZ::MoveCoords(m).substr(0, 4) != text.substr(0, 4)) continue;
+    if (ZAZ::MoveCoords(m) != text) {
       promotionWithoutLetter = promotionWithoutLetter || (IsPromotion(m) && text.size() == 4);
       continue;
     }
-    z.Perform(m, false);
-    const bool legal = LegalAfterPerform(z);
-    z.Perform(m, true);
-    if (!legal) break;
+    if (!z.IsLegal(m)) break;
     z.DoMove(m);
     return "";
   }
@@ -247,7 +236,7 @@ class ZazFacade final : public ThreadedFacade {
     // iteration; they are shown only as far as they are legal in sequence.
     ZAZ line = zaz_;
     for (i64 i = 1; i <= ZAZ::depthLimit + 1 && IsMove(zaz_.mainLine.a[U(i)]); ++i) {
-      const std::string m = MoveText(zaz_.mainLine.a[U(i)]);
+      const std::string m = ZAZ::MoveCoords(zaz_.mainLine.a[U(i)]);
       if (!PlayMove(line, m).empty()) break;
       r.pv.push_back(m);
     }

@@ -75,10 +75,7 @@ std::string ZAZ::Comment() {
   bool hasMove = false;
   InitMovGen();
   for (i64 i = 1; i <= genCount && !hasMove; ++i) {
-    const MOVETYPE m = genList[U(i)];
-    Perform(m, false);
-    hasMove = !Attacks(opponent, pieceTab[U(player)][0].isquare);
-    Perform(m, true);
+    hasMove = IsLegal(genList[U(i)]);
   }
   const bool inCheck = Attacks(opponent, kingSq);
   std::string s;
@@ -113,6 +110,12 @@ i64 ZAZ::sqByAt(const std::string& text) {
   const char r = text[1];
   if (f < 'a' || f > 'h' || r < '1' || r > '8') return -1;
   return (f - 'a') + 16 * (r - '1');
+}
+
+std::string ZAZ::MoveCoords(const MOVETYPE& move) {
+  std::string s = sq2str(move.fromsquare) + sq2str(move.tosquare);
+  if (move.special && move.movpiece >= QUEEN && move.movpiece <= KNIGHT) s += "qrbn"[move.movpiece - QUEEN];
+  return s;
 }
 
 std::string ZAZ::MoveStr(const MOVETYPE& move) const {

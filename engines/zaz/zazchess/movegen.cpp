@@ -240,4 +240,11 @@ void ZAZ::InitMovGen() {
   }
 }
 
+bool ZAZ::IsLegal(const MOVETYPE& move) {
+  Perform(move, false);
+  const bool legal = !KingAttacked();
+  Perform(move, true);
+  return legal;
+}
+
 }  // namespace zaz

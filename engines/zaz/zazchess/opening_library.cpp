@@ -81,7 +81,6 @@ void ZAZ::CalcLibNo() {
   bookMoves = moveStack;
   bookTarget = stackIndex;
   ResetGame();
-  bookFound = false;
   FindNode();
   while (stackIndex < bookTarget) {
     Perform(bookMoves[U(stackIndex)], false);

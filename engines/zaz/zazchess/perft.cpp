@@ -18,14 +18,6 @@ i64 TakeMoves(ZAZ& z, std::array<MOVETYPE, 512>& moves) {
   return z.genCount;
 }
 
-bool IsLegalAfterPerform(const ZAZ& z) { return !z.Attacks(z.opponent, z.pieceTab[U(z.player)][0].isquare); }
-
-std::string CoordText(const MOVETYPE& m) {
-  std::string s = ZAZ::sq2str(m.fromsquare) + ZAZ::sq2str(m.tosquare);
-  if (m.special && m.movpiece >= QUEEN && m.movpiece <= KNIGHT) s += "qrbn"[m.movpiece - QUEEN];
-  return s;
-}
-
 }  // namespace
 
 i64 ZAZ::Perft(i64 depth) {
@@ -36,7 +28,7 @@ i64 ZAZ::Perft(i64 depth) {
   for (i64 i = 0; i < n; ++i) {
     const MOVETYPE& m = moves[U(i)];
     Perform(m, false);
-    if (IsLegalAfterPerform(*this)) {
+    if (!KingAttacked()) {
       if (depth == 1) {
         nodes += 1;
       } else {
@@ -58,9 +50,9 @@ std::vector<std::pair<std::string, i64>> ZAZ::PerftDivide(i64 depth) {
   for (i64 i = 0; i < n; ++i) {
     const MOVETYPE& m = moves[U(i)];
     Perform(m, false);
-    if (IsLegalAfterPerform(*this)) {
+    if (!KingAttacked()) {
       std::swap(player, opponent);
-      result.emplace_back(CoordText(m), Perft(depth - 1));
+      result.emplace_back(MoveCoords(m), Perft(depth - 1));
       std::swap(player, opponent);
     }
     Perform(m, true);

@@ -103,7 +103,7 @@ i64 ZAZ::search(i64 alpha, i64 beta, i64 depthLeft, INFTYPE& info, MLINE& bestLi
   PARAMTYPE P{alpha, beta, depthLeft, &info, &bestLine, &S};
   searchmovgen(P);
   if (timedOut) return S.bestValue;
-  if (S.bestValue == MatedValue(ply) && !Attacks(opponent, pieceTab[U(player)][0].isquare)) return 0;
+  if (S.bestValue == MatedValue(ply) && !KingAttacked()) return 0;
   updatekill(bestLine.a[U(ply)]);
   return S.bestValue;
 }
@@ -376,7 +376,7 @@ bool ZAZ::update(PARAMTYPE& P) {
     }
   }
   Perform(m, false);
-  if (Attacks(opponent, pieceTab[U(player)][0].isquare)) {
+  if (KingAttacked()) {
     unPerform();
     return true;
   }
@@ -491,11 +491,7 @@ std::string ZAZ::EvValStr() const {
 }
 
 std::string ZAZ::retMvStr() const {
-  const MOVETYPE& m = mainLine.a[1];
-  if (!IsMove(m)) return "";
-  std::string s = sq2str(m.fromsquare) + sq2str(m.tosquare);
-  if (m.special && m.movpiece >= QUEEN && m.movpiece <= KNIGHT) s += "qrbn"[m.movpiece - QUEEN];
-  return s;
+  return IsMove(mainLine.a[1]) ? MoveCoords(mainLine.a[1]) : "";
 }
 
 }  // namespace zaz

@@ -94,6 +94,11 @@ class ZAZ {
   void PawnPromotionGen();
   // One step of the reading loop: the next generated move into Next.
   void ReadNext();
+  // The side to move's king stands attacked. Right after Perform (sides not
+  // yet exchanged) this is the test whether the move left the mover in check.
+  bool KingAttacked() const { return Attacks(opponent, pieceTab[static_cast<std::size_t>(player)][0].isquare); }
+  // A generated move is legal: made, the mover's king is safe; taken back.
+  bool IsLegal(const MOVETYPE& move);
 
   // ---- evaluation ----------------------------------------------------------
   std::array<std::array<std::array<i64, 120>, 7>, 2> posValue{};
@@ -210,6 +215,8 @@ class ZAZ {
   std::string Comment();
   static std::string sq2str(i64 square);
   static i64 sqByAt(const std::string& text);
+  // Coordinates with the promotion letter: e2e4, e7e8q.
+  static std::string MoveCoords(const MOVETYPE& move);
   std::string MoveStr(const MOVETYPE& move) const;
   std::string DoMoveByStr(const std::string& text);
 

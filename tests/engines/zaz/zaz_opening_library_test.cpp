@@ -141,10 +141,7 @@ struct TreeWalk {
       z.InitMovGen();
       ASSERT_LT(number, z.genCount) << "entry at " << pos - 1;
       const zaz::MOVETYPE m = z.genList[U(number + 1)];
-      z.Perform(m, false);
-      const bool legal = !z.Attacks(z.opponent, z.pieceTab[U(z.player)][0].isquare);
-      z.Perform(m, true);
-      ASSERT_TRUE(legal) << "entry at " << pos - 1 << " in " << z.GetFen();
+      ASSERT_TRUE(z.IsLegal(m)) << "entry at " << pos - 1 << " in " << z.GetFen();
       if (b & 64) {
         z.DoMove(m);
         List(depth + 1);
