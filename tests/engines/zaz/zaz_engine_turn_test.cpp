@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engines/zaz/zaz_engine.h"
-#include "tests/engines/zaz/zaz_engine_test_util.h"
+#include "tests/engines/zaz/controlled_zaz.h"
 
 namespace zazeval {
 namespace {

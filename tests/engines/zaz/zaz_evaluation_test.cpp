@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "tests/engines/zaz/zaz_engine_test_util.h"
+#include "tests/engines/zaz/controlled_zaz.h"
 
 namespace zazeval {
 namespace {

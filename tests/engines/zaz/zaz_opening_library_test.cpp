@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "tests/engines/zaz/zaz_engine_test_util.h"
+#include "tests/engines/zaz/controlled_zaz.h"
 #include "tools/opening_library_builder/library_builder.h"
 
 namespace zazeval {

@@ -3,47 +3,11 @@
 #include <algorithm>
 #include <atomic>
 
-#include "tests/engines/zaz/zaz_engine_test_util.h"
+#include "tests/engines/zaz/controlled_zaz.h"
+#include "tests/engines/zaz/zaz_test_util.h"
 
 namespace zazeval {
 namespace {
-
-// Everything a search must leave as it found it.
-struct GameState {
-  std::string fen;
-  std::vector<zaz::MOVETYPE> stack;  // the moves made: slots below stackIndex
-  i64 stackIndex;
-  i64 player;
-  i64 opponent;
-  std::array<std::array<zaz::PIECETAB, 17>, 2> pieceTab;
-  std::array<i64, 2> lastPiece;
-
-  static GameState Of(ZAZ& z) {
-    return {z.GetFen(),
-            std::vector<zaz::MOVETYPE>(z.moveStack.begin(), z.moveStack.begin() + z.stackIndex),
-            z.stackIndex,
-            z.player,
-            z.opponent,
-            z.pieceTab,
-            z.lastPiece};
-  }
-  bool operator==(const GameState& o) const {
-    if (fen != o.fen || stackIndex != o.stackIndex || player != o.player || opponent != o.opponent ||
-        lastPiece != o.lastPiece || stack.size() != o.stack.size())
-      return false;
-    for (std::size_t i = 0; i < stack.size(); ++i) {
-      if (!ZAZ::EqMove(stack[i], o.stack[i])) return false;
-    }
-    for (std::size_t c = 0; c < 2; ++c) {
-      for (std::size_t s = 0; s < 17; ++s) {
-        if (pieceTab[c][s].ipiece != o.pieceTab[c][s].ipiece ||
-            (pieceTab[c][s].ipiece != 0 && pieceTab[c][s].isquare != o.pieceTab[c][s].isquare))
-          return false;
-      }
-    }
-    return true;
-  }
-};
 
 constexpr const char* kMiddlegame = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1";
 
@@ -65,11 +29,11 @@ TEST_F(Search, SideWithoutMovesGetsNoMove) {
   for (const Case& c : {Case{"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", -32000},  // checkmated
                         Case{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0}}) {      // stalemated
     Fen(c.fen);
-    const GameState before = GameState::Of(z);
+    const zaztest::Snapshot before = zaztest::Take(z);
     EXPECT_EQ(z.FindMove(), "") << c.fen;
     EXPECT_EQ(z.mainValue, c.value) << c.fen;
     EXPECT_EQ(z.iteration, 1) << c.fen;
-    EXPECT_TRUE(GameState::Of(z) == before) << c.fen;
+    EXPECT_TRUE(zaztest::SameState(zaztest::Take(z), before)) << c.fen;
   }
 }
 
@@ -104,12 +68,12 @@ TEST_F(Search, TimeOutLeavesTheGameAsItWas) {
   Fen(kMiddlegame);
   // Some moves made in the game, so the stack holds more than the set-up.
   for (const char* m : {"e3e4", "d5e4", "d2e4"}) ASSERT_NE(z.DoMoveByStr(m), "");
-  const GameState before = GameState::Of(z);
+  const zaztest::Snapshot before = zaztest::Take(z);
   step = 2000;  // two milliseconds per reading
   const std::string move = z.FindMove();
   EXPECT_TRUE(z.timedOut);
   EXPECT_GE(z.iteration, 2);
-  EXPECT_TRUE(GameState::Of(z) == before);
+  EXPECT_TRUE(zaztest::SameState(zaztest::Take(z), before));
   EXPECT_EQ(z.ply, 1);
   const auto legal = Legal();
   EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move;
@@ -151,12 +115,12 @@ TEST_F(Search, StopRequestEndsTheSearchAtOnce) {
     }
     return i64{0};
   };
-  const GameState before = GameState::Of(z);
+  const zaztest::Snapshot before = zaztest::Take(z);
   const std::string move = z.FindMove();
   EXPECT_EQ(z.iteration, 2);
   EXPECT_TRUE(z.timedOut);
   EXPECT_LE(z.nodeCount, nodesAtStop + 2);
-  EXPECT_TRUE(GameState::Of(z) == before);
+  EXPECT_TRUE(zaztest::SameState(zaztest::Take(z), before));
   EXPECT_FALSE(move.empty());
   EXPECT_FALSE(firstBest.empty());
 }
