@@ -237,7 +237,7 @@ PainterHelper::i64 PainterHelper::pieceTypeAt(i64 square) const { return Zaz->pi
 
 const toolkit::Image* PainterHelper::imgCoTy(i64 color, i64 type) const {
   if (color < 0 || color > 1 || type < 0 || type > 5) return nullptr;
-  return images[static_cast<std::size_t>(type + 6 * color)].get();
+  return images[static_cast<std::size_t>(imgWhiteKing + type + (imgBlackKing - imgWhiteKing) * color)].get();
 }
 
 namespace {

@@ -31,8 +31,6 @@ class TapDetector {
     return at;
   }
 
-  void cancel() { start_.reset(); }
-
  private:
   std::optional<toolkit::Point> start_;
   bool dragged_ = false;
