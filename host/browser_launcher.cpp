@@ -33,6 +33,11 @@ bool onPath(const std::string& program) {
 
 }  // namespace
 
+BrowserLauncher::~BrowserLauncher() {
+  std::lock_guard<std::mutex> lock(outlet_->mutex);
+  outlet_->ui = nullptr;
+}
+
 bool BrowserLauncher::canOpen(const std::string& url) const {
   const bool allowed = hasScheme(url, "http") || hasScheme(url, "https") || hasScheme(url, "file");
   // Control characters never belong in an address; refuse rather than pass them on.
@@ -57,9 +62,10 @@ void BrowserLauncher::launch(const std::string& url, std::function<void(bool)> d
     return;
   }
   // The opener may take a while; wait for it off the UI thread.
-  std::thread([this, pid, done = std::move(done)]() mutable {
+  std::thread([outlet = outlet_, pid, done = std::move(done)]() mutable {
     int status = 0;
     const bool ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ui_.post([done = std::move(done), ok] { done(ok); });
+    std::lock_guard<std::mutex> lock(outlet->mutex);
+    if (outlet->ui != nullptr) outlet->ui->post([done = std::move(done), ok] { done(ok); });
   }).detach();
 }

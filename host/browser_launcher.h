@@ -2,6 +2,8 @@
 // directly with the address as its one argument, never through a shell.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/ui_task_queue.h"
@@ -9,7 +11,11 @@
 
 class BrowserLauncher : public toolkit::UrlLauncher {
  public:
-  explicit BrowserLauncher(UiTaskQueue& ui, std::string opener = "xdg-open") : ui_(ui), opener_(std::move(opener)) {}
+  explicit BrowserLauncher(UiTaskQueue& ui, std::string opener = "xdg-open")
+      : ui_(ui), opener_(std::move(opener)), outlet_(std::make_shared<Outlet>(&ui)) {}
+  ~BrowserLauncher() override;
+  BrowserLauncher(const BrowserLauncher&) = delete;
+  BrowserLauncher& operator=(const BrowserLauncher&) = delete;
 
   void canLaunch(const std::string& url, std::function<void(bool)> done) override;
   void launch(const std::string& url, std::function<void(bool)> done) override;
@@ -18,6 +24,15 @@ class BrowserLauncher : public toolkit::UrlLauncher {
   bool canOpen(const std::string& url) const;
 
  private:
+  // Where a waiting thread delivers its answer; closed when the launcher
+  // goes, since the opener may outlive the game.
+  struct Outlet {
+    explicit Outlet(UiTaskQueue* queue) : ui(queue) {}
+    std::mutex mutex;
+    UiTaskQueue* ui;
+  };
+
   UiTaskQueue& ui_;
   std::string opener_;
+  std::shared_ptr<Outlet> outlet_;
 };

@@ -81,22 +81,24 @@ void SdlAssetBundle::work() {
       jobs_.pop_front();
     }
     SDL_Surface* decoded = job.file.empty() ? nullptr : IMG_Load(job.file.c_str());
-    SDL_Surface* argb = nullptr;
+    // Owned by the completion, so that a completion dropped at shut-down
+    // still frees it.
+    std::shared_ptr<SDL_Surface> argb;
     if (decoded != nullptr) {
-      argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+      argb.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
       SDL_FreeSurface(decoded);
-      if (argb != nullptr) bleedEdges(argb);
+      if (argb) bleedEdges(argb.get());
     }
-    ui_.post([this, argb, done = std::move(job.done)] {
+    // The completion may run after this bundle is gone; it needs only the renderer.
+    ui_.post([renderer = renderer_, argb = std::move(argb), done = std::move(job.done)] {
       toolkit::ImagePtr image;
-      if (argb != nullptr) {
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb);
+      if (argb) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb.get());
         if (texture != nullptr) {
           SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
           SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
           image = std::make_shared<SdlImage>(texture, argb->w, argb->h);
         }
-        SDL_FreeSurface(argb);
       }
       done(std::move(image));
     });

@@ -46,11 +46,13 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
 }
 
 SdlPlatform::~SdlPlatform() {
-  // The screen holds images whose textures belong to the renderer.
+  // The screen holds images whose textures belong to the renderer. Work that
+  // finished after the last frame would call into the screen that is gone,
+  // so it is dropped.
   if (screen_) screen_->dispose();
   screen_.reset();
   assets_.reset();
-  ui_.runPending();
+  ui_.discardPending();
 }
 
 std::unique_ptr<toolkit::FrameClock> SdlPlatform::createFrameClock(std::chrono::milliseconds period) {

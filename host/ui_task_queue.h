@@ -37,6 +37,16 @@ class UiTaskQueue {
     }
   }
 
+  // Drops the tasks posted so far without running them, for shutting down
+  // once the code they would call is gone. Their captures are released.
+  void discardPending() {
+    std::deque<Task> dropped;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      dropped.swap(tasks_);
+    }
+  }
+
  private:
   std::mutex mutex_;
   std::deque<Task> tasks_;

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -64,6 +65,38 @@ TEST_F(AssetBundleTest, GoodImagesDecodeAndBadOnesLeaveTheSlotEmpty) {
   EXPECT_EQ(results["assets/images/missing.png"], nullptr);
   EXPECT_EQ(results["assets/images/../../outside.png"], nullptr);
   EXPECT_EQ(results["/etc/passwd"], nullptr);
+}
+
+// The game can close while a decoded image waits for the UI thread.
+TEST_F(AssetBundleTest, CompletionsOutliveTheBundleAndCanBeDropped) {
+  std::atomic<int> posted = 0;
+  UiTaskQueue ui([&posted] { ++posted; });
+  int delivered = 0;
+  const auto waitForPosts = [&posted](int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (posted < count && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return posted == count;
+  };
+  {
+    SdlAssetBundle bundle(dir, renderer, ui);
+    bundle.loadImage("assets/images/good.png", [&delivered](toolkit::ImagePtr image) {
+      EXPECT_NE(image, nullptr);
+      ++delivered;
+    });
+    ASSERT_TRUE(waitForPosts(1));
+  }
+  EXPECT_EQ(ui.runPending(), 1);
+  EXPECT_EQ(delivered, 1);
+
+  {
+    SdlAssetBundle bundle(dir, renderer, ui);
+    bundle.loadImage("assets/images/good.png", [&delivered](toolkit::ImagePtr) { ++delivered; });
+    ASSERT_TRUE(waitForPosts(2));
+  }
+  ui.discardPending();
+  EXPECT_EQ(ui.runPending(), 0);
+  EXPECT_EQ(delivered, 1);
 }
 
 TEST_F(AssetBundleTest, FileUrlsArePercentEncoded) {
