@@ -71,6 +71,11 @@ wait_for_exit() {
 
 fail() {
   echo "FAIL: $*" >&2
-  [[ -f "$WORK/game.log" ]] && { echo "--- game output:" >&2; tail -n 20 "$WORK/game.log" >&2; }
+  if [[ -f "$WORK/game.log" ]]; then
+    echo "--- game output:" >&2
+    # A sanitizer report ends in a long legend; its first lines say what went wrong.
+    if grep -q "ERROR: " "$WORK/game.log"; then grep -m 1 -A 30 "ERROR: " "$WORK/game.log" >&2
+    else tail -n 20 "$WORK/game.log" >&2; fi
+  fi
   exit 1
 }
