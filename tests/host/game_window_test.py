@@ -128,10 +128,11 @@ class Session:
         self.xvfb = self.game = None
 
     def start(self):
-        # The server picks a free display itself and tells its number.
+        # The server picks a free display itself and tells its number; it must
+        # not reset when the readiness probe below disconnects (see xvfb.sh).
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
-                                      "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -171,7 +172,9 @@ class Session:
         if self.game and self.game.poll() is None:
             self.game.kill()
         if self.xvfb:
-            self.xvfb.kill()
+            # Terminated, not killed, so that it removes its socket and lock file.
+            self.xvfb.terminate()
+            self.xvfb.wait()
         shutil.rmtree(self.work, ignore_errors=True)
 
 

@@ -10,10 +10,12 @@ need() {
   done
 }
 
-# The server picks a free display itself and tells its number.
+# The server picks a free display itself and tells its number. -noreset:
+# otherwise the server resets when the readiness probe disconnects, and a
+# client that connects during the reset can be turned away.
 start_xvfb() {
   need Xvfb xdotool
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 200); do
     if [[ -s "$WORK/display" ]]; then
