@@ -174,7 +174,10 @@ class Session:
         if self.xvfb:
             # Terminated, not killed, so that it removes its socket and lock file.
             self.xvfb.terminate()
-            self.xvfb.wait()
+            try:
+                self.xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
         shutil.rmtree(self.work, ignore_errors=True)
 
 
