@@ -91,7 +91,8 @@ i64 PieceOfLetter(char c) {
   }
 }
 
-// Finds the legal move that `text` names; false with a reason otherwise.
+}  // namespace
+
 bool MatchSan(ZAZ& z, std::string text, i64& moveNo, MOVETYPE& move, std::string& why) {
   while (!text.empty() && std::string("+#!?").find(text.back()) != std::string::npos) text.pop_back();
   const auto legal = LegalMoves(z);
@@ -147,6 +148,8 @@ bool MatchSan(ZAZ& z, std::string text, i64& moveNo, MOVETYPE& move, std::string
   move = found.front().second;
   return true;
 }
+
+namespace {
 
 const FixedList* FixedListAt(const std::vector<std::string>& path) {
   if (path.empty()) return &kRootList;
@@ -262,7 +265,7 @@ std::vector<OpeningLine> ReadOpeningLines(const std::vector<std::string>& paths,
         stats.problems.push_back(shortName + ":" + std::to_string(number) + ": fewer than three columns");
         continue;
       }
-      OpeningLine line{shortName + ":" + std::to_string(number), columns[1], {}};
+      OpeningLine line{shortName + ":" + std::to_string(number), columns[0], columns[1], {}};
       std::stringstream tokens(columns[2]);
       for (std::string token; tokens >> token;) {
         // Move numbers ("12.", "12...") and a result carry no move.

@@ -31,10 +31,13 @@
 #include <string>
 #include <vector>
 
+#include "engines/zaz/zazchess/zaz.h"
+
 namespace zaz::book {
 
 struct OpeningLine {
   std::string source;  // "file:line" for messages
+  std::string eco;
   std::string name;
   std::vector<std::string> san;
 };
@@ -53,6 +56,10 @@ struct BuildStats {
 
 // Reads the lines of the given files, in the order given.
 std::vector<OpeningLine> ReadOpeningLines(const std::vector<std::string>& paths, BuildStats& stats);
+
+// Finds the legal move of z's position that the algebraic `text` names, with
+// its generator number; false with a reason otherwise.
+bool MatchSan(ZAZ& z, std::string text, i64& moveNo, MOVETYPE& move, std::string& why);
 
 // The library bytes: byte 0 is the root (255), then the root list.
 std::vector<std::uint8_t> BuildOpeningLibrary(const std::vector<OpeningLine>& lines, BuildStats& stats);
