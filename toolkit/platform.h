@@ -31,3 +31,11 @@ using AppEntry = int (*)(Platform& platform, int argc, const char* const* argv);
 inline constexpr const char* kAppEntryName = "brelo_app_main";
 
 }  // namespace toolkit
+
+// Exports the entry from the application library, in the form each
+// compiler's shared-library format wants; nothing else is exported.
+#if defined(_WIN32)
+#define BRELO_APP_EXPORT extern "C" __declspec(dllexport)
+#else
+#define BRELO_APP_EXPORT extern "C" __attribute__((visibility("default")))
+#endif

@@ -1,7 +1,7 @@
 // The real image loader: decoded off the UI thread, delivered through the UI
 // queue, and nothing but an empty slot for files that are missing, corrupt or
 // outside the bundle.
-#include "host/sdl_asset_bundle.h"
+#include "host/sdl/sdl_asset_bundle.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/tap_detector.h"
+#include "host/common/tap_detector.h"
 
 #include <gtest/gtest.h>
 

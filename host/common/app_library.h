@@ -4,20 +4,16 @@
 #include <filesystem>
 #include <string>
 
+#include "host/common/dynamic_library.h"
 #include "toolkit/platform.h"
 
 class AppLibrary {
  public:
-  AppLibrary() = default;
-  ~AppLibrary();
-  AppLibrary(const AppLibrary&) = delete;
-  AppLibrary& operator=(const AppLibrary&) = delete;
-
   // Loads the library and finds its entry; on failure `error` says why.
   bool load(const std::filesystem::path& file, std::string& error);
   toolkit::AppEntry entry() const { return entry_; }
 
  private:
-  void* handle_ = nullptr;
+  DynamicLibrary library_;
   toolkit::AppEntry entry_ = nullptr;
 };

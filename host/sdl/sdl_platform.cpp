@@ -1,9 +1,9 @@
-#include "host/sdl_platform.h"
+#include "host/sdl/sdl_platform.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "host/sdl_canvas.h"
+#include "host/sdl/sdl_canvas.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "host/browser_launcher.h"
-#include "host/host_frame_clock.h"
-#include "host/sdl_asset_bundle.h"
-#include "host/stdout_console.h"
-#include "host/tap_detector.h"
-#include "host/ui_task_queue.h"
+#include "host/sdl/browser_launcher.h"
+#include "host/common/host_frame_clock.h"
+#include "host/sdl/sdl_asset_bundle.h"
+#include "host/common/stdout_console.h"
+#include "host/common/tap_detector.h"
+#include "host/common/ui_task_queue.h"
 #include "toolkit/platform.h"
 
 class SdlPlatform : public toolkit::Platform {

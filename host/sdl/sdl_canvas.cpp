@@ -1,8 +1,8 @@
-#include "host/sdl_canvas.h"
+#include "host/sdl/sdl_canvas.h"
 
 #include <algorithm>
 
-#include "host/sdl_image.h"
+#include "host/sdl/sdl_image.h"
 
 SDL_FRect SdlCanvas::toPixels(const toolkit::Rect& rect) const {
   return {static_cast<float>(rect.left * ratio_), static_cast<float>(rect.top * ratio_),

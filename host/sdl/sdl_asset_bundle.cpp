@@ -1,11 +1,11 @@
-#include "host/sdl_asset_bundle.h"
+#include "host/sdl/sdl_asset_bundle.h"
 
 #include <SDL_image.h>
 
 #include <memory>
 
-#include "host/sdl_image.h"
-#include "toolkit/percent_encoding.h"
+#include "host/common/file_url.h"
+#include "host/sdl/sdl_image.h"
 
 namespace {
 
@@ -105,7 +105,4 @@ void SdlAssetBundle::work() {
   }
 }
 
-std::string SdlAssetBundle::fileUrl(const std::string& path) const {
-  const std::string absolute = std::filesystem::absolute(dataDir_ / path).lexically_normal().string();
-  return "file://" + toolkit::percentEncode(absolute, "/");
-}
+std::string SdlAssetBundle::fileUrl(const std::string& path) const { return ::fileUrl(dataDir_ / path); }

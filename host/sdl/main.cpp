@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "host/app_library.h"
-#include "host/sdl_platform.h"
+#include "host/common/app_library.h"
+#include "host/common/data_folder.h"
+#include "host/sdl/sdl_platform.h"
 
 namespace {
 
@@ -20,14 +20,6 @@ constexpr int kLeft = 10, kTop = 10, kWidth = 1280, kHeight = 720;
 int fail(const std::string& message) {
   std::fprintf(stderr, "brelo_chess: %s\n", message.c_str());
   return 1;
-}
-
-// The data folder lies beside the executable, wherever it is started from.
-std::filesystem::path dataFolder(const char* argv0) {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::absolute(argv0, ec);
-  return self.parent_path() / "data";
 }
 
 // Logical pixels per window pixel: the display's DPI / 96, in the quarter
@@ -47,7 +39,7 @@ int main(int argc, char** argv) {
 
   AppLibrary app;
   std::string error;
-  if (!app.load(data / "app.so", error)) return fail(error);
+  if (!app.load(data / kAppLibraryFile, error)) return fail(error);
 
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A desktop window or nothing: without a display SDL would otherwise fall

@@ -1,7 +1,7 @@
-// The opener is run only for web and file addresses, its answer arrives on
+// The opener is run only for allowed addresses, its answer arrives on
 // the UI queue, and an answer that comes after the launcher is gone is
 // dropped instead of reaching freed state.
-#include "host/browser_launcher.h"
+#include "host/sdl/browser_launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -46,24 +46,15 @@ class BrowserLauncherTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(BrowserLauncherTest, OpensOnlyWebAndFileAddresses) {
+// Which addresses are allowed is the shared policy's table; here it must be
+// applied, and the opener must be installed.
+TEST_F(BrowserLauncherTest, OpensOnlyAllowedAddressesAndOnlyWithAnOpener) {
   UiTaskQueue ui;
   BrowserLauncher launcher(ui, opener("open", 0, 0));
-  const struct {
-    const char* url;
-    bool allowed;
-  } cases[] = {
-      {"https://example.org/view?m=e2e4_", true},
-      {"HTTP://example.org/", true},
-      {"file:///usr/share/brelo/view.html?m=", true},
-      {"https://", false},
-      {"javascript:alert(1)", false},
-      {"ftp://example.org/", false},
-      {"/etc/passwd", false},
-      {"https://example.org/\nrm -rf /", false},
-      {"", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(launcher.canOpen(c.url), c.allowed) << c.url;
+  EXPECT_TRUE(launcher.canOpen("https://example.org/view?m=e2e4_"));
+  EXPECT_TRUE(launcher.canOpen("file:///usr/share/brelo/view.html?m="));
+  EXPECT_FALSE(launcher.canOpen("javascript:alert(1)"));
+  EXPECT_FALSE(launcher.canOpen("https://example.org/\nrm -rf /"));
   EXPECT_FALSE(BrowserLauncher(ui, (dir / "no-such-opener").string()).canOpen("https://example.org/"));
 }
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "host/ui_task_queue.h"
+#include "host/common/ui_task_queue.h"
 #include "toolkit/url_launcher.h"
 
 class BrowserLauncher : public toolkit::UrlLauncher {

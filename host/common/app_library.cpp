@@ -1,12 +1,6 @@
-#include "host/app_library.h"
-
-#include <dlfcn.h>
+#include "host/common/app_library.h"
 
 #include <system_error>
-
-AppLibrary::~AppLibrary() {
-  if (handle_ != nullptr) dlclose(handle_);
-}
 
 bool AppLibrary::load(const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
@@ -14,13 +8,12 @@ bool AppLibrary::load(const std::filesystem::path& file, std::string& error) {
     error = "the application library " + file.string() + " is missing";
     return false;
   }
-  handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    const char* why = dlerror();
-    error = "cannot load the application library " + file.string() + ": " + (why ? why : "unknown error");
+  std::string why;
+  if (!library_.open(file, why)) {
+    error = "cannot load the application library " + file.string() + ": " + why;
     return false;
   }
-  entry_ = reinterpret_cast<toolkit::AppEntry>(dlsym(handle_, toolkit::kAppEntryName));
+  entry_ = reinterpret_cast<toolkit::AppEntry>(library_.symbol(toolkit::kAppEntryName));
   if (entry_ == nullptr) {
     error = "the application library " + file.string() + " lacks its entry " + toolkit::kAppEntryName;
     return false;

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "host/ui_task_queue.h"
+#include "host/common/ui_task_queue.h"
 #include "toolkit/asset_bundle.h"
 
 class SdlAssetBundle : public toolkit::AssetBundle {

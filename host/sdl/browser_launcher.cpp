@@ -1,10 +1,11 @@
-#include "host/browser_launcher.h"
+#include "host/sdl/browser_launcher.h"
+
+#include "host/common/address_policy.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -12,14 +13,6 @@
 extern char** environ;
 
 namespace {
-
-bool hasScheme(const std::string& url, const char* scheme) {
-  const std::string prefix = std::string(scheme) + "://";
-  if (url.size() <= prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-  return true;
-}
 
 bool onPath(const std::string& program) {
   if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
@@ -39,11 +32,7 @@ BrowserLauncher::~BrowserLauncher() {
 }
 
 bool BrowserLauncher::canOpen(const std::string& url) const {
-  const bool allowed = hasScheme(url, "http") || hasScheme(url, "https") || hasScheme(url, "file");
-  // Control characters never belong in an address; refuse rather than pass them on.
-  for (unsigned char c : url)
-    if (c < 0x20 || c == 0x7f) return false;
-  return allowed && onPath(opener_);
+  return isOpenableAddress(url) && onPath(opener_);
 }
 
 void BrowserLauncher::canLaunch(const std::string& url, std::function<void(bool)> done) {
