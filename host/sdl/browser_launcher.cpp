@@ -26,10 +26,7 @@ bool onPath(const std::string& program) {
 
 }  // namespace
 
-BrowserLauncher::~BrowserLauncher() {
-  std::lock_guard<std::mutex> lock(outlet_->mutex);
-  outlet_->ui = nullptr;
-}
+BrowserLauncher::~BrowserLauncher() { outlet_->close(); }
 
 bool BrowserLauncher::canOpen(const std::string& url) const {
   return isOpenableAddress(url) && onPath(opener_);
@@ -54,7 +51,6 @@ void BrowserLauncher::launch(const std::string& url, std::function<void(bool)> d
   std::thread([outlet = outlet_, pid, done = std::move(done)]() mutable {
     int status = 0;
     const bool ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::lock_guard<std::mutex> lock(outlet->mutex);
-    if (outlet->ui != nullptr) outlet->ui->post([done = std::move(done), ok] { done(ok); });
+    outlet->post([done = std::move(done), ok] { done(ok); });
   }).detach();
 }

@@ -3,16 +3,16 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "host/common/ui_outlet.h"
 #include "host/common/ui_task_queue.h"
 #include "toolkit/url_launcher.h"
 
 class BrowserLauncher : public toolkit::UrlLauncher {
  public:
   explicit BrowserLauncher(UiTaskQueue& ui, std::string opener = "xdg-open")
-      : ui_(ui), opener_(std::move(opener)), outlet_(std::make_shared<Outlet>(&ui)) {}
+      : ui_(ui), opener_(std::move(opener)), outlet_(std::make_shared<UiOutlet>(ui)) {}
   ~BrowserLauncher() override;
   BrowserLauncher(const BrowserLauncher&) = delete;
   BrowserLauncher& operator=(const BrowserLauncher&) = delete;
@@ -24,15 +24,8 @@ class BrowserLauncher : public toolkit::UrlLauncher {
   bool canOpen(const std::string& url) const;
 
  private:
-  // Where a waiting thread delivers its answer; closed when the launcher
-  // goes, since the opener may outlive the game.
-  struct Outlet {
-    explicit Outlet(UiTaskQueue* queue) : ui(queue) {}
-    std::mutex mutex;
-    UiTaskQueue* ui;
-  };
-
   UiTaskQueue& ui_;
   std::string opener_;
-  std::shared_ptr<Outlet> outlet_;
+  // Closed when the launcher goes, since the opener may outlive the game.
+  std::shared_ptr<UiOutlet> outlet_;
 };

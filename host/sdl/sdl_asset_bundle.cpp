@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "host/common/bundle_path.h"
 #include "host/common/file_url.h"
 #include "host/sdl/sdl_image.h"
 
@@ -53,16 +54,8 @@ SdlAssetBundle::~SdlAssetBundle() {
   worker_.join();
 }
 
-std::filesystem::path SdlAssetBundle::resolve(const std::string& path) const {
-  const std::filesystem::path relative(path);
-  if (relative.is_absolute()) return {};
-  for (const auto& part : relative)
-    if (part == "..") return {};
-  return dataDir_ / relative;
-}
-
 void SdlAssetBundle::loadImage(const std::string& path, ImageDone done) {
-  std::filesystem::path file = resolve(path);
+  std::filesystem::path file = bundleFile(dataDir_, path);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back({std::move(file), std::move(done)});

@@ -31,8 +31,6 @@ class SdlAssetBundle : public toolkit::AssetBundle {
   };
 
   void work();
-  // The bundle's file for `path`, or empty when the path leaves the bundle.
-  std::filesystem::path resolve(const std::string& path) const;
 
   std::filesystem::path dataDir_;
   SDL_Renderer* renderer_;

@@ -1,6 +1,5 @@
 #include "host/sdl/sdl_platform.h"
 
-#include <algorithm>
 #include <thread>
 
 #include "host/sdl/sdl_canvas.h"
@@ -11,19 +10,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultRefreshRate = 60;
 
 }  // namespace
-
-// A frame clock that the platform ticks for as long as it lives.
-class SdlPlatform::TrackedClock : public HostFrameClock {
- public:
-  TrackedClock(std::chrono::milliseconds period, std::vector<HostFrameClock*>& clocks)
-      : HostFrameClock(period), clocks_(clocks) {
-    clocks_.push_back(this);
-  }
-  ~TrackedClock() override { clocks_.erase(std::remove(clocks_.begin(), clocks_.end(), this), clocks_.end()); }
-
- private:
-  std::vector<HostFrameClock*>& clocks_;
-};
 
 SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesystem::path dataDir, double dpiScale)
     : window_(window),
@@ -49,21 +35,9 @@ SdlPlatform::~SdlPlatform() {
   // The screen holds images whose textures belong to the renderer. Work that
   // finished after the last frame would call into the screen that is gone,
   // so it is dropped.
-  if (screen_) screen_->dispose();
-  screen_.reset();
+  disposeScreen();
   assets_.reset();
   ui_.discardPending();
-}
-
-std::unique_ptr<toolkit::FrameClock> SdlPlatform::createFrameClock(std::chrono::milliseconds period) {
-  return std::make_unique<TrackedClock>(period, clocks_);
-}
-
-void SdlPlatform::show(std::unique_ptr<toolkit::Screen> screen) {
-  if (screen_) screen_->dispose();
-  screen_ = std::move(screen);
-  screen_->start();
-  redrawRequested_ = true;
 }
 
 toolkit::Point SdlPlatform::toLogical(int x, int y) const { return {x / dpiScale_, y / dpiScale_}; }
@@ -76,19 +50,17 @@ void SdlPlatform::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SHOWN)
-        redrawRequested_ = true;
+        requestRedraw();
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && screen_)
-        screen_->tapDown(taps_.press(toLogical(event.button.x, event.button.y)));
+      if (event.button.button == SDL_BUTTON_LEFT) press(toLogical(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
-      taps_.move(toLogical(event.motion.x, event.motion.y));
+      move(toLogical(event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && screen_)
-        if (auto tap = taps_.release(toLogical(event.button.x, event.button.y))) screen_->tap(*tap);
+      if (event.button.button == SDL_BUTTON_LEFT) release(toLogical(event.button.x, event.button.y));
       break;
     default:
       break;
@@ -104,7 +76,7 @@ void SdlPlatform::paint() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SdlCanvas canvas(renderer_, ratio);
-  if (screen_) screen_->paint(canvas, {windowW / dpiScale_, windowH / dpiScale_});
+  if (screen()) screen()->paint(canvas, {windowW / dpiScale_, windowH / dpiScale_});
   SDL_RenderPresent(renderer_);
   if (!shown_) {
     shown_ = true;
@@ -114,12 +86,8 @@ void SdlPlatform::paint() {
 
 void SdlPlatform::frame() {
   ui_.runPending();
-  const auto now = Clock::now();
-  for (HostFrameClock* clock : std::vector<HostFrameClock*>(clocks_)) clock->onFrame(now);
-  if (redrawRequested_) {
-    redrawRequested_ = false;
-    paint();
-  }
+  tickClocks(Clock::now());
+  if (takeRedrawRequest()) paint();
 }
 
 // One frame per refresh of the display: a present waits for the display's

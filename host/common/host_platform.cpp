@@ -1,0 +1,52 @@
+#include "host/common/host_platform.h"
+
+#include <algorithm>
+
+// A frame clock that the platform ticks for as long as it lives.
+class HostPlatform::TrackedClock : public HostFrameClock {
+ public:
+  TrackedClock(std::chrono::milliseconds period, std::vector<HostFrameClock*>& clocks)
+      : HostFrameClock(period), clocks_(clocks) {
+    clocks_.push_back(this);
+  }
+  ~TrackedClock() override { clocks_.erase(std::remove(clocks_.begin(), clocks_.end(), this), clocks_.end()); }
+
+ private:
+  std::vector<HostFrameClock*>& clocks_;
+};
+
+std::unique_ptr<toolkit::FrameClock> HostPlatform::createFrameClock(std::chrono::milliseconds period) {
+  return std::make_unique<TrackedClock>(period, clocks_);
+}
+
+void HostPlatform::show(std::unique_ptr<toolkit::Screen> screen) {
+  if (screen_) screen_->dispose();
+  screen_ = std::move(screen);
+  screen_->start();
+  redrawRequested_ = true;
+}
+
+void HostPlatform::tickClocks(HostFrameClock::Clock::time_point now) {
+  // A listener may make or drop clocks.
+  for (HostFrameClock* clock : std::vector<HostFrameClock*>(clocks_)) clock->onFrame(now);
+}
+
+bool HostPlatform::takeRedrawRequest() {
+  const bool requested = redrawRequested_;
+  redrawRequested_ = false;
+  return requested;
+}
+
+void HostPlatform::disposeScreen() {
+  if (screen_) screen_->dispose();
+  screen_.reset();
+}
+
+void HostPlatform::press(toolkit::Point at) {
+  if (screen_) screen_->tapDown(taps_.press(at));
+}
+
+void HostPlatform::release(toolkit::Point at) {
+  if (!screen_) return;
+  if (auto tap = taps_.release(at)) screen_->tap(*tap);
+}
