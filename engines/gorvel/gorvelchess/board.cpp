@@ -167,11 +167,13 @@ std::string Board::FEN_To_Board(const std::string& fen) {
       return Refuse("FEN_to_Board : no pawn can be taken en passant there");
   }
 
-  Board trial = *this;
-  trial.SetUp(setup);
-  if (trial.KingAttacked(trial.enemyColor))
-    return Refuse("FEN_to_Board : the side not to move is in check");
+  // The attack test reads the board itself, so the old one is kept aside.
+  const Board saved = *this;
   SetUp(setup);
+  if (KingAttacked(enemyColor)) {
+    *this = saved;
+    return Refuse("FEN_to_Board : the side not to move is in check");
+  }
   return "";
 }
 
