@@ -1,0 +1,44 @@
+// Construction of the engine object: the option list, every static table,
+// the random keys, the one-time set-up and the start position.
+#include <cstdio>
+
+#include "tarvo_chess.h"
+
+namespace tarvo {
+
+TarvoChess::TarvoChess(std::uint64_t seed, i64 warmup_draws)
+    : rnd(seed), console([](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+      }) {
+  rnd.Advance(warmup_draws);
+  main_init();
+}
+
+void TarvoChess::main_init() {
+  option_init();
+  square_init();
+  piece_init();
+  value_init();
+  distance_init();
+  attack_init();
+  castle_init();
+  random_init();
+  hash_init();
+  inits();
+  setstartpos();
+}
+
+void TarvoChess::inits() {
+  if (inits_done) return;
+  inits_done = true;
+  if (option_get_bool("OwnBook")) send("Sorry, no book.");
+  pst_init();
+}
+
+void TarvoChess::setstartpos() {
+  inits_done = false;
+  board_from_fen(input_board, StartFen);
+}
+
+}  // namespace tarvo
