@@ -134,6 +134,8 @@ bool TarvoChess::board_init_list(board_t& board) {
   board.total_count = 0;
   board.kind_count.fill(0);
   for (auto& files : board.pawn_file) files.fill(0);
+  for (auto& list : board.piece_list) list.fill(0);
+  for (auto& list : board.pawn_list) list.fill(0);
 
   for (i64 colour = 0; colour < 2; ++colour) {
     auto& list = board.piece_list[U(colour)];

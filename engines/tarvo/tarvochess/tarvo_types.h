@@ -158,6 +158,8 @@ struct board_t {
   u64 material_key = 0;
   std::array<u64, KeyStackSize> key_stack{};
   i64 move_number = 0;
+
+  friend bool operator==(const board_t&, const board_t&) = default;
 };
 
 struct undo_t {
