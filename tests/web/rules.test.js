@@ -38,6 +38,7 @@ test('SAN of single moves', async (t) => {
     ['black en passant', '4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1', 'd4e3', 'dxe3'],
     ['file disambiguation', '4k3/8/8/8/8/8/8/R4R1K w - - 0 1', 'a1d1', 'Rad1'],
     ['blocked rival needs none', '4k3/8/8/8/8/8/8/R3K2R w - - 0 1', 'a1d1', 'Rd1'],
+    ['file first when the rival shares neither', '4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1', 'b1d2', 'Nbd2'],
     ['rank disambiguation', '4k3/8/8/R7/8/8/8/R3K3 w - - 0 1', 'a1a3', 'R1a3'],
     ['rank when the file is shared', '4k3/8/8/8/8/8/Q1Q5/Q3K3 w - - 0 1', 'a1b1', 'Q1b1'],
     ['square disambiguation', '4k3/8/8/8/8/Q7/8/Q1Q4K w - - 0 1', 'a1b2', 'Qa1b2'],

@@ -77,6 +77,31 @@ TEST(ZazComment, FiftyMoveRuleAtOneHundredReversibleHalfMoves) {
   EXPECT_EQ(z.FiftyMoveCnt(), 0);
 }
 
+// A capture restarts the count even when it ends a run of quiet piece
+// moves; otherwise the draw would be called early.
+TEST(ZazComment, ACaptureAfterQuietMovesRestartsTheFiftyMoveCount) {
+  struct Case {
+    const char* fen;
+    i64 beforeCapture;
+    const char* fenClock;
+  };
+  const Case cases[] = {
+      {"", 3, " 0 3"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 96 1", 99, " 0 3"},
+  };
+  for (const Case& c : cases) {
+    zaz::ZAZ z;
+    if (*c.fen != '\0') zaztest::SetUp(z, c.fen);
+    Play(z, {"g1f3", "b8c6", "f3e5"});
+    EXPECT_EQ(z.FiftyMoveCnt(), c.beforeCapture) << c.fen;
+    Play(z, {"c6e5"});
+    EXPECT_EQ(z.FiftyMoveCnt(), 0) << c.fen;
+    const std::string fen = z.GetFen();
+    EXPECT_EQ(fen.substr(fen.size() - 4), c.fenClock) << fen;
+    EXPECT_EQ(z.Comment(), "") << c.fen;
+  }
+}
+
 TEST(ZazRepetition, KnightShufflesCountOccurrences) {
   // From the initial position and from a set-up with a running clock: the
   // history below a set-up never completes a repetition.

@@ -25,3 +25,17 @@ TEST(TapDetector, APressThatTurnsIntoADragCompletesNoTap) {
   TapDetector taps;
   EXPECT_FALSE(taps.release({1, 1}).has_value()) << "a release without a press";
 }
+
+// The window keeps one detector for the whole run: a drag must not spoil the
+// presses after it.
+TEST(TapDetector, EachPressStartsAFreshAfterADrag) {
+  TapDetector taps;
+  taps.press({100, 100});
+  taps.move({200, 100});
+  EXPECT_FALSE(taps.release({200, 100}).has_value());
+  taps.press({300, 300});
+  const auto tap = taps.release({301, 300});
+  ASSERT_TRUE(tap.has_value()) << "a click after a drag";
+  EXPECT_EQ(tap->x, 301);
+  EXPECT_EQ(tap->y, 300);
+}
