@@ -10,7 +10,8 @@ if [[ ! -d "$root/tests/web/node_modules" || "$root/tests/web/package-lock.json"
   (cd "$root/tests/web" && npm ci --no-audit --no-fund && touch node_modules)
 fi
 
-cmake -S "$root" -B "$root/build" -G Ninja
+# Here the browser tests run or fail; they never report themselves skipped.
+cmake -S "$root" -B "$root/build" -G Ninja -DBRELO_REQUIRE_WEB_TESTS=ON
 cmake --build "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 

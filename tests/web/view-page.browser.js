@@ -2,7 +2,8 @@
 // Browser tests of the bundled pages, driven over file:// in headless
 // Chromium: node view-page.browser.js
 // Exits with SKIP_CODE when chromium (on PATH) or playwright-core
-// (npm ci --prefix tests/web) is missing. BRELO_WEB_DIR may point at an
+// (npm ci --prefix tests/web) is missing, or fails when BRELO_REQUIRE_BROWSER
+// is 1. BRELO_WEB_DIR may point at an
 // installed copy of the pages; BRELO_WEB_OUT is where the screenshot goes.
 
 const fs = require('node:fs');
@@ -34,7 +35,12 @@ try {
   // reported below
 }
 if (!chromiumPath || !playwright) {
-  console.log(`SKIP: ${!chromiumPath ? 'chromium is not on PATH' : 'playwright-core is not installed (npm ci --prefix tests/web)'}`);
+  const missing = !chromiumPath ? 'chromium is not on PATH' : 'playwright-core is not installed (npm ci --prefix tests/web)';
+  if (process.env.BRELO_REQUIRE_BROWSER === '1') {
+    console.log(`FAIL: ${missing}, and the browser tests are required`);
+    process.exit(1);
+  }
+  console.log(`SKIP: ${missing}`);
   process.exit(SKIP_CODE);
 }
 
