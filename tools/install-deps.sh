@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev)
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang libclang-rt-14-dev)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
