@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -38,11 +39,14 @@ void BrowserLauncher::canLaunch(const std::string& url, std::function<void(bool)
 }
 
 void BrowserLauncher::launch(const std::string& url, std::function<void(bool)> done) {
+  std::string error;
+  std::string address = addressToOpen(url, cacheFolder_, error);
+  if (address.empty()) std::fprintf(stderr, "brelo_chess: cannot open %s: %s\n", url.c_str(), error.c_str());
   std::string program = opener_;
-  std::string address = url;
   char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
-  const bool started = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
+  const bool started =
+      !address.empty() && posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
   if (!started) {
     ui_.post([done = std::move(done)] { done(false); });
     return;

@@ -1,18 +1,25 @@
 // Opens web addresses with the desktop's opener program ("xdg-open"), run
 // directly with the address as its one argument, never through a shell.
+// Local pages with a query go through a forwarding page in `cacheFolder`.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "host/common/ui_outlet.h"
 #include "host/common/ui_task_queue.h"
+#include "host/common/view_forwarding.h"
 #include "toolkit/url_launcher.h"
 
 class BrowserLauncher : public toolkit::UrlLauncher {
  public:
-  explicit BrowserLauncher(UiTaskQueue& ui, std::string opener = "xdg-open")
-      : ui_(ui), opener_(std::move(opener)), outlet_(std::make_shared<UiOutlet>(ui)) {}
+  explicit BrowserLauncher(UiTaskQueue& ui, std::string opener = "xdg-open",
+                           std::filesystem::path cacheFolder = userCacheFolder())
+      : ui_(ui),
+        opener_(std::move(opener)),
+        cacheFolder_(std::move(cacheFolder)),
+        outlet_(std::make_shared<UiOutlet>(ui)) {}
   ~BrowserLauncher() override;
   BrowserLauncher(const BrowserLauncher&) = delete;
   BrowserLauncher& operator=(const BrowserLauncher&) = delete;
@@ -26,6 +33,7 @@ class BrowserLauncher : public toolkit::UrlLauncher {
  private:
   UiTaskQueue& ui_;
   std::string opener_;
+  std::filesystem::path cacheFolder_;
   // Closed when the launcher goes, since the opener may outlive the game.
   std::shared_ptr<UiOutlet> outlet_;
 };

@@ -11,6 +11,7 @@ Arguments: the build's bin folder, the window-closing helper.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -150,7 +151,9 @@ class Session:
         with open(os.path.join(opener_dir, "xdg-open"), "w") as f:
             f.write('#!/bin/sh\nprintf "%s\\n" "$1" >> "$BRELO_TEST_OPENED"\n')
         os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
-        env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""), BRELO_TEST_OPENED=self.opened)
+        self.cache = os.path.join(self.work, "cache")
+        env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""), BRELO_TEST_OPENED=self.opened,
+                   XDG_CACHE_HOME=self.cache)
         self.game = subprocess.Popen([os.path.join(self.bin_dir, "brelo_chess")], cwd=self.work, stdout=self.log,
                                      stderr=subprocess.STDOUT, env=env)
 
@@ -227,11 +230,16 @@ def play(session, screenshot):
         lines = open(session.opened).read().split()
         return lines if len(lines) == 2 else None
     view, about = wait_until("the two pages to open", opened, 10)
+    # The record travels in a page of the cache folder that forwards to the
+    # bundled page, since openers drop the query of a file address.
     data = "file://" + os.path.realpath(os.path.join(session.bin_dir, "data"))
-    assert view.startswith(data + "/assets/web/view.html?m=e2e4_"), view
-    assert len(view.split("?m=")[1]) == 10, "two half-moves: " + view
+    forwarding = os.path.join(session.cache, "brelo-chess", "view-game.html")
+    assert view == "file://" + forwarding, view
+    target = re.search(r"url='([^']*)'", open(forwarding).read()).group(1)
+    assert target.startswith(data + "/assets/web/view.html?m=e2e4_"), target
+    assert len(target.split("?m=")[1]) == 10, "two half-moves: " + target
+    assert os.path.exists(target[len("file://"):].split("?")[0]), target
     assert about == data + "/assets/web/about.html", about
-    assert os.path.exists(view[len("file://"):].split("?")[0]), view
 
     # New game: the human now plays Black at the bottom, and engine 1 opens.
     bottom_left_before = brightness(piece_pixels(shot(), "a1"))

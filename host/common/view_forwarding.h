@@ -1,0 +1,27 @@
+// Local pages with a query or fragment: many desktop openers turn a
+// "file://" address into a path and lose or mangle the rest (the View page's
+// move record). Such an address is opened through a small page in the
+// user's cache folder that forwards the browser to it. Web addresses and
+// plain files are opened as they are.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+inline constexpr const char* kForwardingFolder = "brelo-chess";
+inline constexpr const char* kForwardingPage = "view-game.html";
+
+// Whether `url` has to go through a forwarding page.
+bool needsForwarding(const std::string& url);
+
+// The forwarding page for `url`: it holds nothing but the address, escaped.
+std::string forwardingPage(const std::string& url);
+
+// The address to hand to the opener for `url`; writes the forwarding page
+// into `cacheFolder`/brelo-chess/ when one is needed. Empty, with `error`
+// saying why, when that page cannot be written.
+std::string addressToOpen(const std::string& url, const std::filesystem::path& cacheFolder, std::string& error);
+
+// The user's cache folder, or empty when the user has none. One
+// implementation per platform.
+std::filesystem::path userCacheFolder();
