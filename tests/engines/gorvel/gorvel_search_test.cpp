@@ -1,0 +1,174 @@
+// Engine 3's search with the clock and the noise in the test's hands.
+#include "tests/engines/gorvel/controlled_gorvel.h"
+
+namespace gorveltest {
+namespace {
+
+using gorvel::Move;
+
+class Search : public ControlledGorvel {
+ protected:
+  // Fields that any make/unmake slip would change (piece-list order may).
+  struct Position {
+    std::array<gorvel::u64, 2> colorPieces;
+    std::array<std::array<gorvel::u64, 6>, 2> pieceBB;
+    std::array<int, 64> squares;
+    int colorToMove, epSquare, halfMoveNr, fiftyMoveNr;
+    std::array<bool, 2> shortRights, longRights;
+    std::vector<Move> history;
+    std::vector<gorvel::BoardState> states;
+    std::array<int, 2> material, pst;
+    bool operator==(const Position&) const = default;
+  };
+  Position Snapshot() const {
+    const gorvel::Board& b = e.board;
+    std::array<int, 64> squares{};
+    for (int q = 0; q < 64; ++q) squares[q] = b.squareContent[q].pieceType + 8 * b.squareContent[q].pieceColor;
+    return {b.colorPieces, b.pieceBB,       squares, b.colorToMove,   b.epSquare,  b.halfMoveNr, b.fiftyMoveNr,
+            b.canCastleShort, b.canCastleLong, b.moveHistory, b.stateStack, b.material, b.pstScore};
+  }
+  std::string Think() {
+    e.searchMove.FindBestMove();
+    return e.searchMove.results.pvText;
+  }
+};
+
+TEST_F(Search, StartPositionCompletesDepthThree) {
+  const Position before = Snapshot();
+  const std::string line = Think();
+  EXPECT_EQ(e.searchMove.depthReached, 3);
+  EXPECT_EQ(line.size(), 15u) << line;
+  EXPECT_TRUE(LegalLine(line));
+  EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(Search, SolvesTacticsWithinDepthThree) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 20", "d1d8", "back-rank mate"},
+      {"4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 20", "d2d5", "a hanging queen"},
+      {"r3k3/8/8/3N4/8/8/8/4K3 w - - 0 20", "d5c7", "knight fork"},
+      {"4k3/8/8/8/3n4/8/8/R3K3 b - - 0 20", "d4c2", "knight fork for Black"},
+  };
+  for (const Case& c : cases) {
+    Load(c.fen);
+    const std::string line = Think();
+    EXPECT_EQ(line.substr(0, 4), c.move) << c.what << ": " << line;
+    EXPECT_TRUE(LegalLine(line)) << c.what;
+  }
+}
+
+TEST_F(Search, MateInOneStopsTheDeepening) {
+  Load("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 20");
+  EXPECT_EQ(Think(), "d1d8 ");
+  EXPECT_EQ(e.searchMove.depthReached, 1);
+  EXPECT_GE(e.searchMove.bestScore, gorvel::SearchMove::kMateBound);
+  // The same from Black's side: the score is from White's view.
+  Load("3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 20");
+  EXPECT_EQ(Think(), "d8d1 ");
+  EXPECT_LE(e.searchMove.bestScore, -gorvel::SearchMove::kMateBound);
+}
+
+TEST_F(Search, DrawScoreStopsTheDeepening) {
+  // Every reply leaves a drawn material balance: the root scores exactly 0.
+  Load("4k3/8/8/8/8/8/8/2N1K3 w - - 0 20");
+  Think();
+  EXPECT_EQ(e.searchMove.bestScore, 0);
+  EXPECT_EQ(e.searchMove.depthReached, 1);
+}
+
+TEST_F(Search, FailedSelfTestRefusesToSearch) {
+  e.bitOpsOk = false;
+  e.searchMove.results.pvText = "kept";
+  EXPECT_EQ(Think(), "kept");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Error! Chess moves wrong. Seems it is 32-bit javascript.");
+}
+
+TEST_F(Search, TimeOutLeavesTheBoardAsItWas) {
+  Load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10");
+  const Position before = Snapshot();
+  // Depth 3 takes fewer nodes than one clock check (every 10000 nodes);
+  // deeper, five seconds have passed at the first check.
+  gorvel::SearchMove& s = e.searchMove;
+  s.maxDepth = 6;
+  s.clock = [&] { return s.nodes > 0 && s.timeCheckCounter == 0 ? 5000000 : 0; };
+  const std::string line = Think();
+  EXPECT_TRUE(Snapshot() == before);
+  EXPECT_TRUE(s.abort);
+  EXPECT_LT(s.depthReached, 6);
+  EXPECT_TRUE(LegalLine(line)) << line;
+  EXPECT_FALSE(line.empty());
+}
+
+TEST_F(Search, KillerRule) {
+  gorvel::SearchMove& s = e.searchMove;
+  s.ClearKillerMoves();
+  s.ply = 2;
+  const Move quiet{12, 28, gorvel::PawnDoubleStep, gorvel::NoCapture, 0};
+  const Move other{6, 21, gorvel::Knight, gorvel::NoCapture, 0};
+  s.StoreKillerAndHistory(other, 3);
+  s.StoreKillerAndHistory(quiet, 3);
+  EXPECT_EQ(s.killer1[2], quiet);
+  EXPECT_EQ(s.killer2[2], other);
+  // The same move again: both slots hold it.
+  s.StoreKillerAndHistory(quiet, 3);
+  EXPECT_EQ(s.killer1[2], quiet);
+  EXPECT_EQ(s.killer2[2], quiet);
+  // Captures go to the history only.
+  const Move capture{28, 35, gorvel::Pawn, gorvel::Pawn + 8 * gorvel::Pawn, 0};
+  s.StoreKillerAndHistory(capture, 2);
+  EXPECT_EQ(s.killer1[2], quiet);
+  EXPECT_EQ(s.History(gorvel::White, 28, 35), 8);
+  EXPECT_EQ(s.History(gorvel::White, 12, 28), 32);
+}
+
+TEST_F(Search, HistoryDecaysBetweenSearches) {
+  gorvel::SearchMove& s = e.searchMove;
+  s.History(gorvel::White, 12, 28) = 1600;
+  s.historyMax[gorvel::White] = 1600;
+  s.maxDepth = 1;
+  Think();
+  EXPECT_GE(s.History(gorvel::White, 12, 28), 100);
+  EXPECT_LT(s.History(gorvel::White, 12, 28), 1600);
+}
+
+TEST_F(Search, MillisecondLimitAndStopRequest) {
+  gorvel::SearchMove& s = e.searchMove;
+  s.maxDepth = 20;
+  s.thinkSeconds = s.maxThinkSeconds = 1000;
+  s.moveTimeMicros = 300000;
+  step = 50000;
+  const Position before = Snapshot();
+  const std::string line = Think();
+  EXPECT_TRUE(LegalLine(line)) << line;
+  EXPECT_TRUE(Snapshot() == before);
+  EXPECT_LT(s.depthReached, 20);
+  EXPECT_TRUE(s.abort || 2 * (now - s.startTime) >= s.moveTimeMicros);
+
+  // A raised stop ends the search at its first clock check.
+  std::atomic<bool> stop{true};
+  s.moveTimeMicros = 0;
+  s.stopRequest = &stop;
+  step = 1;
+  std::vector<gorvel::IterationReport> reports;
+  s.onIteration = [&](const gorvel::IterationReport& r) { reports.push_back(r); };
+  EXPECT_TRUE(LegalLine(Think()));
+  EXPECT_TRUE(s.abort);
+  EXPECT_LT(s.depthReached, 20);
+
+  stop = false;
+  s.maxDepth = 3;
+  reports.clear();
+  Think();
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports.back().depth, 3);
+  EXPECT_EQ(reports.back().pv, s.results.pvText);
+}
+
+}  // namespace
+}  // namespace gorveltest
