@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/gorvel/gorvel_engine.h"
 #include "engines/zaz/zaz_engine.h"
 
 namespace {
@@ -15,7 +16,9 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 
 }  // namespace
 
-PainterHelper::PainterHelper() : PainterHelper(std::make_unique<ZazEngine>(), nullptr, nullptr) {}
+// Members are built in declaration order: engine 1, then 2, then 3.
+PainterHelper::PainterHelper()
+    : Zaz(std::make_unique<ZazEngine>()), Gorvel(std::make_unique<GorvelEngine>()), sqDatas(64), btDatas(8) {}
 
 PainterHelper::PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
                              std::unique_ptr<EngineAdapter> gorvel)

@@ -1,0 +1,72 @@
+// The controller with the shipped engines: engine 3 plays from its book and
+// by its search, and the referee takes over when engine 3 is out of step.
+#include <gtest/gtest.h>
+
+#include "app/painter_helper.h"
+#include "engines/gorvel/gorvel_engine.h"
+
+namespace {
+
+class ShippedGame : public ::testing::Test {
+ protected:
+  ShippedGame() {
+    for (std::int64_t i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot) game.saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
+    gorvel().engine.SetLog([](const std::string&) {});
+  }
+  GorvelEngine& gorvel() { return static_cast<GorvelEngine&>(*game.Gorvel); }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) game.gameloop();
+  }
+  void tapSquare(std::int64_t sq) { game.verifyTap(double(sq) + 0.5, 0.5); }
+  void tapButton(std::int64_t slot) { game.verifyTap(100.0 + 10 * slot + 4, 0.5); }
+  // The human's move, its animation and pause.
+  void HumanPlays(std::int64_t from, std::int64_t to) {
+    tapSquare(from);
+    tapSquare(to);
+    ASSERT_EQ(game.animCnt, 10) << from << "-" << to;
+    ticks(10 + 15);
+  }
+  // The engine's two thinking ticks, its answer, animation and pause.
+  std::string EngineReplies() {
+    ticks(3);
+    EXPECT_EQ(game.animCnt, 10);
+    const std::string before = game.Zaz->movesStr;
+    ticks(10 + 15);
+    return game.Zaz->movesStr.substr(before.size(), 4);
+  }
+
+  PainterHelper game;
+};
+
+TEST_F(ShippedGame, EngineThreeAnswersFromItsBookThenBySearch) {
+  tapButton(4);
+  EXPECT_EQ(game.activeEngine, 3);
+  EXPECT_EQ(game.Gorvel->pickCnt, 20);
+  ticks(20 + 15);
+  HumanPlays(12, 28);
+  EXPECT_EQ(EngineReplies(), "c7c5");
+  HumanPlays(8, 16);  // 2.a3 leaves the book
+  ASSERT_EQ(gorvel().Opn.zq_Opening(gorvel().movesStr), "");
+  const std::string reply = EngineReplies();
+  EXPECT_EQ(game.activeEngine, 3) << "the referee accepted " << reply;
+  EXPECT_EQ(gorvel().movesStr, "e2e4c7c5a2a3" + reply);
+  EXPECT_EQ(gorvel().ss.depthReached, 3);
+}
+
+TEST_F(ShippedGame, TheRefereeTakesOverWhenEngineThreeIsOutOfStep) {
+  tapButton(4);
+  ticks(20 + 15);
+  // Engine 3's board loses its d-pawn behind the game's back: d2d4 is then
+  // a move it cannot play.
+  gorvel().Bo.RemovePieceFromBoard(11);
+  HumanPlays(11, 27);
+  EXPECT_FALSE(gorvel().inStep());
+  ticks(3);
+  EXPECT_EQ(game.activeEngine, 1);
+  EXPECT_TRUE(game.isThinking);
+  ticks(2);
+  EXPECT_EQ(game.animCnt, 10) << "engine 1 answers instead";
+}
+
+}  // namespace
