@@ -1,0 +1,204 @@
+#include <cstdlib>
+
+#include "engines/tarvo/tarvochess/tarvo_chess.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr std::int64_t kTableSize = 65536;
+
+// Men of one colour, kings aside.
+struct side_count_t {
+  std::int64_t p, n, b, r, q;
+  std::int64_t men() const { return p + n + b + r + q; }
+  std::int64_t pieces() const { return n + b + r + q; }
+  bool is(std::int64_t pp, std::int64_t nn, std::int64_t bb, std::int64_t rr, std::int64_t qq) const {
+    return p == pp && n == nn && b == bb && r == rr && q == qq;
+  }
+};
+
+std::int64_t recognize(const side_count_t& w, const side_count_t& b) {
+  struct row_t {
+    std::int64_t code;
+    side_count_t white, black;
+  };
+  static constexpr row_t rows[] = {
+      {MAT_KK, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},     {MAT_KBK, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKB, {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}},    {MAT_KNK, {0, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKN, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},    {MAT_KPK, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKP, {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},    {MAT_KQKQ, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}},
+      {MAT_KQKP, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 0}},   {MAT_KPKQ, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 1}},
+      {MAT_KRKR, {0, 0, 0, 1, 0}, {0, 0, 0, 1, 0}},   {MAT_KRKP, {0, 0, 0, 1, 0}, {1, 0, 0, 0, 0}},
+      {MAT_KPKR, {1, 0, 0, 0, 0}, {0, 0, 0, 1, 0}},   {MAT_KBKB, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
+      {MAT_KBKP, {0, 0, 1, 0, 0}, {1, 0, 0, 0, 0}},   {MAT_KPKB, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 0}},
+      {MAT_KBPK, {1, 0, 1, 0, 0}, {0, 0, 0, 0, 0}},   {MAT_KKBP, {0, 0, 0, 0, 0}, {1, 0, 1, 0, 0}},
+      {MAT_KNKN, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}},   {MAT_KNKP, {0, 1, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {MAT_KPKN, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},   {MAT_KNPK, {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKNP, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}},   {MAT_KRPKR, {1, 0, 0, 1, 0}, {0, 0, 0, 1, 0}},
+      {MAT_KRKRP, {0, 0, 0, 1, 0}, {1, 0, 0, 1, 0}},  {MAT_KBPKB, {1, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
+      {MAT_KBKBP, {0, 0, 1, 0, 0}, {1, 0, 1, 0, 0}},
+  };
+  for (const row_t& row : rows) {
+    if (w.is(row.white.p, row.white.n, row.white.b, row.white.r, row.white.q) &&
+        b.is(row.black.p, row.black.n, row.black.b, row.black.r, row.black.q)) {
+      return row.code;
+    }
+  }
+  return MAT_NONE;
+}
+
+// Rules for the lone pawn of a side against the other side's totals.
+std::int64_t lone_pawn_scale(std::int64_t my_tot, std::int64_t my_maj, std::int64_t my_n, std::int64_t opp_tot) {
+  if (my_tot == 1) return 4;
+  if (my_tot == 2 && my_n == 2) return 4;
+  if (my_tot - opp_tot <= 1 && my_maj <= 2) return 8;
+  return 16;
+}
+
+// Rules for a side without pawns.
+std::int64_t no_pawn_scale(std::int64_t my_tot, std::int64_t my_maj, std::int64_t my_n, std::int64_t my_b,
+                           std::int64_t opp_tot, std::int64_t opp_n, std::int64_t opp_p) {
+  if (my_tot == 1) return 0;
+  if (my_tot == 2 && my_n == 2) return (opp_tot == 0 && opp_p > 0) ? 1 : 0;
+  if (my_tot == 2 && my_b == 2 && opp_tot == 1 && opp_n == 1) return 8;
+  if (my_tot - opp_tot <= 1 && my_maj <= 2) return 2;
+  return 16;
+}
+
+}  // namespace
+
+void TarvoChess::material_init() {
+  material_weight = (option_get_int("Material") * 256 + 50) / 100;
+  material.size = 0;
+  material.mask = 0;
+}
+
+void TarvoChess::material_alloc() {
+  material.size = kTableSize;
+  material.mask = kTableSize - 1;
+  material_clear();
+}
+
+void TarvoChess::material_clear() {
+  material.table.assign(static_cast<std::size_t>(material.size), material_info_t{});
+  material.used = 0;
+  material.read_nb = 0;
+  material.read_hit = 0;
+  material.write_nb = 0;
+  material.write_collision = 0;
+}
+
+void TarvoChess::material_get_info(material_info_t& info, const board_t& board) {
+  const std::uint64_t key = board.material_key;
+  material.read_nb++;
+  material_info_t& entry = material.table[key & static_cast<std::uint64_t>(material.mask)];
+  if (entry.lock == key) {
+    material.read_hit++;
+    material_info_copy(info, entry);
+    return;
+  }
+  material_comp_info(info, board);
+  material.write_nb++;
+  if (entry.lock != 0) {
+    material.write_collision++;
+  } else {
+    material.used++;
+  }
+  material_info_copy(entry, info);
+  entry.lock = key;
+}
+
+void TarvoChess::material_comp_info(material_info_t& info, const board_t& board) const {
+  const auto& k = board.kind_count;
+  const side_count_t w{k[0], k[2], k[4], k[6], k[8]};
+  const side_count_t b{k[1], k[3], k[5], k[7], k[9]};
+
+  std::int64_t w_maj = 2 * w.q + w.r;
+  const std::int64_t w_min = w.b + w.n;
+  std::int64_t w_tot = 2 * w_maj + w_min;
+  std::int64_t b_maj = 2 * b.q + b.r;
+  const std::int64_t b_min = b.b + b.n;
+  std::int64_t b_tot = 2 * b_maj + b_min;
+
+  info = material_info_t{};
+  info.lock = board.material_key;
+  info.recognizer = recognize(w, b);
+
+  if ((w.q + w.r + w.p == 0 && b.q + b.r + b.p == 0 &&
+       (w.b + w.n + b.b + b.n <= 1 || info.recognizer == MAT_KBKB)) ||
+      (w.q + w.r + w.p + b.q + b.r + b.p > 0 &&
+       (info.recognizer == MAT_KPK || info.recognizer == MAT_KKP || info.recognizer == MAT_KBPK ||
+        info.recognizer == MAT_KKBP))) {
+    info.flags |= DRAW_NODE_FLAG;
+  }
+  if (w.q + w.r + w.n == 0 && b.q + b.r + b.n == 0 && w.b == 1 && b.b == 1 && std::abs(w.p - b.p) <= 2) {
+    info.flags |= DRAW_BISHOP_FLAG;
+  }
+
+  // White's factor first; its lone-pawn reductions of Black's totals stay
+  // for Black's factor, Black's own reductions are local.
+  info.draw_scale[0] = 16;
+  info.draw_scale[1] = 16;
+  if (w.p == 0) {
+    info.draw_scale[0] = no_pawn_scale(w_tot, w_maj, w.n, w.b, b_tot, b.n, b.p);
+  } else if (w.p == 1) {
+    if (b_min > 0) {
+      b_tot -= 1;
+      info.draw_scale[0] = lone_pawn_scale(w_tot, w_maj, w.n, b_tot);
+    } else if (b.r > 0) {
+      b_maj -= 1;
+      b_tot -= 2;
+      info.draw_scale[0] = lone_pawn_scale(w_tot, w_maj, w.n, b_tot);
+    }
+  }
+  if (b.p == 0) {
+    info.draw_scale[1] = no_pawn_scale(b_tot, b_maj, b.n, b.b, w_tot, w.n, w.p);
+  } else if (b.p == 1) {
+    if (w_min > 0) {
+      info.draw_scale[1] = lone_pawn_scale(b_tot, b_maj, b.n, w_tot - 1);
+    } else if (w.r > 0) {
+      info.draw_scale[1] = lone_pawn_scale(b_tot, b_maj, b.n, w_tot - 2);
+    }
+  }
+  if (info.recognizer == MAT_KQKQ || info.recognizer == MAT_KRKR) {
+    info.draw_scale[0] = 0;
+    info.draw_scale[1] = 0;
+  }
+
+  const side_count_t* side[2] = {&w, &b};
+  for (int c = 0; c < 2; ++c) {
+    const side_count_t& me = *side[c];
+    const side_count_t& opp = *side[c ^ 1];
+    std::int64_t flags = 0;
+    if (me.n + me.r + me.q == 0 && me.p > 0) {
+      flags |= MAT_PAWNS_ONLY_FLAG;
+      if (me.b <= 1 && opp.men() > opp.p) flags |= MAT_BISHOP_PAWNS_FLAG;
+    }
+    if (me.men() == 2 && me.n == 1 && me.p == 1 && opp.men() > opp.p) flags |= MAT_KNIGHT_PAWN_FLAG;
+    if (opp.q > 0 && opp.pieces() >= 2) flags |= MAT_KING_SAFETY_FLAG;
+    info.side_flags[c] = flags;
+  }
+
+  std::int64_t q = 24 - (w.n + w.b + b.n + b.b) - 2 * (w.r + b.r) - 4 * (w.q + b.q);
+  if (q < 0) q = 0;
+  info.phase = (q * 256 + 12) / 24;
+  if (info.phase > 256) info.phase = 256;
+
+  std::int64_t opening = 80 * w.p + 325 * (w.n + w.b) + 500 * w.r + 1000 * w.q;
+  opening -= 80 * b.p + 325 * (b.n + b.b) + 500 * b.r + 1000 * b.q;
+  std::int64_t endgame = 90 * w.p + 325 * (w.n + w.b) + 500 * w.r + 1000 * w.q;
+  endgame -= 90 * b.p + 325 * (b.n + b.b) + 500 * b.r + 1000 * b.q;
+  if (w.b >= 2) {
+    opening += 50;
+    endgame += 50;
+  }
+  if (b.b >= 2) {
+    opening -= 50;
+    endgame -= 50;
+  }
+  info.opening = opening * material_weight / 256;
+  info.endgame = endgame * material_weight / 256;
+}
+
+}  // namespace tarvo
