@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engines/tarvo/tarvochess/tarvo_chess.h"
+#include "tarvo_chess.h"
 
 namespace tarvo {
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "engines/tarvo/tarvochess/tarvo_chess.h"
+#include "tarvo_chess.h"
 
 namespace tarvo {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engines/tarvo/tarvochess/tarvo_types.h"
+#include "tarvo_types.h"
 
 namespace tarvo {
 

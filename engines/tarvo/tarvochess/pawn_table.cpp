@@ -1,4 +1,4 @@
-#include "engines/tarvo/tarvochess/tarvo_chess.h"
+#include "tarvo_chess.h"
 
 namespace tarvo {
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engines/tarvo/tarvochess/tarvo_chess.h"
+#include "tarvo_chess.h"
 
 namespace tarvo {
 
@@ -14,7 +14,7 @@ void TarvoChess::send_info(std::string_view text) {
 
 void TarvoChess::search() {
   search_input_t& input = search_input;
-  gen_legal_moves(input.list, input.board);
+  gen_legal_moves(input.list, input_board);
   if (input.list.size <= 1) {
     input.depth_is_limited = true;
     input.depth_limit = 4;
@@ -27,16 +27,16 @@ void TarvoChess::search() {
   bool over = false;
   while (!search_stop && !over) {
     list_copy(search_root.list, input.list);
-    board_copy(search_current.board, input.board);
+    board_copy(current_board, input_board);
     trans_set_date(trans, (trans.date + 1) % 16);
     sort_init1();
-    search_full_init(search_root.list, search_current.board);
+    search_full_init(search_root.list, current_board);
 
     for (i64 depth = 1; depth < DepthMax; ++depth) {
       search_root.bad_1 = false;
       search_root.change = false;
-      board_copy(search_current.board, input.board);
-      full_root(search_root.list, search_current.board, -ValueInf, depth, depth <= 1);
+      board_copy(current_board, input_board);
+      full_root(search_root.list, current_board, -ValueInf, depth, depth <= 1);
       if (search_stop) break;
 
       search_update_current();

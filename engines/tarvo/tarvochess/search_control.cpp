@@ -1,7 +1,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engines/tarvo/tarvochess/tarvo_chess.h"
+#include "tarvo_chess.h"
 
 namespace tarvo {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engines/tarvo/tarvochess/tarvo_types.h"
+#include "tarvo_types.h"
 
 namespace tarvo {
 
@@ -27,8 +27,9 @@ inline constexpr i64 SearchUpper = 1;
 inline constexpr i64 SearchLower = 2;
 inline constexpr i64 SearchExact = 3;
 
+// The position searched is TarvoChess::input_board, played on in
+// TarvoChess::current_board.
 struct search_input_t {
-  board_t board{};
   list_t list{};
   bool infinite = false;
   bool depth_is_limited = false;
@@ -66,7 +67,6 @@ struct my_timer_t {
 };
 
 struct search_current_t {
-  board_t board{};
   my_timer_t timer{};
   i64 mate = 0;
   i64 depth = 0;

@@ -19,6 +19,7 @@ void TarvoChess::main_init() {
   option_init();
   square_init();
   piece_init();
+  pawn_init_bit();
   value_init();
   distance_init();
   attack_init();
@@ -33,11 +34,18 @@ void TarvoChess::inits() {
   if (inits_done) return;
   inits_done = true;
   if (option_get_bool("OwnBook")) send("Sorry, no book.");
+  trans_alloc(trans);
+  pawn_init();
+  pawn_alloc();
+  material_init();
+  material_alloc();
   pst_init();
+  eval_init();
 }
 
 void TarvoChess::setstartpos() {
   inits_done = false;
+  search_clear();
   board_from_fen(input_board, StartFen);
 }
 

@@ -18,8 +18,14 @@
 #include <string>
 #include <string_view>
 
+#include "eval_terms.h"
+#include "material_table.h"
+#include "move_sort.h"
+#include "pawn_table.h"
+#include "search_records.h"
 #include "tarvo_random.h"
 #include "tarvo_types.h"
+#include "trans_table.h"
 
 namespace tarvo {
 
@@ -205,6 +211,167 @@ class TarvoChess {
 
   // ---- perft ---------------------------------------------------------------------
   i64 perft(board_t& board, i64 depth);
+
+
+  // ---- material and pawn tables ---------------------------------------------
+  material_t material;
+  pawn_t pawn;
+  i64 material_weight = 256;
+  std::array<i64, 16> bit_eq{}, bit_lt{}, bit_le{}, bit_gt{}, bit_ge{};
+  std::array<i64, 16> bit_rank1{}, bit_rank2{}, bit_rank3{};
+  std::array<i64, 256> bit_first{}, bit_last{}, bit_count{}, bit_rev{};
+  std::array<i64, 16> passer_bonus{};
+  void pawn_init_bit();
+  void material_init();
+  void material_alloc();
+  void material_clear();
+  void material_get_info(material_info_t& info, const board_t& board);
+  void material_comp_info(material_info_t& info, const board_t& board) const;
+  void pawn_init();
+  void pawn_alloc();
+  void pawn_clear();
+  void pawn_get_info(pawn_info_t& info, const board_t& board);
+  // `term`, when given, receives each colour's own opening and endgame sums.
+  void pawn_comp_info(pawn_info_t& info, const board_t& board, eval_term_t* term = nullptr) const;
+
+  // ---- draw recognition -----------------------------------------------------
+  bool recog_draw(const board_t& board);
+  void eval_draw(const board_t& board, const material_info_t& m, const pawn_info_t& p, i64 scale[2]) const;
+  void draw_init_list(i64 list[], const board_t& board, i64 colour) const;
+  bool bishop_can_attack(const board_t& board, i64 square, i64 colour) const;
+  bool kpk_draw(i64 wp, i64 wk, i64 bk, i64 turn) const;
+  bool kbpk_draw(i64 wp, i64 wb, i64 bk) const;
+  bool draw_kpkq(const i64 list[], i64 turn) const;
+  bool draw_kpkr(const i64 list[], i64 turn) const;
+  bool draw_kpkb(const i64 list[]) const;
+  bool draw_kpkn(const i64 list[]) const;
+  bool draw_knpk(const i64 list[]) const;
+  bool draw_krpkr(const i64 list[]) const;
+  bool draw_kbpkb(const i64 list[]) const;
+  // The bishop on bb reaches a square of the pawn's path before the king on bk blocks it.
+  bool bishop_stops_pawn(i64 wp, i64 bk, i64 bb) const;
+
+  // ---- move ordering and exchange evaluation -----------------------------------
+  std::array<std::array<i64, 2>, 256> killer{};
+  std::array<i64, 768> history{};
+  std::array<i64, 768> hist_hit{};
+  std::array<i64, 768> hist_tot{};
+  std::array<i64, 256> stage_code{};
+  void sort_init1();
+  void sort_init2(sort_t& sort, board_t& board, const attack_t& attack, i64 depth, i64 height, i64 trans_killer);
+  i64 sort_next(sort_t& sort);
+  void sort_init_qs(sort_t& sort, board_t& board, const attack_t& attack, bool checks);
+  i64 sort_next_qs(sort_t& sort);
+  void note_moves(list_t& list, board_t& board, i64 height, i64 trans_killer);
+  void note_mvv_lva(list_t& list, const board_t& board) const;
+  void list_note(list_t& list) const;
+  void list_sort(list_t& list) const;
+  void list_copy(list_t& dst, const list_t& src) const;
+  i64 move_value(i64 move, board_t& board, i64 height, i64 trans_killer);
+  i64 capture_value(i64 move, board_t& board);
+  i64 quiet_move_value(i64 move, const board_t& board) const;
+  i64 mvv_lva(i64 move, const board_t& board) const;
+  i64 history_index(i64 move, const board_t& board) const;
+  void good_move(i64 move, const board_t& board, i64 depth, i64 height);
+  void history_good(i64 move, const board_t& board);
+  void history_bad(i64 move, const board_t& board);
+  bool capture_is_good(i64 move, const board_t& board) const;
+  i64 see_move(i64 move, const board_t& board) const;
+  i64 see_rec(alists_t& alists, const board_t& board, i64 colour, i64 to, i64 piece_value) const;
+  void alist_add(alist_t& list, i64 square, const board_t& board) const;
+  i64 alist_pop(alist_t& list) const;
+  void alist_remove(alist_t& list, i64 pos) const;
+  void alist_build(alist_t& list, const board_t& board, i64 to, i64 colour) const;
+  void alists_hidden(alists_t& alists, const board_t& board, i64 from, i64 to) const;
+
+  // ---- evaluation ------------------------------------------------------------------
+  std::array<std::array<i64, 256>, 2> mob_unit{};
+  std::array<i64, 256> king_attack_unit{};
+  i64 passed_pawn_weight = 256;
+  // Off, the evaluation's random term is always 0 (tests compare scores).
+  bool eval_noise = true;
+  void eval_init();
+  i64 evalpos(const board_t& board);
+  // The same score, with every term recorded for display.
+  i64 evalpos_terms(const board_t& board, eval_terms_t& terms);
+  i64 eval_random();
+  i64 evaluate(const board_t& board, eval_terms_t* terms);
+  void eval_material_sides(const board_t& board, eval_term_t& material, eval_term_t& piece_square) const;
+  void eval_piece(const board_t& board, const material_info_t& m, const pawn_info_t& p, opening_t& opening,
+                  endgame_t& endgame, eval_term_t* term) const;
+  void eval_king(const board_t& board, const material_info_t& m, opening_t& opening, endgame_t& endgame,
+                 eval_term_t* term) const;
+  void eval_passer(const board_t& board, const pawn_info_t& p, opening_t& opening, endgame_t& endgame,
+                   eval_term_t* term) const;
+  void eval_pattern(const board_t& board, opening_t& opening, endgame_t& endgame, eval_term_t* term) const;
+  i64 line_mobility(const board_t& board, i64 from, i64 inc, i64 colour) const;
+  bool piece_attack_king(const board_t& board, i64 piece, i64 from, i64 king) const;
+  i64 shelter_square(const board_t& board, i64 square, i64 colour) const;
+  i64 shelter_file(const board_t& board, i64 file, i64 rank, i64 colour) const;
+  i64 storm_file(const board_t& board, i64 file, i64 colour) const;
+  bool unstoppable_passer(const board_t& board, i64 pawn, i64 colour) const;
+  bool king_passer(const board_t& board, i64 pawn, i64 colour) const;
+  // The evaluation's terms as a table a person reads.
+  std::string eval_report(const board_t& board);
+
+  // ---- transposition table ------------------------------------------------------------
+  trans_t trans;
+  trans_rtrv trans_rtrv_out;
+  void trans_stats();
+
+  // ---- search records, settings and time control ----------------------------------------
+  search_input_t search_input;
+  search_info_t search_info;
+  search_root_t search_root;
+  search_current_t search_current;
+  search_best_t search_best;
+  // Raised by search_check; every active search call then returns at once.
+  bool search_stop = false;
+  // Microseconds; the steady clock when unset. Tests inject their own.
+  std::function<i64()> clock;
+  // The game measures time in whole seconds; a front end may turn it off.
+  bool timer_whole_seconds = true;
+  // Receives the search's "info " lines, which the console never shows.
+  std::function<void(std::string_view)> info_output;
+  bool use_null = true;
+  bool use_null_eval = true;
+  i64 null_reduction = 3;
+  bool use_verification = true;
+  bool verification_endgame = true;
+  i64 verification_reduction = 5;
+  bool use_history = true;
+  i64 history_value = 9830;
+  bool use_futility = false;
+  i64 futility_margin = 100;
+  bool use_delta = false;
+  i64 delta_margin = 50;
+  i64 quiescence_check_plies = 1;
+  i64 check_depth = 0;
+  i64 clock_now() const;
+  void my_timer_start(my_timer_t& timer) const;
+  double my_timer_elapsed_real(my_timer_t& timer) const;
+  void search_clear();
+  void search_settings_load();
+  void search_full_init(list_t& list, board_t& board);
+  void search_check();
+  void search_update_current();
+
+  // ---- node search and quiescence ----------------------------------------------------------
+  i64 full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 height, i64 pv[], i64 node_type);
+  i64 full_no_null(board_t& board, i64 alpha, i64 beta, i64 depth, i64 height, i64 pv[], i64 trans_move,
+                   i64& best_move_out);
+  i64 full_quiescence(board_t& board, i64 alpha, i64 beta, i64 depth, i64 height, i64 pv[]);
+  i64 full_new_depth(i64 depth, i64 move, board_t& board, bool single_reply, bool in_pv);
+  bool capture_is_dangerous(i64 move, const board_t& board) const;
+  void search_node_entry(i64 height);
+
+  // ---- root search and iterative deepening -------------------------------------------------
+  void search();
+  i64 full_root(list_t& list, board_t& board, i64 alpha, i64 depth, bool short_search);
+  void search_update_root();
+  void search_update_best();
+  void pv_fill(const i64 pv[], board_t& board);
+  void send_info(std::string_view text);
 
  private:
   board_t fen_board{};  // FEN is read here first, so a malformed text cannot break the target

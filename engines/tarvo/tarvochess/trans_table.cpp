@@ -1,9 +1,9 @@
-#include "engines/tarvo/tarvochess/trans_table.h"
+#include "trans_table.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engines/tarvo/tarvochess/tarvo_chess.h"
+#include "tarvo_chess.h"
 
 namespace tarvo {
 

@@ -1,0 +1,168 @@
+// The node and root search: mates and tactics found at small depths, mate
+// scores, time limits on an injected clock, and the boards left untouched.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "tests/engines/tarvo/tarvo_knowledge_util.h"
+
+namespace {
+
+using tarvo::i64;
+using tarvo_test::QuietEngine;
+
+struct BestMoveCase {
+  const char* name;
+  const char* fen;
+  i64 depth;
+  const char* best;
+};
+
+const BestMoveCase kBestMoves[] = {
+    {"back-rank mate in one", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 2, "a1a8"},
+    {"black mates in one", "r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", 2, "a8a1"},
+    {"smothered mate", "6rk/6pp/8/6N1/8/8/8/7K w - - 0 1", 2, "g5f7"},
+    {"rook mate in two", "k7/8/2K5/8/8/8/8/7R w - - 0 1", 4, "c6b6"},
+    {"queen wins the hanging rook", "4k3/8/8/3r4/8/8/3Q4/4K3 w - - 0 1", 3, "d2d5"},
+    {"knight fork of king and queen", "4k3/8/2q5/8/3N4/8/8/4K3 w - - 0 1", 3, "d4c6"},
+    {"capture with promotion", "1r5k/P7/8/8/8/8/8/K7 w - - 0 1", 3, "a7b8q"},
+    {"pawn takes the loose knight", "4k3/pp6/8/3n4/4P3/8/PP6/4K3 w - - 0 1", 3, "e4d5"},
+};
+
+class TarvoBestMoveTest : public testing::TestWithParam<BestMoveCase> {};
+
+TEST_P(TarvoBestMoveTest, FindsTheMove) {
+  const BestMoveCase& c = GetParam();
+  QuietEngine q;
+  q.Set(c.fen);
+  q.SearchDepth(c.depth);
+  EXPECT_EQ(q.engine.move_to_string(q.engine.search_best.move), c.best);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, TarvoBestMoveTest, testing::ValuesIn(kBestMoves),
+                         [](const testing::TestParamInfo<BestMoveCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
+TEST(TarvoSearchTest, MateScoresAreReportedAsMates) {
+  QuietEngine q;
+  std::string info;
+  q.engine.info_output = [&info](std::string_view line) { info = std::string(line); };
+  q.Set("k7/8/2K5/8/8/8/8/7R w - - 0 1");
+  q.SearchDepth(4);
+  EXPECT_EQ(q.engine.search_best.value, tarvo::ValueMate - 3);
+  EXPECT_EQ(q.engine.search_current.mate, 2);
+  EXPECT_NE(info.find("score mate 2"), std::string::npos) << info;
+
+  q.Set("k7/8/1K6/8/8/8/8/7R b - - 0 1");
+  q.SearchDepth(4);
+  EXPECT_EQ(q.engine.search_current.mate, -1);
+  EXPECT_NE(info.find("score mate -1"), std::string::npos) << info;
+}
+
+TEST(TarvoSearchTest, NoLegalMoveLeavesNoBestMove) {
+  QuietEngine q;
+  q.Set("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
+  q.SearchDepth(3);
+  EXPECT_EQ(q.engine.search_best.move, 0);
+}
+
+TEST(TarvoSearchTest, RepetitionAndDeadDrawsScoreZero) {
+  QuietEngine q;
+  q.Set("8/8/4k3/8/8/3BK3/8/8 w - - 0 1");
+  q.SearchDepth(5);
+  EXPECT_EQ(q.engine.search_best.value, 0);
+}
+
+TEST(TarvoSearchTest, SearchLeavesTheInputBoardAsItWas) {
+  QuietEngine q;
+  q.Set("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  const tarvo::board_t before = q.engine.input_board;
+  q.SearchDepth(4);
+  EXPECT_EQ(std::memcmp(&before, &q.engine.input_board, sizeof before), 0);
+  EXPECT_NE(q.engine.search_best.move, 0);
+}
+
+// A clock that moves on by a fixed step every time the search reads it.
+struct SteppingClock {
+  i64 now = 0;
+  i64 step;
+  i64 reads = 0;
+  explicit SteppingClock(i64 step_us) : step(step_us) {}
+  i64 operator()() {
+    ++reads;
+    return now += step;
+  }
+};
+
+TEST(TarvoSearchTest, TimeLimitStopsTheSearchAndKeepsABestMove) {
+  QuietEngine q;
+  auto clock = std::make_shared<SteppingClock>(100000);  // 0.1 s per reading
+  q.engine.clock = [clock] { return (*clock)(); };
+  q.Set("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  q.engine.search_clear();
+  q.engine.search_input.time_is_limited = true;
+  q.engine.search_input.time_limit_1 = 4.0;
+  q.engine.search_input.time_limit_2 = 4.0;
+  const tarvo::board_t before = q.engine.input_board;
+  q.engine.search();
+  EXPECT_GE(q.engine.search_current.time, 1.0);
+  EXPECT_LE(q.engine.search_current.time, 6.0);
+  EXPECT_NE(q.engine.search_best.move, 0);
+  EXPECT_FALSE(q.engine.search_stop);
+  EXPECT_EQ(std::memcmp(&before, &q.engine.input_board, sizeof before), 0);
+}
+
+TEST(TarvoSearchTest, WholeSecondsDecideTheStop) {
+  QuietEngine q;
+  i64 now = 0;
+  q.engine.clock = [&now] { return now; };
+  q.engine.search_clear();
+  q.engine.search_input.time_is_limited = true;
+  q.engine.search_input.time_limit_1 = 4.0;
+  q.engine.search_input.time_limit_2 = 4.0;
+  q.engine.search_info.can_stop = true;
+  q.engine.my_timer_start(q.engine.search_current.timer);
+  now = 3999999;
+  q.engine.search_update_current();
+  q.engine.search_check();
+  EXPECT_FALSE(q.engine.search_stop);
+  now = 4000000;
+  q.engine.search_update_current();
+  q.engine.search_check();
+  EXPECT_TRUE(q.engine.search_stop);
+}
+
+TEST(TarvoSearchTest, OuterStopEndsAnInfiniteSearch) {
+  QuietEngine q;
+  i64 reads = 0;
+  q.engine.clock = [&q, &reads] {
+    if (++reads == 200) q.engine.search_info.stop = true;
+    return reads * 1000;
+  };
+  q.Set("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  q.engine.search_clear();
+  q.engine.search_input.infinite = true;
+  q.engine.search();
+  EXPECT_GE(reads, 200);
+  EXPECT_NE(q.engine.search_best.move, 0);
+}
+
+TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFour) {
+  QuietEngine q;
+  q.Set("k7/2Q5/7p/8/8/8/8/K7 b - - 0 1");  // only h6-h5
+  q.engine.search_clear();
+  q.engine.search_input.time_is_limited = true;
+  q.engine.search_input.time_limit_1 = 100.0;
+  q.engine.search_input.time_limit_2 = 100.0;
+  q.engine.search();
+  EXPECT_LE(q.engine.search_best.depth, 4);
+}
+
+}  // namespace
