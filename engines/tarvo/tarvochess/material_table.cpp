@@ -66,6 +66,17 @@ std::int64_t no_pawn_scale(std::int64_t my_tot, std::int64_t my_maj, std::int64_
   return 16;
 }
 
+std::int64_t side_draw_scale(std::int64_t my_p, std::int64_t my_tot, std::int64_t my_maj, std::int64_t my_n,
+                             std::int64_t my_b, std::int64_t opp_tot, std::int64_t opp_min, std::int64_t opp_r,
+                             std::int64_t opp_n, std::int64_t opp_p) {
+  if (my_p == 0) return no_pawn_scale(my_tot, my_maj, my_n, my_b, opp_tot, opp_n, opp_p);
+  if (my_p == 1) {
+    if (opp_min > 0) return lone_pawn_scale(my_tot, my_maj, my_n, opp_tot - 1);
+    if (opp_r > 0) return lone_pawn_scale(my_tot, my_maj, my_n, opp_tot - 2);
+  }
+  return 16;
+}
+
 }  // namespace
 
 void TarvoChess::material_init() {
@@ -114,12 +125,12 @@ void TarvoChess::material_comp_info(material_info_t& info, const board_t& board)
   const side_count_t w{k[0], k[2], k[4], k[6], k[8]};
   const side_count_t b{k[1], k[3], k[5], k[7], k[9]};
 
-  std::int64_t w_maj = 2 * w.q + w.r;
+  const std::int64_t w_maj = 2 * w.q + w.r;
   const std::int64_t w_min = w.b + w.n;
-  std::int64_t w_tot = 2 * w_maj + w_min;
-  std::int64_t b_maj = 2 * b.q + b.r;
+  const std::int64_t w_tot = 2 * w_maj + w_min;
+  const std::int64_t b_maj = 2 * b.q + b.r;
   const std::int64_t b_min = b.b + b.n;
-  std::int64_t b_tot = 2 * b_maj + b_min;
+  const std::int64_t b_tot = 2 * b_maj + b_min;
 
   info = material_info_t{};
   info.lock = board.material_key;
@@ -136,31 +147,10 @@ void TarvoChess::material_comp_info(material_info_t& info, const board_t& board)
     info.flags |= DRAW_BISHOP_FLAG;
   }
 
-  // White's factor first; its lone-pawn reductions of Black's totals stay
-  // for Black's factor, Black's own reductions are local.
-  info.draw_scale[0] = 16;
-  info.draw_scale[1] = 16;
-  if (w.p == 0) {
-    info.draw_scale[0] = no_pawn_scale(w_tot, w_maj, w.n, w.b, b_tot, b.n, b.p);
-  } else if (w.p == 1) {
-    if (b_min > 0) {
-      b_tot -= 1;
-      info.draw_scale[0] = lone_pawn_scale(w_tot, w_maj, w.n, b_tot);
-    } else if (b.r > 0) {
-      b_maj -= 1;
-      b_tot -= 2;
-      info.draw_scale[0] = lone_pawn_scale(w_tot, w_maj, w.n, b_tot);
-    }
-  }
-  if (b.p == 0) {
-    info.draw_scale[1] = no_pawn_scale(b_tot, b_maj, b.n, b.b, w_tot, w.n, w.p);
-  } else if (b.p == 1) {
-    if (w_min > 0) {
-      info.draw_scale[1] = lone_pawn_scale(b_tot, b_maj, b.n, w_tot - 1);
-    } else if (w.r > 0) {
-      info.draw_scale[1] = lone_pawn_scale(b_tot, b_maj, b.n, w_tot - 2);
-    }
-  }
+  // Each factor reads the other side's totals less the material that stops
+  // its lone pawn; both colours are judged alike.
+  info.draw_scale[0] = side_draw_scale(w.p, w_tot, w_maj, w.n, w.b, b_tot, b_min, b.r, b.n, b.p);
+  info.draw_scale[1] = side_draw_scale(b.p, b_tot, b_maj, b.n, b.b, w_tot, w_min, w.r, w.n, w.p);
   if (info.recognizer == MAT_KQKQ || info.recognizer == MAT_KRKR) {
     info.draw_scale[0] = 0;
     info.draw_scale[1] = 0;
