@@ -5,6 +5,8 @@ Clicks e2 then e4 where the layout puts them, and reads the result from
 screenshots: the pawn left e2 and stands on e4, the status image changed,
 engine 1 answered with a move. Then presses New game and checks that the
 board turned. With --screenshot PATH it also saves the starting screen.
+With --engine3 it selects engine 3 instead, which answers 1.e4 from its book
+with c7c5 and 2.a3 by its search.
 
 Arguments: the build's bin folder, the window-closing helper.
 """
@@ -275,11 +277,61 @@ def play(session, screenshot):
     assert code == 0, f"exit code {code}"
 
 
+def lamp_rect(slot):
+    f = 1.2
+    left, top = 8 * SQ + 0.55 * SQ * f, slot * SQ + 0.6 * SQ * f
+    return left, top, left + 12 * f, top + 12 * f
+
+
+def play_engine3(session):
+    window = session.window()
+    shot = lambda: Screen(window)
+    def settled():
+        s = shot()
+        occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
+        return s if all(occupied) else None
+    wait_until("the starting position", settled, 30)
+    lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(4))), 10)
+    lit = lambda s: brightness(s.region(lamp_rect(4))) > lamp_off + 20
+    session.click(window, centre(button_rect(4)))
+    wait_until("engine 3's lamp", lambda: lit(shot()), 5)
+    wait_until("engine 3's lamp to go out", lambda: not lit(shot()), 10)
+
+    def reply(human_from, human_to, engine_from, engine_to, what):
+        session.click(window, centre(square_rect(human_from)))
+        session.click(window, centre(square_rect(human_to)))
+        def answered():
+            s = shot()
+            done = has_piece(s, human_to) and not has_piece(s, human_from)
+            if engine_from:
+                done = done and not has_piece(s, engine_from) and has_piece(s, engine_to)
+            else:
+                done = done and s.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ)) != before
+            return s if done and not lit(s) else None
+        return wait_until(what, answered, 30)
+
+    before = None
+    after_book = reply("e2", "e4", "c7", "c5", "engine 3's book reply c7c5")
+    before = after_book.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ))
+    reply("a2", "a3", None, None, "engine 3's searched reply to 2.a3")
+    # The search prints its line; the book does not.
+    session.log.flush()
+    def printed():
+        lines = open(os.path.join(session.work, "game.log")).read().splitlines()
+        return [l for l in lines if re.fullmatch(r"([a-h][1-8][a-h][1-8] )+", l)]
+    wait_until("the searched line on the console", printed, 5)
+
+    subprocess.run([session.close_window, window], check=True)
+    code = session.game.wait(timeout=20)
+    assert code == 0, f"exit code {code}"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("bin_dir")
     parser.add_argument("close_window")
     parser.add_argument("--screenshot", help="save the starting screen here")
+    parser.add_argument("--engine3", action="store_true", help="play against engine 3")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if shutil.which(tool) is None:
@@ -288,7 +340,10 @@ def main():
     session = Session(args.bin_dir, args.close_window)
     try:
         session.start()
-        play(session, args.screenshot)
+        if args.engine3:
+            play_engine3(session)
+        else:
+            play(session, args.screenshot)
     except AssertionError as failure:
         print("FAIL:", failure, file=sys.stderr)
         session.log.flush()
