@@ -17,8 +17,8 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DBRELO_SANITIZE=ON -DBRELO_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build-sanitize"
-# The browser tests run no C++ code; they ran above.
-ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE browser
+# The browser tests run no C++ code, and the benches would take minutes here; both ran above.
+ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE "browser|bench"
 
 # UCI front end fuzzing: its own clang/libFuzzer build in build-fuzz/, 60 s.
-"$root/tests/tools/uci/fuzz/run_fuzz.sh" 60 "$root/build-fuzz"
+"$root/tests/uci/fuzz/run_fuzz.sh" 60 "$root/build-fuzz"

@@ -21,9 +21,10 @@
 // and UndoMove stops at firstSlot.
 #include <cctype>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
+#include "engines/common/fen_position.h"
+#include "engines/common/square_name.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 namespace zaz {
@@ -34,8 +35,6 @@ constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
 
 constexpr i64 kHistoryFrom = 0x08;
 constexpr i64 kHistoryTo = 0x09;
-constexpr i64 kMaxHalfMoves = 1000;
-constexpr i64 kMaxFullMoves = 100000;
 
 constexpr MOVETYPE HistoryRecord(bool reversible) {
   MOVETYPE m{};
@@ -58,175 +57,35 @@ i64 PieceOfLetter(char c) {
   }
 }
 
-// Non-negative decimal number of at most `limit`; -1 otherwise.
-i64 ParseCount(const std::string& s, i64 limit) {
-  if (s.empty() || s.size() > 9) return -1;
-  i64 v = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') return -1;
-    v = v * 10 + (c - '0');
-  }
-  return v <= limit ? v : -1;
-}
-
 }  // namespace
 
 bool ZAZ::SetupFen(const std::string& fen, std::string& error) {
-  std::istringstream in(fen);
-  std::vector<std::string> fields;
-  for (std::string f; in >> f;) fields.push_back(f);
-  if (fields.size() != 4 && fields.size() != 6) {
-    error = "FEN needs 4 or 6 fields, found " + std::to_string(fields.size());
-    return false;
-  }
+  chess::FenPosition position;
+  error = chess::ReadFen(fen, position);
+  if (!error.empty()) return false;
+  SetupPosition(position);
+  return true;
+}
 
-  // Placement, rank 8 first.
+void ZAZ::SetupPosition(const chess::FenPosition& position) {
   std::array<BOARDTYPE, 120> placed{};
-  std::array<i64, 2> pieces{0, 0};
-  std::array<i64, 2> kings{0, 0};
-  {
-    i64 rank = 7;
-    i64 file = 0;
-    for (const char c : fields[0]) {
-      if (c == '/') {
-        if (file != 8) {
-          error = "rank " + std::to_string(rank + 1) + " has " + std::to_string(file) + " squares, not 8";
-          return false;
-        }
-        rank -= 1;
-        file = 0;
-        if (rank < 0) {
-          error = "more than 8 ranks";
-          return false;
-        }
-        continue;
-      }
-      if (c >= '1' && c <= '8') {
-        file += c - '0';
-      } else {
-        const i64 p = PieceOfLetter(c);
-        if (p == EMPTY) {
-          error = std::string("bad piece letter '") + c + "'";
-          return false;
-        }
-        if (file < 8) {
-          const i64 color = std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK;
-          if (p == PAWN && (rank == 0 || rank == 7)) {
-            error = "pawn on the first or last rank";
-            return false;
-          }
-          placed[U(rank * 16 + file)] = {p, color, 0};
-          pieces[U(color)] += 1;
-          if (p == KING) kings[U(color)] += 1;
-        }
-        file += 1;
-      }
-      if (file > 8) {
-        error = "rank " + std::to_string(rank + 1) + " has more than 8 squares";
-        return false;
-      }
-    }
-    if (file != 8 || rank != 0) {
-      error = rank != 0 ? "FEN placement needs 8 ranks" : "rank 1 has " + std::to_string(file) + " squares, not 8";
-      return false;
-    }
+  for (int sq = 0; sq < 64; ++sq) {
+    const char c = position.At(sq);
+    if (c == '.') continue;
+    const i64 color = std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK;
+    placed[U(chess::RankOf(sq) * 16 + chess::FileOf(sq))] = {PieceOfLetter(c), color, 0};
   }
-  for (const i64 c : {WHITE, BLACK}) {
-    const std::string side = c == WHITE ? "White" : "Black";
-    if (kings[U(c)] != 1) {
-      error = side + (kings[U(c)] == 0 ? " has no king" : " has more than one king");
-      return false;
-    }
-    if (pieces[U(c)] > 16) {
-      error = side + " has more than 16 pieces";
-      return false;
-    }
-  }
-
-  if (fields[1] != "w" && fields[1] != "b") {
-    error = "side to move must be w or b";
-    return false;
-  }
-  const i64 toMove = fields[1] == "w" ? WHITE : BLACK;
+  const i64 toMove = position.whiteToMove ? WHITE : BLACK;
   const i64 other = 1 - toMove;
-
-  // Castling rights: a subset of KQkq whose king and rook stand at home.
-  std::array<i64, 2> rights{0, 0};  // bit 1 long, bit 2 short, as CalcCastling
+  // bit 1 long, bit 2 short, as CalcCastling
+  const std::array<i64, 2> rights{(position.whiteLongCastle ? 1 : 0) | (position.whiteShortCastle ? 2 : 0),
+                                  (position.blackLongCastle ? 1 : 0) | (position.blackShortCastle ? 2 : 0)};
   const auto at = [&](i64 sq, i64 piece, i64 color) {
     return placed[U(sq)].piece == piece && placed[U(sq)].color == color;
   };
-  if (fields[2] != "-") {
-    for (const char c : fields[2]) {
-      const std::string known = "KQkq";
-      const auto pos = known.find(c);
-      if (pos == std::string::npos) {
-        error = std::string("bad castling letter '") + c + "'";
-        return false;
-      }
-      const i64 color = pos < 2 ? WHITE : BLACK;
-      const i64 bit = pos % 2 == 0 ? 2 : 1;
-      if ((rights[U(color)] & bit) != 0) {
-        error = std::string("castling letter '") + c + "' given twice";
-        return false;
-      }
-      const i64 base = color == WHITE ? 0 : 112;
-      if (!at(base + 4, KING, color) || !at(bit == 2 ? base + 7 : base, ROOK, color)) {
-        error = std::string("castling right '") + c + "' without king and rook at home";
-        return false;
-      }
-      rights[U(color)] |= bit;
-    }
-  }
 
-  // En passant: the square the other side's pawn just passed over.
-  i64 epSquare = -1;
-  if (fields[3] != "-") {
-    epSquare = fields[3].size() == 2 ? sqByAt(fields[3]) : -1;
-    const i64 wantRank = toMove == WHITE ? 5 : 2;
-    if (epSquare < 0 || epSquare / 16 != wantRank || placed[U(epSquare)].piece != EMPTY ||
-        placed[U(epSquare - pawnStep[U(other)])].piece != EMPTY ||
-        !at(epSquare + pawnStep[U(other)], PAWN, other)) {
-      error = "impossible en-passant square '" + fields[3] + "'";
-      return false;
-    }
-  }
-
-  i64 halfMoves = 0;
-  i64 fullMove = 1;
-  if (fields.size() == 6) {
-    halfMoves = ParseCount(fields[4], kMaxHalfMoves);
-    fullMove = ParseCount(fields[5], kMaxFullMoves);
-    if (halfMoves < 0) {
-      error = "bad half-move clock '" + fields[4] + "'";
-      return false;
-    }
-    if (fullMove < 0) {
-      error = "bad full-move number '" + fields[5] + "'";
-      return false;
-    }
-    if (fullMove == 0) fullMove = 1;
-    if (epSquare >= 0 && halfMoves != 0) {
-      error = "en-passant square with a half-move clock of " + fields[4];
-      return false;
-    }
-  }
-
-  // The side that just moved may not stand in check; test on the new board
-  // and put the old one back if it fails.
-  const auto oldBoard = board;
-  const auto oldPieceTab = pieceTab;
-  const auto oldLastOfficer = lastOfficer;
-  const auto oldLastPiece = lastPiece;
   board = placed;
   CalcPieceTab();
-  if (Attacks(toMove, pieceTab[U(other)][0].isquare)) {
-    board = oldBoard;
-    pieceTab = oldPieceTab;
-    lastOfficer = oldLastOfficer;
-    lastPiece = oldLastPiece;
-    error = std::string(other == WHITE ? "White" : "Black") + ", not to move, is in check";
-    return false;
-  }
 
   std::vector<MOVETYPE> history(1, emptyMove);
   for (const i64 c : {WHITE, BLACK}) {
@@ -250,8 +109,9 @@ bool ZAZ::SetupFen(const std::string& fen, std::string& error) {
     }
   }
   if (history.size() > 1) history.push_back(HistoryRecord(false));
-  for (i64 i = 0; i < halfMoves; ++i) history.push_back(HistoryRecord(true));
-  if (epSquare >= 0) {
+  for (i64 i = 0; i < position.halfMoveClock; ++i) history.push_back(HistoryRecord(true));
+  if (position.enPassant >= 0) {
+    const i64 epSquare = chess::RankOf(position.enPassant) * 16 + chess::FileOf(position.enPassant);
     MOVETYPE step{};
     step.fromsquare = epSquare - pawnStep[U(other)];
     step.tosquare = epSquare + pawnStep[U(other)];
@@ -264,14 +124,12 @@ bool ZAZ::SetupFen(const std::string& fen, std::string& error) {
   history.push_back(emptyMove);
   moveStack = std::move(history);
   firstSlot = stackIndex;
-  startMoveNo = fullMove;
+  startMoveNo = position.fullMoveNumber;
   player = toMove;
   opponent = other;
   bookLimit = firstSlot - 1;
   bookFound = false;
   mainValue = 0;
-  error.clear();
-  return true;
 }
 
 std::string ZAZ::GetFen() const {

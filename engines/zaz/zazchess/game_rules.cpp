@@ -1,7 +1,9 @@
 // Game-end rules (fifty moves, repetition, status text) and the text forms
 // of squares and moves.
 #include <cstdlib>
+#include <string_view>
 
+#include "engines/common/square_name.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 namespace zaz {
@@ -99,17 +101,14 @@ std::string ZAZ::Comment() {
 
 std::string ZAZ::sq2str(i64 square) {
   if (!OnBoard(square)) return "";
-  return {static_cast<char>('a' + (square & 7)), static_cast<char>('1' + square / 16)};
+  return chess::SquareName(static_cast<int>(chess::SquareAt(square & 7, square / 16)));
 }
 
 // The text's first two characters as a square; -1 for anything that does not
 // name one, so that no caller takes it for a square.
 i64 ZAZ::sqByAt(const std::string& text) {
-  if (text.size() < 2) return -1;
-  const char f = text[0];
-  const char r = text[1];
-  if (f < 'a' || f > 'h' || r < '1' || r > '8') return -1;
-  return (f - 'a') + 16 * (r - '1');
+  const int sq = chess::ParseSquare(std::string_view(text).substr(0, 2));
+  return sq < 0 ? -1 : chess::FileOf(sq) + 16 * chess::RankOf(sq);
 }
 
 std::string ZAZ::MoveCoords(const MOVETYPE& move) {

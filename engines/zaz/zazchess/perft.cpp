@@ -1,6 +1,8 @@
 // Perft: legal move paths counted with the referee's own legality test
 // (generate, perform, is the own king attacked).
 #include <array>
+#include <functional>
+#include <string>
 
 #include "engines/zaz/zazchess/zaz.h"
 
@@ -22,6 +24,7 @@ i64 TakeMoves(ZAZ& z, std::array<MOVETYPE, 512>& moves) {
 
 i64 ZAZ::Perft(i64 depth) {
   if (depth <= 0) return 1;
+  if (depth > 1 && StopRequested()) return 0;
   std::array<MOVETYPE, 512> moves;
   const i64 n = TakeMoves(*this, moves);
   i64 nodes = 0;
@@ -44,7 +47,12 @@ i64 ZAZ::Perft(i64 depth) {
 
 std::vector<std::pair<std::string, i64>> ZAZ::PerftDivide(i64 depth) {
   std::vector<std::pair<std::string, i64>> result;
-  if (depth <= 0) return result;
+  PerftDivide(depth, [&](const std::string& move, i64 nodes) { result.emplace_back(move, nodes); });
+  return result;
+}
+
+bool ZAZ::PerftDivide(i64 depth, const std::function<void(const std::string& move, i64 nodes)>& rootMove) {
+  if (depth <= 0) return true;
   std::array<MOVETYPE, 512> moves;
   const i64 n = TakeMoves(*this, moves);
   for (i64 i = 0; i < n; ++i) {
@@ -52,12 +60,17 @@ std::vector<std::pair<std::string, i64>> ZAZ::PerftDivide(i64 depth) {
     Perform(m, false);
     if (!KingAttacked()) {
       std::swap(player, opponent);
-      result.emplace_back(MoveCoords(m), Perft(depth - 1));
+      const i64 nodes = Perft(depth - 1);
       std::swap(player, opponent);
+      if (StopRequested()) {
+        Perform(m, true);
+        return false;
+      }
+      rootMove(MoveCoords(m), nodes);
     }
     Perform(m, true);
   }
-  return result;
+  return true;
 }
 
 }  // namespace zaz

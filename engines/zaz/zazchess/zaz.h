@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engines/common/fen_position.h"
 #include "zaz_random.h"
 #include "zaz_types.h"
 
@@ -223,10 +224,17 @@ class ZAZ {
   // ---- set-up from FEN and perft (tools, tests, the engine command line) --
   // Refuses a malformed FEN with a message in `error` and keeps the position.
   bool SetupFen(const std::string& fen, std::string& error);
+  // Sets up a position the shared FEN reader has checked.
+  void SetupPosition(const chess::FenPosition& position);
   std::string GetFen() const;
+  // Counts stop early, with a partial result, once stopRequest is raised.
   i64 Perft(i64 depth);
   // Per legal root move in generation order: its coordinates and node count.
   std::vector<std::pair<std::string, i64>> PerftDivide(i64 depth);
+  // The same, handed out one root move at a time as each count completes;
+  // false when stopRequest ended it (the unfinished root move is not handed
+  // out).
+  bool PerftDivide(i64 depth, const std::function<void(const std::string& move, i64 nodes)>& rootMove);
 };
 
 }  // namespace zaz

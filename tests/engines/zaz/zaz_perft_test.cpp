@@ -1,60 +1,51 @@
 // Perft counts against the published figures of the common test positions.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "engines/zaz/zazchess/zaz.h"
+#include "tests/engines/perft_suite.h"
 
 namespace {
 
 using zaz::i64;
 
-struct PerftCase {
-  const char* name;
-  const char* fen;  // empty for the initial position after ResetGame
-  i64 depth;
-  i64 nodes;
-};
-
-const PerftCase kCases[] = {
-    {"start", "", 1, 20},
-    {"start", "", 2, 400},
-    {"start", "", 3, 8902},
-    {"start", "", 4, 197281},
-    {"start", "", 5, 4865609},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 1, 48},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2, 2039},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 3, 97862},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 4, 4085603},
-    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 43238},
-    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
-    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
-    {"position4 mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 4, 422333},
-    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 4, 2103487},
-    {"position6", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4, 3894594},
-};
-
-class PerftTest : public testing::TestWithParam<PerftCase> {};
+class PerftTest : public testing::TestWithParam<perft_suite::Case> {};
 
 TEST_P(PerftTest, MatchesPublishedCount) {
-  const PerftCase& c = GetParam();
+  const perft_suite::Case& c = GetParam();
   zaz::ZAZ z;
-  if (*c.fen != '\0') {
-    std::string error;
-    ASSERT_TRUE(z.SetupFen(c.fen, error)) << error;
-  }
+  std::string error;
+  ASSERT_TRUE(z.SetupFen(c.fen, error)) << error;
   const std::string before = z.GetFen();
   EXPECT_EQ(z.Perft(c.depth), c.nodes);
   EXPECT_EQ(z.GetFen(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, PerftTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<PerftCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (ch == ' ') ch = '_';
-                           return n + "_depth" + std::to_string(info.param.depth);
+INSTANTIATE_TEST_SUITE_P(Positions, PerftTest, testing::ValuesIn(perft_suite::CasesUpTo(5'000'000)),
+                         [](const testing::TestParamInfo<perft_suite::Case>& info) {
+                           return std::string(info.param.name) + "_depth" + std::to_string(info.param.depth);
                          });
+
+TEST(PerftFromInitialPosition, MatchesTheSuite) {
+  zaz::ZAZ z;
+  EXPECT_EQ(z.Perft(4), perft_suite::Positions().front().counts[3]);
+}
+
+TEST(PerftStop, ARaisedStopEndsTheCountAndKeepsThePosition) {
+  zaz::ZAZ z;
+  std::atomic<bool> stop{true};
+  z.stopRequest = &stop;
+  const std::string before = z.GetFen();
+  std::vector<std::string> reported;
+  EXPECT_FALSE(z.PerftDivide(3, [&](const std::string& move, i64) { reported.push_back(move); }));
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(z.GetFen(), before);
+  z.stopRequest = nullptr;
+  EXPECT_EQ(z.Perft(3), 8902);
+}
 
 TEST(PerftDivide, ListsLegalRootMovesInGenerationOrderWithPromotionLetters) {
   zaz::ZAZ z;

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "tools/uci/engine_registry.h"
-#include "tools/uci/uci_session.h"
+#include "uci/engine_registry.h"
+#include "uci/uci_session.h"
 
 namespace {
 
@@ -45,41 +46,6 @@ class Frontend : public ::testing::Test {
   std::mutex mutex_;
   std::vector<std::string> lines_;
 };
-
-struct PerftCase {
-  const char* name;
-  const char* fen;
-  int depth;
-  long long nodes;
-};
-
-// The common perft suite, to depths that keep the run short.
-const PerftCase kPerftSuite[] = {
-    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4, 197281},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
-    {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
-    {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
-    {"position4_mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467},
-    {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
-    {"position6", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
-};
-
-TEST_F(Frontend, PerftSuiteMatchesThePublishedCounts) {
-  for (const PerftCase& c : kPerftSuite) {
-    SCOPED_TRACE(c.name);
-    const auto out = Run({std::string("position fen ") + c.fen, "go perft " + std::to_string(c.depth)});
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back(), "Nodes searched: " + std::to_string(c.nodes));
-    // One line per root move whose counts add up to the total.
-    long long sum = 0;
-    for (const std::string& l : out) {
-      const auto colon = l.find(": ");
-      if (l.size() >= 6 && colon != std::string::npos && colon >= 4 && colon <= 5 && l[0] >= 'a' && l[0] <= 'h')
-        sum += std::stoll(l.substr(colon + 2));
-    }
-    EXPECT_EQ(sum, c.nodes);
-  }
-}
 
 TEST_F(Frontend, PerftDividesByRootMove) {
   const auto out = Run({"position startpos", "go perft 3"});
@@ -236,6 +202,57 @@ TEST(TimeForMove, RuleTable) {
     EXPECT_EQ(uci::TimeForMove(c.remaining, c.inc, c.movestogo), c.expected)
         << c.remaining << " " << c.inc << " " << c.movestogo;
   }
+}
+
+// An engine that has no search yet: go and bench are refused by the session
+// and never reach it.
+class NoSearchEngine final : public uci::ThreadedFacade {
+ public:
+  ~NoSearchEngine() override { Stop(); }
+  std::string Name() const override { return "Nosearch"; }
+  std::string Author() const override { return "tests"; }
+  std::vector<uci::OptionSpec> Options() const override { return {}; }
+  std::string SetOption(const std::string&, const std::string&) override { return "no options"; }
+  void NewGame() override {}
+  std::string SetPosition(const std::string&, const std::vector<std::string>&) override { return ""; }
+  std::string Fen() const override { return "8/8/8/8/8/8/8/8 w - - 0 1"; }
+  std::string Board() const override { return ""; }
+  bool CanSearch() const override { return false; }
+  uci::i64 BenchDepth() const override { return 1; }
+  uci::i64 BenchSearch(const std::string&, uci::i64) override {
+    ADD_FAILURE() << "bench reached an engine without a search";
+    return 0;
+  }
+  void SetDiagnostics(TextSink) override {}
+
+ protected:
+  std::string SearchBlocking(const uci::SearchLimits&, uci::i64, std::atomic<bool>&, const InfoSink&) override {
+    ADD_FAILURE() << "go reached an engine without a search";
+    return "";
+  }
+  bool PerftBlocking(uci::i64, std::atomic<bool>&, const PerftSink& rootMove) override {
+    rootMove("a2a3", 1);
+    return true;
+  }
+  bool WhiteToMove() const override { return true; }
+};
+
+TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
+  NoSearchEngine engine;
+  std::vector<std::string> lines;
+  std::mutex mutex;
+  uci::Session session(engine, [&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back(line);
+  });
+  session.Handle("go depth 3");
+  session.Handle("bench");
+  session.Handle("go perft 1");
+  engine.Wait();
+  const std::vector<std::string> expected = {"info string error: go: Nosearch cannot search yet", "bestmove 0000",
+                                             "info string error: bench needs a search, and Nosearch has none yet",
+                                             "a2a3: 1", "", "Nodes searched: 1"};
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(Registry, NamesEnginesAndRefusesTheOthers) {

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "tools/uci/engine_registry.h"
-#include "tools/uci/uci_session.h"
+#include "uci/engine_registry.h"
+#include "uci/uci_session.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   });
-  // End of input counts as quit.
   for (std::string line; std::getline(std::cin, line);) {
-    if (!session.Handle(line)) break;
+    if (!session.Handle(line)) return 0;
   }
+  session.EndOfInput();
   return 0;
 }

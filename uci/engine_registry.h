@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/uci/engine_facade.h"
+#include "uci/engine_facade.h"
 
 namespace uci {
 

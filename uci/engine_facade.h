@@ -20,6 +20,7 @@ using i64 = std::int64_t;
 // The limits of one go command; 0 / -1 mean "not given".
 struct SearchLimits {
   i64 depth = 0;
+  i64 nodes = 0;
   i64 movetimeMs = 0;
   i64 wtimeMs = -1;
   i64 btimeMs = -1;
@@ -29,7 +30,7 @@ struct SearchLimits {
   bool infinite = false;
 
   bool HasClock() const { return wtimeMs >= 0 || btimeMs >= 0; }
-  bool Unlimited() const { return depth == 0 && movetimeMs == 0 && !HasClock() && !infinite; }
+  bool Unlimited() const { return depth == 0 && nodes == 0 && movetimeMs == 0 && !HasClock() && !infinite; }
 };
 
 // Time for one move from the clock of the side to move:
@@ -58,30 +59,45 @@ struct OptionSpec {
   i64 max = 0;
 };
 
-// The engine behind the front end. Everything except Go/Stop/Wait/Searching
-// is called only while no search runs (the session stops one first).
+// The engine behind the front end, one object per engine, made by the
+// registry. Everything except Go/Perft/Stop/Wait/Searching is called only
+// while no search or perft runs (the session stops one first), on the
+// session's thread.
 class EngineFacade {
  public:
   using InfoSink = std::function<void(const SearchInfo&)>;
   using BestSink = std::function<void(const std::string& move)>;  // "0000": none
   using TextSink = std::function<void(const std::string& line)>;
+  using PerftSink = std::function<void(const std::string& move, i64 nodes)>;
+  using PerftDone = std::function<void(bool stopped)>;
 
   virtual ~EngineFacade() = default;
 
+  // For "id name" and "id author".
   virtual std::string Name() const = 0;
   virtual std::string Author() const = 0;
+  // The options "uci" lists.
   virtual std::vector<OptionSpec> Options() const = 0;
-  // Empty on success, else what was wrong.
+  // Empty on success, else what was wrong. Names and check values are not
+  // case-sensitive in the protocol.
   virtual std::string SetOption(const std::string& name, const std::string& value) = 0;
 
+  // ucinewgame: forget what the engine learnt about the game (tables,
+  // history); the position becomes the initial one.
   virtual void NewGame() = 0;
   // fen empty = the initial position. All or nothing: on an error the
-  // position stays as it was and the error names the culprit.
+  // position stays as it was and the error names the culprit. Engines read
+  // the FEN with chess::ReadFen and refuse move text with the messages of
+  // engines/common/move_text.h, so that all of them refuse alike.
   virtual std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) = 0;
+  // The current position as six-field FEN.
   virtual std::string Fen() const = 0;
+  // The board as text lines for "d" (the session adds the FEN).
   virtual std::string Board() const = 0;
-  // Legal root moves in the engine's order, each with its leaf count.
-  virtual std::vector<std::pair<std::string, i64>> PerftDivide(i64 depth) = 0;
+
+  // False while the engine has no search: the session then refuses go
+  // (answering "bestmove 0000") and bench with an error line.
+  virtual bool CanSearch() const { return true; }
 
   // Bench: a fixed-depth search of `fen` that counts the same nodes in every
   // run of the same build. Blocking; leaves the current position alone;
@@ -95,23 +111,31 @@ class EngineFacade {
   // Non-blocking: the search reports through the sinks from its own thread;
   // best is called exactly once per Go.
   virtual void Go(const SearchLimits& limits, InfoSink info, BestSink best) = 0;
-  // Ends a running search and returns once its bestmove has been reported.
+  // Non-blocking like Go: counts the legal move paths of `depth` plies
+  // (depth >= 1) from the current position on the search thread. rootMove
+  // gets each legal root move, in the engine's order, once its count is
+  // complete; then done is called exactly once, stopped = true when Stop
+  // ended the count early (the root move being counted is then left out).
+  virtual void Perft(i64 depth, PerftSink rootMove, PerftDone done) = 0;
+  // Ends a running search or perft and returns once it has reported its
+  // end (bestmove, done).
   virtual void Stop() = 0;
-  // Returns once the running search (if any) has reported its bestmove.
+  // Returns once the running search or perft (if any) has reported its end.
   virtual void Wait() = 0;
   virtual bool Searching() const = 0;
 };
 
-// Runs SearchBlocking on a worker thread. A go with movetime or a clock gets
-// a time budget, and at the budget the stop flag is raised too, so an engine
-// whose own clock checks are coarse still answers in time (a go without
-// limits keeps the engine's own limits untouched). An infinite search holds
-// its bestmove back until stop, as the protocol asks.
+// Runs SearchBlocking and PerftBlocking on a worker thread. A go with
+// movetime or a clock gets a time budget, and at the budget the stop flag is
+// raised too, so an engine whose own clock checks are coarse still answers in
+// time (a go without limits keeps the engine's own limits untouched). An
+// infinite search holds its bestmove back until stop, as the protocol asks.
 class ThreadedFacade : public EngineFacade {
  public:
   ~ThreadedFacade() override;
 
   void Go(const SearchLimits& limits, InfoSink info, BestSink best) override;
+  void Perft(i64 depth, PerftSink rootMove, PerftDone done) override;
   void Stop() override;
   void Wait() override;
   bool Searching() const override;
@@ -119,13 +143,21 @@ class ThreadedFacade : public EngineFacade {
  protected:
   // Searches the current position; must return soon after `stop` turns true
   // (it may finish a first iteration first). budgetMs is the time for this
-  // move, 0 when the go gave none. Returns the best move, "" when there is no
-  // legal move. Runs on the worker thread.
+  // move, 0 when the go gave none; limits.nodes, when given, bounds the nodes
+  // searched. Returns the best move, "" when there is no legal move. Runs on
+  // the worker thread.
   virtual std::string SearchBlocking(const SearchLimits& limits, i64 budgetMs, std::atomic<bool>& stop,
                                      const InfoSink& info) = 0;
+  // Counts perft from the current position as Perft describes, handing each
+  // finished root move to rootMove; must return soon after `stop` turns true
+  // (within a few thousand nodes), then false. Leaves the position as it
+  // was. Runs on the worker thread.
+  virtual bool PerftBlocking(i64 depth, std::atomic<bool>& stop, const PerftSink& rootMove) = 0;
   virtual bool WhiteToMove() const = 0;
 
  private:
+  // Runs job on a fresh worker; the previous one has ended.
+  void Start(std::function<void()> job);
   void Join();
 
   std::thread worker_;

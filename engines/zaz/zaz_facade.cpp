@@ -1,4 +1,4 @@
-#include "tools/uci/zaz_facade.h"
+#include "engines/zaz/zaz_facade.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engines/common/fen_position.h"
+#include "engines/common/move_text.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 namespace uci {
@@ -41,17 +43,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool WellFormedMove(const std::string& t) {
-  if (t.size() != 4 && t.size() != 5) return false;
-  for (std::size_t i = 0; i < 4; i += 2) {
-    if (t[i] < 'a' || t[i] > 'h' || t[i + 1] < '1' || t[i + 1] > '8') return false;
-  }
-  return t.size() == 4 || std::string("qrbn").find(t[4]) != std::string::npos;
-}
-
 // Plays a coordinate move if it is legal; else says why not.
 std::string PlayMove(ZAZ& z, const std::string& text) {
-  if (!WellFormedMove(text)) return "malformed move '" + text + "'";
+  if (!chess::WellFormedMoveText(text)) return chess::MalformedMoveError(text);
   const i64 from = ZAZ::sqByAt(text.substr(0, 2));
   const i64 to = ZAZ::sqByAt(text.substr(2, 2));
   bool promotionWithoutLetter = false;
@@ -67,8 +61,7 @@ std::string PlayMove(ZAZ& z, const std::string& text) {
     z.DoMove(m);
     return "";
   }
-  if (promotionWithoutLetter) return "illegal move '" + text + "' (a promotion needs its piece letter)";
-  return "illegal move '" + text + "'";
+  return chess::IllegalMoveError(text, promotionWithoutLetter);
 }
 
 class ZazFacade final : public ThreadedFacade {
@@ -113,8 +106,10 @@ class ZazFacade final : public ThreadedFacade {
     if (fen.empty()) {
       trial.ResetGame();
     } else {
-      std::string error;
-      if (!trial.SetupFen(fen, error)) return "malformed FEN '" + fen + "': " + error;
+      chess::FenPosition position;
+      const std::string error = chess::ReadFen(fen, position);
+      if (!error.empty()) return "malformed FEN '" + fen + "': " + error;
+      trial.SetupPosition(position);
     }
     for (const std::string& m : moves) {
       const std::string error = PlayMove(trial, m);
@@ -146,8 +141,6 @@ class ZazFacade final : public ThreadedFacade {
     return s;
   }
 
-  std::vector<std::pair<std::string, i64>> PerftDivide(i64 depth) override { return zaz_.PerftDivide(depth); }
-
   i64 BenchDepth() const override { return kBenchDepth; }
 
   i64 BenchSearch(const std::string& fen, i64 depth) override {
@@ -173,6 +166,13 @@ class ZazFacade final : public ThreadedFacade {
 
  protected:
   bool WhiteToMove() const override { return zaz_.player == zaz::WHITE; }
+
+  bool PerftBlocking(i64 depth, std::atomic<bool>& stop, const PerftSink& rootMove) override {
+    zaz_.stopRequest = &stop;
+    const bool complete = zaz_.PerftDivide(depth, rootMove);
+    zaz_.stopRequest = nullptr;
+    return complete;
+  }
 
   std::string SearchBlocking(const SearchLimits& limits, i64 budgetMs, std::atomic<bool>& stop,
                              const InfoSink& info) override {

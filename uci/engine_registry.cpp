@@ -1,9 +1,11 @@
-#include "tools/uci/engine_registry.h"
+#include "uci/engine_registry.h"
 
-#include "tools/uci/zaz_facade.h"
+#include "engines/zaz/zaz_facade.h"
 
 namespace uci {
 
+// One line per engine; its facade library joins the build through
+// BRELO_UCI_FACADES in the engine's own CMakeLists.txt.
 const std::vector<EngineEntry>& Engines() {
   static const std::vector<EngineEntry> engines = {
       {"zaz", "engine 1", MakeZazFacade},

@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/uci/engine_facade.h"
+#include "uci/engine_facade.h"
 
 namespace uci {
-
-// The positions the bench command searches, each to the engine's bench
-// depth unless the command names one.
-const std::vector<std::string>& BenchPositions();
 
 class Session {
  public:
@@ -29,6 +25,9 @@ class Session {
 
   // Handles one input line; false once quit has been handled.
   bool Handle(const std::string& line);
+  // The input has ended: a running perft is counted to its end, so that a
+  // piped "go perft N" prints its result; a search is stopped, as by quit.
+  void EndOfInput();
 
  private:
   using Tokens = std::vector<std::string>;
@@ -51,6 +50,7 @@ class Session {
   std::function<void(const std::string&)> out_;
   std::mutex outMutex_;
   std::atomic<bool> debug_{false};
+  std::atomic<bool> perftRunning_{false};
 };
 
 }  // namespace uci

@@ -1,4 +1,4 @@
-#include "tools/uci/engine_facade.h"
+#include "uci/engine_facade.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,13 +34,7 @@ void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best
     // Only the other side's clock given: this side plays without a budget.
     if (remaining >= 0) budget = TimeForMove(remaining, white ? limits.wincMs : limits.bincMs, limits.movestogo);
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    userStop_ = false;
-  }
-  stop_ = false;
-  searching_ = true;
-  worker_ = std::thread([this, limits, budget, info = std::move(info), best = std::move(best)] {
+  Start([this, limits, budget, info = std::move(info), best = std::move(best)] {
     bool done = false;
     std::thread deadline;
     if (budget > 0) {
@@ -59,7 +53,14 @@ void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best
     }
     if (deadline.joinable()) deadline.join();
     best(move.empty() ? "0000" : move);
-    searching_ = false;
+  });
+}
+
+void ThreadedFacade::Perft(i64 depth, PerftSink rootMove, PerftDone done) {
+  Stop();
+  Start([this, depth, rootMove = std::move(rootMove), done = std::move(done)] {
+    const bool complete = PerftBlocking(depth, stop_, rootMove);
+    done(!complete);
   });
 }
 
@@ -76,6 +77,19 @@ void ThreadedFacade::Stop() {
 void ThreadedFacade::Wait() { Join(); }
 
 bool ThreadedFacade::Searching() const { return searching_; }
+
+void ThreadedFacade::Start(std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    userStop_ = false;
+  }
+  stop_ = false;
+  searching_ = true;
+  worker_ = std::thread([this, job = std::move(job)] {
+    job();
+    searching_ = false;
+  });
+}
 
 void ThreadedFacade::Join() {
   if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "tools/uci/engine_facade.h"
+#include "uci/engine_facade.h"
 
 namespace uci {
 

@@ -1,12 +1,12 @@
-// libFuzzer target for the UCI command parser and engine 1's FEN reader.
+// libFuzzer target for the UCI command parser and the shared FEN reader.
 // Each input is a script of lines:
 //  - every line goes to a session on a recording engine that answers at
 //    once, so any command and argument mix reaches the parser;
 //  - position, d and ucinewgame lines also go to a session on the real
 //    engine 1, where a refused position must leave the board unchanged;
 //  - every line is also read as a FEN; an accepted one must come back from
-//    GetFen in a form that reads again to the same FEN, and a refused one
-//    must leave the position alone.
+//    WriteFen and from engine 1's GetFen in a form that reads again to the
+//    same FEN, and a refused one must leave the record alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engines/common/fen_position.h"
 #include "engines/zaz/zazchess/zaz.h"
-#include "tools/uci/engine_registry.h"
-#include "tools/uci/uci_session.h"
+#include "uci/engine_registry.h"
+#include "uci/uci_session.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ class RecordingEngine final : public uci::EngineFacade {
   }
   std::string Fen() const override { return "fen"; }
   std::string Board() const override { return "board\nlines"; }
-  std::vector<std::pair<std::string, uci::i64>> PerftDivide(uci::i64 depth) override {
+  void Perft(uci::i64 depth, PerftSink rootMove, PerftDone done) override {
     if (depth < 1) std::abort();
-    return {{"a2a3", 1}};
+    rootMove("a2a3", 1);
+    done(false);
   }
   uci::i64 BenchDepth() const override { return 1; }
   uci::i64 BenchSearch(const std::string&, uci::i64 depth) override {
@@ -81,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     return uci::MakeEngine("zaz", error);
   }();
-  static zaz::ZAZ fenReader;
+  static chess::FenPosition fen;
+  static zaz::ZAZ zazBoard;
 
   std::vector<std::string> realOut;
   uci::Session realSession(*real, [&](const std::string& line) { realOut.push_back(line); });
@@ -104,13 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (refused && realOut.back() != before) std::abort();
     }
 
-    const std::string old = fenReader.GetFen();
-    std::string error;
-    if (fenReader.SetupFen(line, error)) {
-      const std::string fen = fenReader.GetFen();
-      if (!fenReader.SetupFen(fen, error) || fenReader.GetFen() != fen) std::abort();
-      fenReader.Perft(1);
-    } else if (fenReader.GetFen() != old || error.empty()) {
+    const std::string old = chess::WriteFen(fen);
+    if (chess::ReadFen(line, fen).empty()) {
+      const std::string text = chess::WriteFen(fen);
+      chess::FenPosition again;
+      if (!chess::ReadFen(text, again).empty() || chess::WriteFen(again) != text) std::abort();
+      zazBoard.SetupPosition(fen);
+      if (zazBoard.GetFen() != text) std::abort();
+      zazBoard.Perft(1);
+    } else if (chess::WriteFen(fen) != old) {
       std::abort();
     }
   }

@@ -1,10 +1,14 @@
-#include "tools/uci/uci_session.h"
+#include "uci/uci_session.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <utility>
+
+#include "engines/common/bench_positions.h"
+#include "engines/common/move_text.h"
 
 namespace uci {
 
@@ -70,21 +74,6 @@ std::string InfoLine(const SearchInfo& i) {
 
 }  // namespace
 
-const std::vector<std::string>& BenchPositions() {
-  static const std::vector<std::string> positions = {
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
-      "r2q1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9",
-      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-      "8/8/4k3/8/2p5/8/B2P2K1/8 w - - 0 1",
-      "6k1/5p1p/6p1/8/8/1P4P1/5P1P/6K1 w - - 0 40",
-  };
-  return positions;
-}
-
 Session::Session(EngineFacade& engine, std::function<void(const std::string&)> out)
     : engine_(engine), out_(std::move(out)) {
   engine_.SetDiagnostics([this](const std::string& line) {
@@ -95,6 +84,11 @@ Session::Session(EngineFacade& engine, std::function<void(const std::string&)> o
 Session::~Session() {
   engine_.Stop();
   engine_.SetDiagnostics(nullptr);
+}
+
+void Session::EndOfInput() {
+  if (perftRunning_) engine_.Wait();
+  engine_.Stop();
 }
 
 void Session::Emit(const std::string& line) {
@@ -231,9 +225,7 @@ void Session::Go(const Tokens& t) {
     }
     if (k == "searchmoves") {
       Error("go: 'searchmoves' is not supported, searching all moves");
-      while (i + 1 < t.size() && t[i + 1].size() >= 4 && t[i + 1].size() <= 5 && t[i + 1][0] >= 'a' &&
-             t[i + 1][0] <= 'h')
-        ++i;
+      while (i + 1 < t.size() && chess::WellFormedMoveText(t[i + 1])) ++i;
       continue;
     }
     i64* target = nullptr;
@@ -276,6 +268,11 @@ void Session::Go(const Tokens& t) {
     }
     *target = v;
   }
+  if (!engine_.CanSearch()) {
+    Error("go: " + engine_.Name() + " cannot search yet");
+    Emit("bestmove 0000");
+    return;
+  }
   engine_.Go(
       limits, [this](const SearchInfo& i) { Emit(InfoLine(i)); },
       [this](const std::string& move) { Emit("bestmove " + move); });
@@ -287,13 +284,30 @@ void Session::Perft(const std::string& arg) {
     Error("go perft needs a depth from 1 to " + std::to_string(kMaxPerftDepth) + ", not '" + arg + "'");
     return;
   }
-  i64 total = 0;
-  for (const auto& [move, count] : engine_.PerftDivide(depth)) {
-    Emit(move + ": " + std::to_string(count));
-    total += count;
-  }
-  Emit("");
-  Emit("Nodes searched: " + std::to_string(total));
+  // Both sinks run on the search thread, one after the other.
+  struct Tally {
+    i64 moves = 0;
+    i64 nodes = 0;
+  };
+  auto tally = std::make_shared<Tally>();
+  perftRunning_ = true;
+  engine_.Perft(
+      depth,
+      [this, tally](const std::string& move, i64 nodes) {
+        tally->moves += 1;
+        tally->nodes += nodes;
+        Emit(move + ": " + std::to_string(nodes));
+      },
+      [this, tally](bool stopped) {
+        Emit("");
+        if (stopped) {
+          Emit("info string perft stopped: " + std::to_string(tally->moves) + " root moves finished, " +
+               std::to_string(tally->nodes) + " nodes");
+        } else {
+          Emit("Nodes searched: " + std::to_string(tally->nodes));
+        }
+        perftRunning_ = false;
+      });
 }
 
 void Session::Show() {
@@ -310,7 +324,11 @@ void Session::Bench(const Tokens& t) {
   }
   const auto start = std::chrono::steady_clock::now();
   i64 nodes = 0;
-  for (const std::string& fen : BenchPositions()) {
+  if (!engine_.CanSearch()) {
+    Error("bench needs a search, and " + engine_.Name() + " has none yet");
+    return;
+  }
+  for (const std::string fen : chess::kBenchPositions) {
     const i64 n = engine_.BenchSearch(fen, depth);
     if (n < 0) {
       Error("bench position refused: " + fen);

@@ -1,0 +1,213 @@
+// What every engine behind the UCI front end must do alike, run over every
+// engine the registry builds: exact perft through its facade, positions set
+// all or nothing with the shared refusals, and a bench node count pinned per
+// engine (a change of it is a change of the engine's search, made on purpose).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engines/common/bench_positions.h"
+#include "tests/engines/perft_suite.h"
+#include "uci/engine_registry.h"
+
+namespace {
+
+using uci::i64;
+
+// The engine's "Nodes searched" of a plain bench.
+const std::map<std::string, i64> kPinnedBench = {
+    {"zaz", 21119317},
+};
+
+// Enough for every engine under the sanitizers.
+constexpr i64 kMaxPerftNodes = 100'000;
+
+std::vector<std::string> BuiltEngines() {
+  std::vector<std::string> names;
+  for (const uci::EngineEntry& e : uci::Engines())
+    if (e.make != nullptr) names.push_back(e.name);
+  return names;
+}
+
+class Conformance : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    engine_ = uci::MakeEngine(GetParam(), error);
+    ASSERT_NE(engine_, nullptr) << error;
+  }
+
+  struct PerftResult {
+    std::vector<std::pair<std::string, i64>> rootMoves;
+    i64 total = 0;
+    int doneCalls = 0;
+    bool stopped = false;
+  };
+
+  PerftResult Perft(i64 depth) {
+    PerftResult r;
+    engine_->Perft(
+        depth,
+        [&r](const std::string& move, i64 nodes) {
+          r.rootMoves.emplace_back(move, nodes);
+          r.total += nodes;
+        },
+        [&r](bool stopped) {
+          r.doneCalls += 1;
+          r.stopped = stopped;
+        });
+    engine_->Wait();
+    return r;
+  }
+
+  std::unique_ptr<uci::EngineFacade> engine_;
+};
+
+TEST_P(Conformance, PerftSuiteCountsExactlyAndKeepsThePosition) {
+  for (const perft_suite::Case& c : perft_suite::CasesUpTo(kMaxPerftNodes)) {
+    SCOPED_TRACE(std::string(c.name) + " depth " + std::to_string(c.depth));
+    ASSERT_EQ(engine_->SetPosition(c.fen, {}), "");
+    const std::string before = engine_->Fen();
+    const PerftResult r = Perft(c.depth);
+    EXPECT_EQ(r.total, c.nodes);
+    EXPECT_EQ(r.doneCalls, 1);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(engine_->Fen(), before);
+    if (c.depth == 1) {
+      EXPECT_EQ(static_cast<i64>(r.rootMoves.size()), c.nodes);
+    }
+  }
+}
+
+TEST_P(Conformance, PerftPromotionsCarryTheirLetter) {
+  ASSERT_EQ(engine_->SetPosition("3r3k/4P3/8/8/8/8/8/K7 w - - 0 1", {}), "");
+  std::vector<std::string> moves;
+  for (const auto& [move, nodes] : Perft(1).rootMoves) moves.push_back(move);
+  std::sort(moves.begin(), moves.end());
+  const std::vector<std::string> expected = {"a1a2",  "a1b1",  "a1b2",  "e7d8b", "e7d8n", "e7d8q",
+                                             "e7d8r", "e7e8b", "e7e8n", "e7e8q", "e7e8r"};
+  EXPECT_EQ(moves, expected);
+}
+
+TEST_P(Conformance, StopEndsAPerftAndSaysSo) {
+  ASSERT_EQ(engine_->SetPosition("", {}), "");
+  const std::string before = engine_->Fen();
+  PerftResult r;
+  engine_->Perft(
+      7, [&r](const std::string&, i64 nodes) { r.total += nodes; },
+      [&r](bool stopped) {
+        r.doneCalls += 1;
+        r.stopped = stopped;
+      });
+  EXPECT_TRUE(engine_->Searching());
+  engine_->Stop();
+  EXPECT_FALSE(engine_->Searching());
+  EXPECT_EQ(r.doneCalls, 1);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_LT(r.total, 3'195'901'860);
+  EXPECT_EQ(engine_->Fen(), before);
+}
+
+// Set up first; every refused line must leave it exactly as it was.
+constexpr const char* kSetUpFen = "r3k2r/1P6/8/3pP3/8/8/8/R3K2R w KQkq d6 0 2";
+const std::vector<std::string> kSetUpMoves = {"e1f1", "e8d8"};
+
+TEST_P(Conformance, BadFenIsRefusedWholeWithTheSharedReason) {
+  struct Case {
+    const char* fen;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"8/8/8/8/8/8/8/8 w - - 0 1", "White has no king"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "side to move must be w or b"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", "FEN needs 4 or 6 fields, found 3"},
+      {"4k3/8/8/8/8/8/8/4K2R w Kk - 0 1", "castling right 'k' without king and rook at home"},
+      {"4k2R/8/8/8/8/8/8/4K3 w - - 0 1", "Black, not to move, is in check"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - e6 0 1", "impossible en-passant square 'e6'"},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 x", "bad full-move number 'x'"},
+  };
+  ASSERT_EQ(engine_->SetPosition(kSetUpFen, kSetUpMoves), "");
+  const std::string before = engine_->Fen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    EXPECT_EQ(engine_->SetPosition(c.fen, {"e2e4"}), std::string("malformed FEN '") + c.fen + "': " + c.reason);
+    EXPECT_EQ(engine_->Fen(), before);
+  }
+}
+
+TEST_P(Conformance, BadMoveListIsRefusedWholeNamingTheMove) {
+  struct Case {
+    const char* fen;  // "" = the initial position
+    std::vector<std::string> moves;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"", {"e2e4", "e7e5", "e1e3"}, "illegal move 'e1e3'"},
+      {"", {"e2e4", "e7e5", "e4e5"}, "illegal move 'e4e5'"},
+      {"", {"e2e4", "e7e5", "e8e7"}, "illegal move 'e8e7'"},
+      {"", {"e2e4", "e7e5", "z9e4"}, "malformed move 'z9e4'"},
+      {"", {"e2e4", "e7e5", "e2"}, "malformed move 'e2'"},
+      {"", {"e2e4", "e7e5", "g1f3x"}, "malformed move 'g1f3x'"},
+      {"", {"E2E4"}, "malformed move 'E2E4'"},
+      {"", {"e2e4", "e7e5", "g1f3q"}, "illegal move 'g1f3q'"},
+      {"", {"e1g1"}, "illegal move 'e1g1'"},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"b7b8"}, "illegal move 'b7b8' (a promotion needs its piece letter)"},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"b7b8q", "e8e7", "a1a2"}, "illegal move 'a1a2'"},
+      // A pinned piece, and an en-passant capture that would uncover a check.
+      {"4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", {"e2d3"}, "illegal move 'e2d3'"},
+      {"8/8/8/8/k2Pp2Q/8/8/3K4 b - d3 0 1", {"e4d3"}, "illegal move 'e4d3'"},
+  };
+  ASSERT_EQ(engine_->SetPosition(kSetUpFen, kSetUpMoves), "");
+  const std::string before = engine_->Fen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(engine_->SetPosition(c.fen, c.moves), c.error);
+    EXPECT_EQ(engine_->Fen(), before);
+  }
+}
+
+TEST_P(Conformance, GoodPositionsComeBackAsFen) {
+  struct Case {
+    const char* fen;
+    std::vector<std::string> moves;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+      {"", {"e2e4", "d7d5", "e4e5", "f7f5", "e5f6"}, "rnbqkbnr/ppp1p1pp/5P2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
+      {"", {"g1f3", "b8c6", "f3e5", "c6e5"}, "r1bqkbnr/pppppppp/8/4n3/8/8/PPPPPPPP/RNBQKB1R w KQkq - 0 3"},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", {"b7b8n"}, "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+      {"4k3/8/8/8/8/8/8/4K3 b - - 7 30", {}, "4k3/8/8/8/8/8/8/4K3 b - - 7 30"},
+      {"4k3/8/8/8/8/8/8/4K3 w - -", {}, "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40", {}, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"a1b1", "h8g8"}, "r3k1r1/8/8/8/8/8/8/1R2K2R w Kq - 2 2"},
+      {"rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2", {},
+       "rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(engine_->SetPosition(c.fen, c.moves), "");
+    EXPECT_EQ(engine_->Fen(), c.expected);
+  }
+}
+
+TEST_P(Conformance, BenchCountIsPinned) {
+  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
+  const auto pinned = kPinnedBench.find(GetParam());
+  ASSERT_NE(pinned, kPinnedBench.end()) << "pin " << GetParam() << "'s bench node count in kPinnedBench";
+  ASSERT_EQ(engine_->SetPosition("", {"e2e4"}), "");
+  const std::string before = engine_->Fen();
+  i64 nodes = 0;
+  for (const char* fen : chess::kBenchPositions) nodes += engine_->BenchSearch(fen, engine_->BenchDepth());
+  EXPECT_EQ(nodes, pinned->second);
+  EXPECT_EQ(engine_->Fen(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Conformance, testing::ValuesIn(BuiltEngines()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
