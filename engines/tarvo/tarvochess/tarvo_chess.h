@@ -311,7 +311,7 @@ class TarvoChess {
   i64 storm_file(const board_t& board, i64 file, i64 colour) const;
   bool unstoppable_passer(const board_t& board, i64 pawn, i64 colour) const;
   bool king_passer(const board_t& board, i64 pawn, i64 colour) const;
-  // The evaluation's terms as a table a person reads.
+  // The evaluation's terms as a table a person reads, without the random term.
   std::string eval_report(const board_t& board);
 
   // ---- transposition table ------------------------------------------------------------

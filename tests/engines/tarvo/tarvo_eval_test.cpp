@@ -188,3 +188,22 @@ TEST(TarvoEvalTest, CachedAnalysesMatchFreshOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TarvoEvalTest, ReportShowsEveryTermAndTheScore) {
+  tarvo_test::QuietEngine q;
+  q.engine.eval_noise = true;
+  const std::string report = q.engine.eval_report(q.Set("4k3/B7/1p6/8/8/8/P7/4K3 b - - 0 1"));
+  for (const char* term : {"Material", "Piece-square", "Pawns", "Mobility", "King safety", "Passed pawns",
+                           "Patterns", "Draw scale", "Phase 245/256"}) {
+    EXPECT_NE(report.find(term), std::string::npos) << term << "\n" << report;
+  }
+  q.engine.eval_noise = false;
+  const tarvo::i64 score = q.engine.evalpos(q.engine.input_board);
+  EXPECT_NE(report.find("cp for White, " + std::to_string(score) + " cp for the side to move (Black)"),
+            std::string::npos)
+      << report;
+}
+
+}  // namespace
