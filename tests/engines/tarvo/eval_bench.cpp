@@ -9,7 +9,9 @@
 
 #include <vector>
 
-#include "tests/engines/tarvo/tarvo_bench_positions.h"
+#include <string>
+
+#include "tests/engines/search_bench_positions.h"
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
 
 namespace {
@@ -19,7 +21,7 @@ using tarvo_test::QuietEngine;
 
 std::vector<tarvo::board_t> Boards(QuietEngine& q) {
   std::vector<tarvo::board_t> boards;
-  for (const char* fen : tarvo_test::kBenchPositions) boards.push_back(q.Set(fen));
+  for (const std::string& fen : benchpositions::kPositions) boards.push_back(q.Set(fen));
   return boards;
 }
 

@@ -4,7 +4,9 @@
 //   TarvoSearchDepth/<d>: all positions at a fixed depth per iteration.
 #include <benchmark/benchmark.h>
 
-#include "tests/engines/tarvo/tarvo_bench_positions.h"
+#include <string>
+
+#include "tests/engines/search_bench_positions.h"
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 using tarvo::i64;
 using tarvo_test::QuietEngine;
 
-void Prepare(QuietEngine& q, const char* fen) {
+void Prepare(QuietEngine& q, const std::string& fen) {
   q.Set(fen);
   q.engine.search_clear();
   tarvo::trans_clear(q.engine.trans);
@@ -23,7 +25,7 @@ void Prepare(QuietEngine& q, const char* fen) {
 void TarvoSearch4s(benchmark::State& state) {
   QuietEngine q;
   q.engine.eval_noise = true;
-  const char* fen = tarvo_test::kBenchPositions[static_cast<std::size_t>(state.range(0))];
+  const std::string fen = benchpositions::kPositions[static_cast<std::size_t>(state.range(0))];
   i64 nodes = 0, depth = 0;
   for (auto _ : state) {
     Prepare(q, fen);
@@ -38,13 +40,13 @@ void TarvoSearch4s(benchmark::State& state) {
   state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
   state.counters["depth"] = static_cast<double>(depth);
 }
-BENCHMARK(TarvoSearch4s)->DenseRange(0, tarvo_test::kBenchPositions.size() - 1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(TarvoSearch4s)->DenseRange(0, static_cast<i64>(benchpositions::kPositions.size()) - 1)->Iterations(1)->Unit(benchmark::kSecond);
 
 void TarvoSearchDepth(benchmark::State& state) {
   QuietEngine q;
   i64 nodes = 0;
   for (auto _ : state) {
-    for (const char* fen : tarvo_test::kBenchPositions) {
+    for (const std::string& fen : benchpositions::kPositions) {
       Prepare(q, fen);
       q.engine.search_input.depth_is_limited = true;
       q.engine.search_input.depth_limit = state.range(0);
