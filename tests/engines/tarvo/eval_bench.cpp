@@ -7,9 +7,8 @@
 //     positions.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "tests/engines/search_bench_positions.h"
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
