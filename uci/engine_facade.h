@@ -94,6 +94,9 @@ class EngineFacade {
   virtual std::string Fen() const = 0;
   // The board as text lines for "d" (the session adds the FEN).
   virtual std::string Board() const = 0;
+  // The static evaluation of the current position and its terms, as text
+  // lines for "eval"; empty for an engine that does not show one.
+  virtual std::string Eval() { return ""; }
 
   // False while the engine has no search: the session then refuses go
   // (answering "bestmove 0000") and bench with an error line.

@@ -19,9 +19,9 @@ constexpr i64 kMaxBenchDepth = 64;
 // Longer numbers are rejected rather than overflowed.
 constexpr std::size_t kMaxDigits = 15;
 
-constexpr std::array<const char*, 14> kCommands = {"uci",  "debug", "isready", "setoption", "register",
+constexpr std::array<const char*, 15> kCommands = {"uci",  "debug", "isready", "setoption", "register",
                                                    "ucinewgame", "position", "go", "stop", "ponderhit",
-                                                   "quit", "d", "bench", "help"};
+                                                   "quit", "d", "eval", "bench", "help"};
 
 bool IsCommand(const std::string& t) {
   return std::find(kCommands.begin(), kCommands.end(), t) != kCommands.end();
@@ -144,11 +144,14 @@ bool Session::Handle(const std::string& line) {
   } else if (c == "d") {
     Idle();
     Show();
+  } else if (c == "eval") {
+    Idle();
+    ShowEval();
   } else if (c == "bench") {
     Idle();
     Bench(t);
   } else if (c == "help") {
-    Emit("info string commands: uci isready ucinewgame setoption position go stop quit; also d, go perft N, "
+    Emit("info string commands: uci isready ucinewgame setoption position go stop quit; also d, eval, go perft N, "
          "bench [depth], debug on|off");
   }
   return true;
@@ -314,6 +317,16 @@ void Session::Show() {
   std::istringstream board(engine_.Board());
   for (std::string line; std::getline(board, line);) Emit(line);
   Emit("Fen: " + engine_.Fen());
+}
+
+void Session::ShowEval() {
+  const std::string text = engine_.Eval();
+  if (text.empty()) {
+    Error("eval: " + engine_.Name() + " does not show its evaluation");
+    return;
+  }
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) Emit(line);
 }
 
 void Session::Bench(const Tokens& t) {

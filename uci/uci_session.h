@@ -44,6 +44,7 @@ class Session {
   void Go(const Tokens& t);
   void Perft(const std::string& arg);
   void Show();
+  void ShowEval();
   void Bench(const Tokens& t);
 
   EngineFacade& engine_;

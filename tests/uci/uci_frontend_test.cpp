@@ -237,7 +237,7 @@ class NoSearchEngine final : public uci::ThreadedFacade {
   bool WhiteToMove() const override { return true; }
 };
 
-TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
+TEST(SessionWithoutSearch, RefusesGoBenchAndEvalButCountsPerft) {
   NoSearchEngine engine;
   std::vector<std::string> lines;
   std::mutex mutex;
@@ -247,10 +247,12 @@ TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
   });
   session.Handle("go depth 3");
   session.Handle("bench");
+  session.Handle("eval");
   session.Handle("go perft 1");
   engine.Wait();
   const std::vector<std::string> expected = {"info string error: go: Nosearch cannot search yet", "bestmove 0000",
                                              "info string error: bench needs a search, and Nosearch has none yet",
+                                             "info string error: eval: Nosearch does not show its evaluation",
                                              "a2a3: 1", "", "Nodes searched: 1"};
   EXPECT_EQ(lines, expected);
 }
