@@ -42,16 +42,6 @@ u64 Attack::GetAttackingDefendingPiecesBitBoard2(int square) const {
          (moveGenerator->kingMoves[square] & (w[King] | b[King]));
 }
 
-bool Attack::IsAttackedBy(int square, int color) const {
-  const auto& pieces = board->pieceBB[color];
-  const u64 all = board->allPieces;
-  return (magicMoves->Bmagic(square, all) & (pieces[Queen] | pieces[Bishop])) ||
-         (magicMoves->Rmagic(square, all) & (pieces[Queen] | pieces[Rook])) ||
-         (moveGenerator->knightMoves[square] & pieces[Knight]) ||
-         (bitBoard->pawnAttacks[color ^ 1][square] & pieces[Pawn]) ||
-         (moveGenerator->kingMoves[square] & pieces[King]);
-}
-
 int Attack::XRay(int from, int to) const {
   const int d = bitBoard->directions[to][from];
   if (d < 0) return -1;

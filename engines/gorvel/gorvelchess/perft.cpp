@@ -2,18 +2,98 @@
 
 #include <vector>
 
+#include "engines/gorvel/gorvelchess/attack.h"
+#include "engines/gorvel/gorvelchess/magic_moves.h"
 #include "engines/gorvel/gorvelchess/move_generator.h"
 
 namespace gorvel {
 
 namespace {
 
+// Tells the legal moves of one position without making them: the checking
+// pieces, the pinned pieces and the squares a check can be met on are found
+// once, then each move costs a few table reads. Rare kinds are made and
+// taken back instead.
+class LegalMoveFilter {
+ public:
+  explicit LegalMoveFilter(Board& board)
+      : board_(board),
+        attack_(*board.moveGenerator->attack),
+        rays_(board.bitboard->rays),
+        directions_(board.bitboard->directions) {
+    const int c = board.colorToMove;
+    const int o = c ^ 1;
+    king_ = board.KingSquare(c);
+    const u64 all = board.allPieces;
+    const auto& enemy = board.pieceBB[o];
+    const MagicMoves& magic = *board.magicMoves;
+    const MoveGenerator& generator = *board.moveGenerator;
+    const u64 checkers = (magic.Bmagic(king_, all) & (enemy[Queen] | enemy[Bishop])) |
+                         (magic.Rmagic(king_, all) & (enemy[Queen] | enemy[Rook])) |
+                         (generator.knightMoves[king_] & enemy[Knight]) |
+                         (board.bitboard->pawnAttacks[c][king_] & enemy[Pawn]);
+    checks_ = BitBoard::PopCount(checkers);
+    if (checks_ == 1) {
+      const int checker = BitBoard::LSB(checkers);
+      evasionTargets_ = checkers | Between(king_, checker);
+    }
+    // Pinned: the only piece between the king and an enemy slider.
+    u64 sliders = 0;
+    for (int d = 0; d < 8; ++d) sliders |= rays_[king_][d] & (enemy[Queen] | (d < 4 ? enemy[Rook] : enemy[Bishop]));
+    while (sliders) {
+      const int slider = BitBoard::LSB(sliders);
+      sliders &= sliders - 1;
+      const u64 blockers = Between(king_, slider) & all;
+      if (blockers != 0 && (blockers & (blockers - 1)) == 0 && (blockers & board.colorPieces[c])) pinned_ |= blockers;
+    }
+  }
+
+  bool IsLegal(const Move& move) {
+    const int kind = move.moveType;
+    if (kind == King) {
+      const u64 withoutKing = board_.allPieces & ~BitBoard::Identity[king_];
+      return !attack_.IsAttackedBy(move.toSquare, board_.enemyColor, withoutKing);
+    }
+    if (kind == EnPassant || kind == CastleLong || kind == CastleShort) {
+      const bool legal = board_.MakeMove(move);
+      board_.UnMakeMove(move);
+      return legal;
+    }
+    if (checks_ > 1) return false;
+    if (checks_ == 1 && !(evasionTargets_ & BitBoard::Identity[move.toSquare])) return false;
+    if (pinned_ & BitBoard::Identity[move.fromSquare])
+      return directions_[king_][move.toSquare] == directions_[king_][move.fromSquare];
+    return true;
+  }
+
+ private:
+  u64 Between(int from, int to) const {
+    const int d = directions_[from][to];
+    if (d < 0) return 0;
+    return rays_[from][d] & ~rays_[to][d] & ~BitBoard::Identity[to];
+  }
+
+  Board& board_;
+  const Attack& attack_;
+  const std::array<std::array<u64, 8>, 64>& rays_;
+  const std::array<std::array<int, 64>, 64>& directions_;
+  int king_ = 0;
+  int checks_ = 0;
+  u64 evasionTargets_ = 0;
+  u64 pinned_ = 0;
+};
+
 std::int64_t Count(Board& board, int depth, std::vector<MoveList>& lists, const std::atomic<bool>* stop) {
   MoveList& list = lists[depth];
   board.moveGenerator->GenerateMovesUnscored(list);
   std::int64_t nodes = 0;
+  if (depth == 1) {
+    LegalMoveFilter filter(board);
+    for (const Move& move : list) nodes += filter.IsLegal(move) ? 1 : 0;
+    return nodes;
+  }
   for (const Move& move : list) {
-    if (board.MakeMove(move)) nodes += depth == 1 ? 1 : Count(board, depth - 1, lists, stop);
+    if (board.MakeMove(move)) nodes += Count(board, depth - 1, lists, stop);
     board.UnMakeMove(move);
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
   }
