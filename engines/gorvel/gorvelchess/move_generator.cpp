@@ -21,8 +21,6 @@ u64 OffsetTargets(int square, const int (&offsets)[8][2]) {
   return targets;
 }
 
-bool OnLastRank(int color, int square) { return RankOf(square) == (color == White ? 7 : 0); }
-
 }  // namespace
 
 MoveGenerator::MoveGenerator() {
@@ -84,69 +82,10 @@ void MoveGenerator::AddMove(MoveList& list, int kind, int from, int to) {
 }
 
 template <bool scored>
-void MoveGenerator::AddPawnMoves(MoveList& list, int from, u64 targets) {
-  const int c = board->colorToMove;
-  while (targets) {
-    const int to = BitBoard::LSB(targets);
-    targets &= targets - 1;
-    if (OnLastRank(c, to)) {
-      for (int kind = PromoteQueen; kind <= PromoteKnight; ++kind) AddMove<scored>(list, kind, from, to);
-    } else if (to == board->epSquare) {
-      AddMove<scored>(list, EnPassant, from, to);
-    } else if (to - from == 16 || from - to == 16) {
-      AddMove<scored>(list, PawnDoubleStep, from, to);
-    } else {
-      AddMove<scored>(list, Pawn, from, to);
-    }
-  }
-}
-
-template <bool scored>
 void MoveGenerator::Generate(MoveList& list) {
   moveList = &list;
   list.Clear();
-  const Board& b = *board;
-  const int c = b.colorToMove;
-  const u64 own = b.colorPieces[c];
-  const u64 all = b.allPieces;
-  auto addTargets = [&](int kind, int from, u64 targets) {
-    while (targets) {
-      const int to = BitBoard::LSB(targets);
-      targets &= targets - 1;
-      AddMove<scored>(list, kind, from, to);
-    }
-  };
-
-  const int king = b.pieceList[c][King][0];
-  addTargets(King, king, kingMoves[king] & ~own);
-
-  const u64 rooks = b.pieceBB[c][Rook];
-  if (b.canCastleLong[c] && (all & longCastleEmpty[c]) == 0 && (rooks & BitBoard::Identity[longRookSquare[c]]))
-    AddMove<scored>(list, CastleLong, king, king - 2);
-  if (b.canCastleShort[c] && (all & shortCastleEmpty[c]) == 0 && (rooks & BitBoard::Identity[shortRookSquare[c]]))
-    AddMove<scored>(list, CastleShort, king, king + 2);
-
-  for (int i = 0; i < b.pieceCount[c][Queen]; ++i) {
-    const int s = b.pieceList[c][Queen][i];
-    addTargets(Queen, s, magicMoves->Qmagic(s, all) & ~own);
-  }
-  for (int i = 0; i < b.pieceCount[c][Rook]; ++i) {
-    const int s = b.pieceList[c][Rook][i];
-    addTargets(Rook, s, magicMoves->Rmagic(s, all) & ~own);
-  }
-  for (int i = 0; i < b.pieceCount[c][Bishop]; ++i) {
-    const int s = b.pieceList[c][Bishop][i];
-    addTargets(Bishop, s, magicMoves->Bmagic(s, all) & ~own);
-  }
-  for (int i = 0; i < b.pieceCount[c][Knight]; ++i) {
-    const int s = b.pieceList[c][Knight][i];
-    addTargets(Knight, s, knightMoves[s] & ~own);
-  }
-  const u64 pawnOccupancy = b.epSquare >= 0 ? all | BitBoard::Identity[b.epSquare] : all;
-  for (int i = 0; i < b.pieceCount[c][Pawn]; ++i) {
-    const int s = b.pieceList[c][Pawn][i];
-    AddPawnMoves<scored>(list, s, magicMoves->PawnTargets(c, s, pawnOccupancy) & ~own);
-  }
+  ForEachMove([&](int kind, int from, int to) { AddMove<scored>(list, kind, from, to); });
 }
 
 void MoveGenerator::AddQuiescenceMove(MoveList& list, int kind, int from, int to) {

@@ -6,13 +6,15 @@
 #include <array>
 
 #include "engines/gorvel/gorvelchess/bit_board.h"
+#include "engines/gorvel/gorvelchess/board.h"
+#include "engines/gorvel/gorvelchess/magic_moves.h"
 #include "engines/gorvel/gorvelchess/move.h"
 
 namespace gorvel {
 
 class Attack;
-class Board;
-class MagicMoves;
+
+inline bool OnLastRank(int color, int square) { return RankOf(square) == (color == White ? 7 : 0); }
 
 class MoveGenerator {
  public:
@@ -48,13 +50,16 @@ class MoveGenerator {
   // None of the squares the king passes is attacked (kind 11 or 12).
   bool CastleIsLegal(int kind) const;
 
+  // Calls sink(kind, from, to) for every pseudo-legal move, in the order of
+  // GenerateMoves; for callers that need no list (counting).
+  template <class Sink>
+  void ForEachMove(Sink&& sink) const;
+
  private:
   template <bool scored>
   void Generate(MoveList& list);
   template <bool scored>
   void AddMove(MoveList& list, int kind, int from, int to);
-  template <bool scored>
-  void AddPawnMoves(MoveList& list, int from, u64 targets);
   void AddQuiescenceMove(MoveList& list, int kind, int from, int to);
 
   void GenerateEmptyBoardKingMoves();
@@ -62,5 +67,66 @@ class MoveGenerator {
   void GenerateEmptyBoardPawn1StepMoves();
   void GenerateCastleSquares();
 };
+
+template <class Sink>
+void MoveGenerator::ForEachMove(Sink&& sink) const {
+  const Board& b = *board;
+  const int c = b.colorToMove;
+  const u64 own = b.colorPieces[c];
+  const u64 all = b.allPieces;
+  auto addTargets = [&](int kind, int from, u64 targets) {
+    while (targets) {
+      const int to = BitBoard::LSB(targets);
+      targets &= targets - 1;
+      sink(kind, from, to);
+    }
+  };
+
+  const int king = b.pieceList[c][King][0];
+  addTargets(King, king, kingMoves[king] & ~own);
+
+  const u64 rooks = b.pieceBB[c][Rook];
+  if (b.canCastleLong[c] && (all & longCastleEmpty[c]) == 0 && (rooks & BitBoard::Identity[longRookSquare[c]]))
+    sink(CastleLong, king, king - 2);
+  if (b.canCastleShort[c] && (all & shortCastleEmpty[c]) == 0 && (rooks & BitBoard::Identity[shortRookSquare[c]]))
+    sink(CastleShort, king, king + 2);
+
+  for (int i = 0; i < b.pieceCount[c][Queen]; ++i) {
+    const int s = b.pieceList[c][Queen][i];
+    addTargets(Queen, s, magicMoves->Qmagic(s, all) & ~own);
+  }
+  for (int i = 0; i < b.pieceCount[c][Rook]; ++i) {
+    const int s = b.pieceList[c][Rook][i];
+    addTargets(Rook, s, magicMoves->Rmagic(s, all) & ~own);
+  }
+  for (int i = 0; i < b.pieceCount[c][Bishop]; ++i) {
+    const int s = b.pieceList[c][Bishop][i];
+    addTargets(Bishop, s, magicMoves->Bmagic(s, all) & ~own);
+  }
+  for (int i = 0; i < b.pieceCount[c][Knight]; ++i) {
+    const int s = b.pieceList[c][Knight][i];
+    addTargets(Knight, s, knightMoves[s] & ~own);
+  }
+  // The en-passant square counts as occupied, so the table offers the
+  // capture onto it.
+  const u64 pawnOccupancy = b.epSquare >= 0 ? all | BitBoard::Identity[b.epSquare] : all;
+  for (int i = 0; i < b.pieceCount[c][Pawn]; ++i) {
+    const int from = b.pieceList[c][Pawn][i];
+    u64 targets = magicMoves->PawnTargets(c, from, pawnOccupancy) & ~own;
+    while (targets) {
+      const int to = BitBoard::LSB(targets);
+      targets &= targets - 1;
+      if (OnLastRank(c, to)) {
+        for (int kind = PromoteQueen; kind <= PromoteKnight; ++kind) sink(kind, from, to);
+      } else if (to == b.epSquare) {
+        sink(EnPassant, from, to);
+      } else if (to - from == 16 || from - to == 16) {
+        sink(PawnDoubleStep, from, to);
+      } else {
+        sink(Pawn, from, to);
+      }
+    }
+  }
+}
 
 }  // namespace gorvel

@@ -48,21 +48,20 @@ class LegalMoveFilter {
     }
   }
 
-  bool IsLegal(const Move& move) {
-    const int kind = move.moveType;
+  bool IsLegal(int kind, int from, int to) {
     if (kind == King) {
       const u64 withoutKing = board_.allPieces & ~BitBoard::Identity[king_];
-      return !attack_.IsAttackedBy(move.toSquare, board_.enemyColor, withoutKing);
+      return !attack_.IsAttackedBy(to, board_.enemyColor, withoutKing);
     }
     if (kind == EnPassant || kind == CastleLong || kind == CastleShort) {
+      const Move move{from, to, kind, kind == EnPassant ? EnPassantCapture : NoCapture, 0};
       const bool legal = board_.MakeMove(move);
       board_.UnMakeMove(move);
       return legal;
     }
     if (checks_ > 1) return false;
-    if (checks_ == 1 && !(evasionTargets_ & BitBoard::Identity[move.toSquare])) return false;
-    if (pinned_ & BitBoard::Identity[move.fromSquare])
-      return directions_[king_][move.toSquare] == directions_[king_][move.fromSquare];
+    if (checks_ == 1 && !(evasionTargets_ & BitBoard::Identity[to])) return false;
+    if (pinned_ & BitBoard::Identity[from]) return directions_[king_][to] == directions_[king_][from];
     return true;
   }
 
@@ -84,14 +83,14 @@ class LegalMoveFilter {
 };
 
 std::int64_t Count(Board& board, int depth, std::vector<MoveList>& lists, const std::atomic<bool>* stop) {
-  MoveList& list = lists[depth];
-  board.moveGenerator->GenerateMovesUnscored(list);
   std::int64_t nodes = 0;
   if (depth == 1) {
     LegalMoveFilter filter(board);
-    for (const Move& move : list) nodes += filter.IsLegal(move) ? 1 : 0;
+    board.moveGenerator->ForEachMove([&](int kind, int from, int to) { nodes += filter.IsLegal(kind, from, to); });
     return nodes;
   }
+  MoveList& list = lists[depth];
+  board.moveGenerator->GenerateMovesUnscored(list);
   for (const Move& move : list) {
     if (board.MakeMove(move)) nodes += Count(board, depth - 1, lists, stop);
     board.UnMakeMove(move);
