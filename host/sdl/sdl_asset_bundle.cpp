@@ -2,10 +2,15 @@
 
 #include <SDL_image.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "host/common/bundle_path.h"
 #include "host/common/file_url.h"
+#include "host/common/image_file_check.h"
+#include "host/common/ui_outlet.h"
 #include "host/sdl/sdl_image.h"
 
 namespace {
@@ -40,62 +45,121 @@ void bleedEdges(SDL_Surface* s) {
   }
 }
 
+
+// Decoding a large image takes memory; this many at once at most.
+constexpr int kDecoders = 2;
+
+// Decodes checked PNG bytes into an ARGB surface; empty with `error` set on failure.
+std::shared_ptr<SDL_Surface> decode(const std::string& bytes, std::string& error) {
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* decoded = stream != nullptr ? IMG_LoadPNG_RW(stream) : nullptr;
+  if (stream != nullptr) SDL_RWclose(stream);
+  std::shared_ptr<SDL_Surface> argb;
+  if (decoded != nullptr) {
+    argb.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    SDL_FreeSurface(decoded);
+  }
+  if (!argb) {
+    error = std::string("cannot decode it: ") + IMG_GetError();
+    return nullptr;
+  }
+  bleedEdges(argb.get());
+  return argb;
+}
+
 }  // namespace
 
-SdlAssetBundle::SdlAssetBundle(std::filesystem::path dataDir, SDL_Renderer* renderer, UiTaskQueue& ui)
-    : dataDir_(std::move(dataDir)), renderer_(renderer), ui_(ui), worker_([this] { work(); }) {}
+// What the loading threads share with the bundle: the way back to the UI
+// thread and the decoder slots. Closing waits for decodes under way, so that
+// none runs once the bundle is gone, and drops later answers.
+class SdlAssetBundle::Loads {
+ public:
+  explicit Loads(UiTaskQueue& ui) : outlet_(ui) {}
 
-SdlAssetBundle::~SdlAssetBundle() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+  UiOutlet& outlet() { return outlet_; }
+
+  bool beginDecode() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return closed_ || decoding_ < kDecoders; });
+    if (closed_) return false;
+    ++decoding_;
+    return true;
   }
-  wake_.notify_all();
-  worker_.join();
-}
-
-void SdlAssetBundle::loadImage(const std::string& path, ImageDone done) {
-  std::filesystem::path file = bundleFile(dataDir_, path);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({std::move(file), std::move(done)});
+  void endDecode() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --decoding_;
+    }
+    changed_.notify_all();
   }
-  wake_.notify_one();
-}
-
-void SdlAssetBundle::work() {
-  for (;;) {
-    Job job;
+  void close() {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      closed_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return decoding_ == 0; });
     }
-    SDL_Surface* decoded = job.file.empty() ? nullptr : IMG_Load(job.file.c_str());
-    // Owned by the completion, so that a completion dropped at shut-down
-    // still frees it.
-    std::shared_ptr<SDL_Surface> argb;
-    if (decoded != nullptr) {
-      argb.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
-      SDL_FreeSurface(decoded);
-      if (argb) bleedEdges(argb.get());
-    }
-    // The completion may run after this bundle is gone; it needs only the renderer.
-    ui_.post([renderer = renderer_, argb = std::move(argb), done = std::move(job.done)] {
-      toolkit::ImagePtr image;
-      if (argb) {
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb.get());
-        if (texture != nullptr) {
-          SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-          SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-          image = std::make_shared<SdlImage>(texture, argb->w, argb->h);
-        }
-      }
-      done(std::move(image));
-    });
+    outlet_.close();
   }
+
+ private:
+  UiOutlet outlet_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int decoding_ = 0;
+  bool closed_ = false;
+};
+
+SdlAssetBundle::SdlAssetBundle(std::filesystem::path dataDir, SDL_Renderer* renderer, UiTaskQueue& ui,
+                               toolkit::Console& console, AssetFileReader reader)
+    : dataDir_(std::move(dataDir)),
+      renderer_(renderer),
+      console_(console),
+      reader_(std::move(reader)),
+      loads_(std::make_shared<Loads>(ui)) {}
+
+SdlAssetBundle::~SdlAssetBundle() { loads_->close(); }
+
+void SdlAssetBundle::loadImage(const std::string& path, ImageDone done) {
+  const std::filesystem::path file = bundleFile(dataDir_, path);
+  // The completion may run after this bundle is gone; it needs only the
+  // renderer and the console, which outlive every frame.
+  auto finish = [renderer = renderer_, console = &console_, name = file.empty() ? path : file.string(),
+                 done = std::move(done)](std::shared_ptr<SDL_Surface> argb, const std::string& error) {
+    toolkit::ImagePtr image;
+    if (argb) {
+      SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb.get());
+      if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        image = std::make_shared<SdlImage>(texture, argb->w, argb->h);
+      } else {
+        console->print("Cannot load image " + name + ": " + SDL_GetError());
+      }
+    } else {
+      console->print("Cannot load image " + name + ": " + error);
+    }
+    done(std::move(image));
+  };
+  if (file.empty()) {
+    loads_->outlet().post([finish = std::move(finish)]() mutable { finish(nullptr, "the path leaves the data folder"); });
+    return;
+  }
+  std::thread([loads = loads_, reader = reader_, file, finish = std::move(finish)]() mutable {
+    std::string bytes, error;
+    std::shared_ptr<SDL_Surface> argb;
+    if (reader(file, kMaxImageFileBytes, bytes, error)) {
+      error = imageFileProblem(bytes);
+      if (error.empty()) {
+        if (!loads->beginDecode()) return;
+        argb = decode(bytes, error);
+        loads->endDecode();
+      }
+    }
+    loads->outlet().post([finish = std::move(finish), argb = std::move(argb), error]() mutable {
+      finish(std::move(argb), error);
+    });
+  }).detach();
 }
 
 std::string SdlAssetBundle::fileUrl(const std::string& path) const { return ::fileUrl(dataDir_ / path); }

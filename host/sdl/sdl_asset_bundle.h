@@ -1,22 +1,28 @@
-// The asset bundle on the data folder: images are read and decoded on a
-// worker thread and turned into textures on the UI thread.
+// The asset bundle on the data folder: each image is read on a thread of its
+// own, decoded (a few at a time) and turned into a texture on the UI thread.
+// A file whose read never ends holds up neither the other images nor the end
+// of the program. A file that cannot be used leaves its slot empty and is
+// named on the console with the reason.
 #pragma once
 
 #include <SDL.h>
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 
+#include "host/common/asset_file_reader.h"
 #include "host/common/ui_task_queue.h"
 #include "toolkit/asset_bundle.h"
+#include "toolkit/console.h"
 
 class SdlAssetBundle : public toolkit::AssetBundle {
  public:
-  SdlAssetBundle(std::filesystem::path dataDir, SDL_Renderer* renderer, UiTaskQueue& ui);
+  // `console` receives the fault lines on the UI thread. `reader` is the
+  // platform's file reader unless a test puts another in.
+  SdlAssetBundle(std::filesystem::path dataDir, SDL_Renderer* renderer, UiTaskQueue& ui, toolkit::Console& console,
+                 AssetFileReader reader = readAssetFile);
+  // Waits for decodes under way, not for reads.
   ~SdlAssetBundle() override;
   SdlAssetBundle(const SdlAssetBundle&) = delete;
   SdlAssetBundle& operator=(const SdlAssetBundle&) = delete;
@@ -25,19 +31,12 @@ class SdlAssetBundle : public toolkit::AssetBundle {
   std::string fileUrl(const std::string& path) const override;
 
  private:
-  struct Job {
-    std::filesystem::path file;
-    ImageDone done;
-  };
-
-  void work();
+  class Loads;
 
   std::filesystem::path dataDir_;
   SDL_Renderer* renderer_;
-  UiTaskQueue& ui_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  std::thread worker_;
+  toolkit::Console& console_;
+  AssetFileReader reader_;
+  // Shared with the loading threads, which may outlive the bundle.
+  std::shared_ptr<Loads> loads_;
 };

@@ -21,7 +21,7 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
         wake.type = wakeEvent_;
         SDL_PushEvent(&wake);
       }),
-      assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), renderer, ui_)),
+      assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), renderer, ui_, console())),
       launcher_(ui_) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);

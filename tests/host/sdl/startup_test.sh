@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real host under a private X server: the window appears with its title
-# and size, closing it ends the program with 0; without the application
-# library the program exits 1 and says why.
+# and size, closing it ends the program with 0, also when images are damaged;
+# without the application library the program exits 1 and says why.
 # Arguments: the build's bin folder, the window-closing helper.
 set -uo pipefail
 bin=$1
@@ -16,6 +16,24 @@ geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 "$close_window" "$id" || fail "cannot ask the window to close"
 wait_for_exit 20 || fail "the program did not end after its window closed"
 [[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT after closing the window"
+
+# Damaged images: each is named on the console with its reason, and a FIFO
+# stalls neither the window nor the end of the program.
+cp -r "$bin" "$WORK/faulty"
+images="$WORK/faulty/data/assets/images"
+rm "$images/wpawn.png" && mkfifo "$images/wpawn.png"
+printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\1\206\240\0\1\206\240\10\6\0\0\0' >"$images/bpawn.png"
+echo "not an image" >"$images/about.png"
+start_game "$WORK/faulty/brelo_chess"
+id=$(wait_for_window 30) || fail "no window with damaged images"
+"$close_window" "$id" || fail "cannot ask the window to close"
+wait_for_exit 20 || fail "the program did not end after its window closed, with a FIFO for an image"
+[[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT with damaged images"
+for expected in "wpawn.png: not a regular file" "bpawn.png: declared size 100000 x 100000 is larger" \
+  "about.png: not a PNG image"; do
+  grep -q "^Cannot load image $images/$expected" "$WORK/game.log" || fail "no line for $expected"
+done
+[[ $(grep -c "^Cannot load image" "$WORK/game.log") == 3 ]] || fail "expected three image lines: $(cat "$WORK/game.log")"
 
 # A copy of the folder runs as it is; without data/app.so it refuses to start.
 cp -r "$bin" "$WORK/copy"
