@@ -3,13 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/common/app_library.h"
 #include "host/common/data_folder.h"
+#include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_platform.h"
 
 namespace {
@@ -22,14 +24,13 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// Logical pixels per window pixel: the display's DPI / 96, in the quarter
-// steps that desktops offer, so that rounding noise in reported DPI does not
-// blur the board.
+// Window pixels per logical pixel on this desktop.
 double displayScale(int display) {
+  const bool x11 = SDL_GetCurrentVideoDriver() != nullptr && std::string(SDL_GetCurrentVideoDriver()) == "x11";
   float dpi = 0;
-  if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1.0;
-  const double scale = std::round(dpi / 96.0 * 4) / 4;
-  return scale < 1.0 ? 1.0 : scale > 4.0 ? 4.0 : scale;
+  const bool reported = SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0;
+  return desktopScale(x11 ? x11XftDpi() : std::nullopt, std::getenv("GDK_SCALE"),
+                      reported ? std::optional<double>(dpi) : std::nullopt);
 }
 
 }  // namespace

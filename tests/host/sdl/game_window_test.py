@@ -125,8 +125,11 @@ def wait_until(what, check, seconds):
 
 
 class Session:
-    def __init__(self, bin_dir, close_window):
+    """A private X server, optionally with X resources merged, and the game on it."""
+
+    def __init__(self, bin_dir, close_window, screen="1600x1000x24", resources=None):
         self.bin_dir, self.close_window = bin_dir, close_window
+        self.screen, self.resources = screen, resources
         self.work = tempfile.mkdtemp()
         self.xvfb = self.game = None
 
@@ -134,7 +137,7 @@ class Session:
         # The server picks a free display itself and tells its number; it must
         # not reset when the readiness probe below disconnects (see xvfb.sh).
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
                                       "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -145,6 +148,9 @@ class Session:
         os.environ["DISPLAY"] = ":" + number
         wait_until("the X server", lambda: subprocess.run(["xdotool", "getdisplaygeometry"],
                                                           capture_output=True).returncode == 0, 10)
+        if self.resources:
+            # They stay with the server because it never resets.
+            subprocess.run(["xrdb", "-merge"], input=self.resources, text=True, check=True)
         self.log = open(os.path.join(self.work, "game.log"), "w")
         # The desktop's opener, replaced by one that notes the address it gets.
         self.opened = os.path.join(self.work, "opened.txt")
@@ -326,24 +332,11 @@ def play_engine3(session):
     assert code == 0, f"exit code {code}"
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("bin_dir")
-    parser.add_argument("close_window")
-    parser.add_argument("--screenshot", help="save the starting screen here")
-    parser.add_argument("--engine3", action="store_true", help="play against engine 3")
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed")
-            return SKIP
-    session = Session(args.bin_dir, args.close_window)
+def run(session, play_it):
+    """Starts the session, plays, reports a failure with the game's output."""
     try:
         session.start()
-        if args.engine3:
-            play_engine3(session)
-        else:
-            play(session, args.screenshot)
+        play_it()
     except AssertionError as failure:
         print("FAIL:", failure, file=sys.stderr)
         session.log.flush()
@@ -354,6 +347,29 @@ def main():
         session.stop()
     print("ok")
     return 0
+
+
+def missing_tools(*extra):
+    for tool in ("Xvfb", "xdotool", "import", "convert") + extra:
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is not installed")
+            return True
+    return False
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bin_dir")
+    parser.add_argument("close_window")
+    parser.add_argument("--screenshot", help="save the starting screen here")
+    parser.add_argument("--engine3", action="store_true", help="play against engine 3")
+    args = parser.parse_args()
+    if missing_tools():
+        return SKIP
+    session = Session(args.bin_dir, args.close_window)
+    if args.engine3:
+        return run(session, lambda: play_engine3(session))
+    return run(session, lambda: play(session, args.screenshot))
 
 
 if __name__ == "__main__":
