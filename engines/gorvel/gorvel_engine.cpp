@@ -1,6 +1,7 @@
 #include "engines/gorvel/gorvel_engine.h"
 
-#include <ctime>
+#include "engines/common/local_second.h"
+#include "engines/common/square_name.h"
 
 namespace {
 
@@ -10,22 +11,9 @@ bool ApplySearchSettings() {
   return true;
 }
 
-std::int64_t LocalSecond() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  // A leap second reads as 60; the advance stays within 0..59.
-  return local != nullptr ? local->tm_sec % 60 : 0;
-}
-
-bool IsSquare(std::int64_t s) { return s >= 0 && s < 64; }
-
-std::string SquareName(std::int64_t s) {
-  return {static_cast<char>('a' + (s & 7)), static_cast<char>('1' + (s >> 3))};
-}
-
 }  // namespace
 
-GorvelEngine::GorvelEngine() : GorvelEngine(LocalSecond) {}
+GorvelEngine::GorvelEngine() : GorvelEngine([] { return i64{chess::LocalSecond()}; }) {}
 
 GorvelEngine::GorvelEngine(const std::function<i64()>& localSecond)
     : searchSettings(ApplySearchSettings()), Bo(engine.board), ss(engine.searchMove) {
@@ -51,8 +39,8 @@ std::string GorvelEngine::Calculate(bool humanWhite) {
 
 void GorvelEngine::MakeMove(i64 from, i64 to) {
   // Squares off the board have no text; there is nothing to play or record.
-  if (!IsSquare(from) || !IsSquare(to)) return;
-  const std::string text = SquareName(from) + SquareName(to);
+  if (!chess::IsSquare(static_cast<int>(from)) || !chess::IsSquare(static_cast<int>(to))) return;
+  const std::string text = chess::SquareName(static_cast<int>(from)) + chess::SquareName(static_cast<int>(to));
   const gorvel::Move move = Bo.FindMoveOnBoard(text);
   // A move the board does not know is still made: the board reports it and
   // passes the turn, and it stays out of step until that move is undone.

@@ -1,6 +1,6 @@
 #include "engines/zaz/zaz_engine.h"
 
-#include <ctime>
+#include "engines/common/local_second.h"
 
 namespace {
 
@@ -17,11 +17,7 @@ i64 From0x88(i64 x) { return ((x / 16) << 3) | (x & 7); }
 ZazEngine::ZazEngine() {
   zaz::ZAZ::depthLimit = 4;
   zaz::ZAZ::timeLimit = 4;
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  // A leap second reads as 60; the advance stays within 0..59.
-  const i64 seconds = local != nullptr ? local->tm_sec % 60 : 0;
-  zaz::ZAZ::rnd.Advance(4 * seconds);
+  zaz::ZAZ::rnd.Advance(4 * chess::LocalSecond());
 }
 
 std::string ZazEngine::Calculate(bool humanWhite) {

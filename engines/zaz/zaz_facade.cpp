@@ -4,9 +4,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 #include "engines/common/fen_position.h"
+#include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
 #include "engines/zaz/zazchess/zaz.h"
 
@@ -75,9 +75,7 @@ class ZazFacade final : public ThreadedFacade {
     ZAZ::timeLimit = kGameSeconds;
     ZAZ::timeLimitMs = 0;
     // As in the game: the seconds of the local time vary the random choices.
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    ZAZ::rnd.Advance(4 * (local != nullptr ? local->tm_sec % 60 : 0));
+    ZAZ::rnd.Advance(4 * chess::LocalSecond());
   }
 
   // The worker uses zaz_; it must end before zaz_ goes.

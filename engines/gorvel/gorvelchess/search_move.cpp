@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engines/common/square_name.h"
 #include "engines/gorvel/gorvelchess/board.h"
 #include "engines/gorvel/gorvelchess/evaluator.h"
 #include "engines/gorvel/gorvelchess/move_generator.h"
@@ -33,8 +34,6 @@ i64 SystemMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
-
-std::string SquareName(i64 s) { return {static_cast<char>('a' + (s & 7)), static_cast<char>('1' + (s >> 3))}; }
 
 }  // namespace
 
@@ -370,7 +369,7 @@ std::string SearchMove::bestmovesString() const {
   for (i64 i = 0; i < length; ++i) {
     const Move& m = pvTable[0][U(i)];
     if (m.moveType == 20 || m.fromSquare == m.toSquare) break;
-    text += SquareName(m.fromSquare) + SquareName(m.toSquare) + " ";
+    text += chess::SquareName(m.fromSquare) + chess::SquareName(m.toSquare) + " ";
   }
   return text;
 }
