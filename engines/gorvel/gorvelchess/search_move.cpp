@@ -139,7 +139,7 @@ void SearchMove::FindBestMove() {
     }
     if (onIteration) {
       onIteration(IterationReport{d, board->colorToMove == 1 ? -s : s, nodes + qNodes, Now() - startTime,
-                                  bestmovesString()});
+                                  bestmovesString(), lastPV});
     }
     const i64 iterationSeconds = (Now() - iterationStart) / kMicros;
     if (s == 0 || std::abs(s) >= kMateBound || extended || NrSecondsLeft() < 3 * iterationSeconds) break;

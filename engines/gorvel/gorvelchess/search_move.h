@@ -34,7 +34,8 @@ struct IterationReport {
   i64 score = 0;  // centipawns for the side to move at the root
   i64 nodes = 0;  // search and quiescence nodes
   i64 elapsedMicros = 0;
-  std::string pv;
+  std::string pv;          // as the game's answer: no promotion letters
+  std::vector<Move> line;  // the same moves
 };
 
 class SearchMove {
