@@ -117,6 +117,30 @@ TEST(TarvoSearchTest, TimeLimitStopsTheSearchAndKeepsABestMove) {
   EXPECT_NE(q.engine.search_best.move, 0);
   EXPECT_FALSE(q.engine.search_stop);
   EXPECT_EQ(std::memcmp(&before, &q.engine.input_board, sizeof before), 0);
+  // The stopped search took back every move it made on its own board.
+  EXPECT_EQ(q.engine.current_board.key, before.key);
+  EXPECT_EQ(q.engine.current_board.stack_size, before.stack_size);
+  EXPECT_EQ(q.engine.current_board.square, before.square);
+  EXPECT_EQ(q.engine.current_board.piece_list, before.piece_list);
+}
+
+TEST(TarvoSearchTest, OnAFineClockEveryCheckReadsTheTime) {
+  for (const bool whole_seconds : {true, false}) {
+    QuietEngine q;
+    i64 now = 0;
+    q.engine.clock = [&now] { return now; };
+    q.engine.timer_whole_seconds = whole_seconds;
+    q.engine.search_clear();
+    q.engine.search_input.time_is_limited = true;
+    q.engine.search_input.time_limit_1 = 0.5;
+    q.engine.search_input.time_limit_2 = 0.5;
+    q.engine.search_info.can_stop = true;
+    q.engine.my_timer_start(q.engine.search_current.timer);
+    q.engine.search_update_current();
+    now = 600000;  // deep inside one root move: nothing else reads the clock
+    q.engine.search_check();
+    EXPECT_EQ(q.engine.search_stop, !whole_seconds);
+  }
 }
 
 TEST(TarvoSearchTest, WholeSecondsDecideTheStop) {
