@@ -20,6 +20,16 @@ constexpr std::int64_t mirror_file(std::int64_t sq) { return sq ^ 15; }
 constexpr std::int64_t mirror_rank(std::int64_t sq) { return sq ^ 240; }
 constexpr bool on_king_side(std::int64_t sq) { return (sq & 8) != 0; }
 
+// The pawn (first entry), its side's man and the other king, seen from the
+// pawn side moving up with the pawn on files a..d.
+void normalise(std::int64_t men[3], std::int64_t pawn_colour) {
+  const bool flip_file = on_king_side(men[0]);
+  for (int i = 0; i < 3; ++i) {
+    if (pawn_colour == 1) men[i] = mirror_rank(men[i]);
+    if (flip_file) men[i] = mirror_file(men[i]);
+  }
+}
+
 }  // namespace
 
 void TarvoChess::draw_init_list(std::int64_t list[], const board_t& board, std::int64_t colour) const {
@@ -60,40 +70,18 @@ bool TarvoChess::recog_draw(const board_t& board) {
     case MAT_KPK:
     case MAT_KKP: {
       const std::int64_t me = m.recognizer == MAT_KPK ? 0 : 1;
-      std::int64_t wp = board.pawn_list[me][0];
-      std::int64_t wk = board.piece_list[me][0];
-      std::int64_t bk = board.piece_list[me ^ 1][0];
-      if (me == 1) {
-        wp = mirror_rank(wp);
-        wk = mirror_rank(wk);
-        bk = mirror_rank(bk);
-      }
-      if (on_king_side(wp)) {
-        wp = mirror_file(wp);
-        wk = mirror_file(wk);
-        bk = mirror_file(bk);
-      }
-      return kpk_draw(wp, wk, bk, board.turn ^ me);
+      std::int64_t men[3] = {board.pawn_list[me][0], board.piece_list[me][0], board.piece_list[me ^ 1][0]};
+      normalise(men, me);
+      return kpk_draw(men[0], men[1], men[2], board.turn ^ me);
     }
     case MAT_KBKB:
       return square_colour(board.piece_list[0][1]) == square_colour(board.piece_list[1][1]);
     case MAT_KBPK:
     case MAT_KKBP: {
       const std::int64_t me = m.recognizer == MAT_KBPK ? 0 : 1;
-      std::int64_t wp = board.pawn_list[me][0];
-      std::int64_t wb = board.piece_list[me][1];
-      std::int64_t bk = board.piece_list[me ^ 1][0];
-      if (me == 1) {
-        wp = mirror_rank(wp);
-        wb = mirror_rank(wb);
-        bk = mirror_rank(bk);
-      }
-      if (on_king_side(wp)) {
-        wp = mirror_file(wp);
-        wb = mirror_file(wb);
-        bk = mirror_file(bk);
-      }
-      return kbpk_draw(wp, wb, bk);
+      std::int64_t men[3] = {board.pawn_list[me][0], board.piece_list[me][1], board.piece_list[me ^ 1][0]};
+      normalise(men, me);
+      return kbpk_draw(men[0], men[1], men[2]);
     }
     default:
       return false;

@@ -41,6 +41,21 @@ void TarvoChess::search_node_entry(i64 height) {
   }
 }
 
+bool TarvoChess::mate_distance_cut(board_t& board, i64& alpha, i64& beta, i64 height, i64& value) {
+  value = height - (ValueMate - 2);
+  if (value > alpha && board_is_mate(board)) value = height - ValueMate;
+  if (value > alpha) {
+    alpha = value;
+    if (value >= beta) return true;
+  }
+  value = ValueMate - 1 - height;
+  if (value < beta) {
+    beta = value;
+    if (value <= alpha) return true;
+  }
+  return false;
+}
+
 i64 TarvoChess::full_new_depth(i64 depth, i64 move, board_t& board, bool single_reply, bool in_pv) {
   if (single_reply) return depth;
   const i64 to = MOVE_TO(move);
@@ -72,18 +87,8 @@ i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 
 
   if (board_is_repetition(board) || recog_draw(board)) return ValueDraw;
 
-  // Mate-distance pruning.
-  i64 value = height - (ValueMate - 2);
-  if (value > alpha && board_is_mate(board)) value = height - ValueMate;
-  if (value > alpha) {
-    alpha = value;
-    if (value >= beta) return value;
-  }
-  value = ValueMate - 1 - height;
-  if (value < beta) {
-    beta = value;
-    if (value <= alpha) return value;
-  }
+  i64 value;
+  if (mate_distance_cut(board, alpha, beta, height, value)) return value;
   const i64 old_alpha = alpha;
   const i64 old_beta = beta;
 
@@ -274,17 +279,8 @@ i64 TarvoChess::full_quiescence(board_t& board, i64 alpha, i64 beta, i64 depth, 
 
   if (board_is_repetition(board) || recog_draw(board)) return ValueDraw;
 
-  i64 value = height - (ValueMate - 2);
-  if (value > alpha && board_is_mate(board)) value = height - ValueMate;
-  if (value > alpha) {
-    alpha = value;
-    if (value >= beta) return value;
-  }
-  value = ValueMate - 1 - height;
-  if (value < beta) {
-    beta = value;
-    if (value <= alpha) return value;
-  }
+  i64 value;
+  if (mate_distance_cut(board, alpha, beta, height, value)) return value;
   const i64 old_alpha = alpha;
 
   attack_t attack;

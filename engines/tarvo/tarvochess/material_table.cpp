@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "analysis_cache.h"
 #include "tarvo_chess.h"
 
 namespace tarvo {
@@ -91,33 +92,10 @@ void TarvoChess::material_alloc() {
   material_clear();
 }
 
-void TarvoChess::material_clear() {
-  material.table.assign(static_cast<std::size_t>(material.size), material_info_t{});
-  material.used = 0;
-  material.read_nb = 0;
-  material.read_hit = 0;
-  material.write_nb = 0;
-  material.write_collision = 0;
-}
+void TarvoChess::material_clear() { analysis_cache_clear(material); }
 
 void TarvoChess::material_get_info(material_info_t& info, const board_t& board) {
-  const std::uint64_t key = board.material_key;
-  material.read_nb++;
-  material_info_t& entry = material.table[key & static_cast<std::uint64_t>(material.mask)];
-  if (entry.lock == key) {
-    material.read_hit++;
-    material_info_copy(info, entry);
-    return;
-  }
-  material_comp_info(info, board);
-  material.write_nb++;
-  if (entry.lock != 0) {
-    material.write_collision++;
-  } else {
-    material.used++;
-  }
-  material_info_copy(entry, info);
-  entry.lock = key;
+  analysis_cache_get(material, board.material_key, info, [&](material_info_t& fresh) { material_comp_info(fresh, board); });
 }
 
 void TarvoChess::material_comp_info(material_info_t& info, const board_t& board) const {

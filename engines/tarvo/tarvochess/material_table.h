@@ -70,6 +70,4 @@ inline constexpr std::int64_t MAT_BISHOP_PAWNS_FLAG = 2;
 inline constexpr std::int64_t MAT_KNIGHT_PAWN_FLAG = 4;
 inline constexpr std::int64_t MAT_KING_SAFETY_FLAG = 8;
 
-inline void material_info_copy(material_info_t& dst, const material_info_t& src) { dst = src; }
-
 }  // namespace tarvo

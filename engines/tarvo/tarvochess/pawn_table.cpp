@@ -1,3 +1,4 @@
+#include "analysis_cache.h"
 #include "tarvo_chess.h"
 
 namespace tarvo {
@@ -64,33 +65,10 @@ void TarvoChess::pawn_alloc() {
   pawn_clear();
 }
 
-void TarvoChess::pawn_clear() {
-  pawn.table.assign(static_cast<std::size_t>(pawn.size), pawn_info_t{});
-  pawn.used = 0;
-  pawn.read_nb = 0;
-  pawn.read_hit = 0;
-  pawn.write_nb = 0;
-  pawn.write_collision = 0;
-}
+void TarvoChess::pawn_clear() { analysis_cache_clear(pawn); }
 
 void TarvoChess::pawn_get_info(pawn_info_t& info, const board_t& board) {
-  const std::uint64_t key = board.pawn_key;
-  pawn.read_nb++;
-  pawn_info_t& entry = pawn.table[key & static_cast<std::uint64_t>(pawn.mask)];
-  if (entry.lock == key) {
-    pawn.read_hit++;
-    pawn_info_copy(info, entry);
-    return;
-  }
-  pawn_comp_info(info, board);
-  pawn.write_nb++;
-  if (entry.lock != 0) {
-    pawn.write_collision++;
-  } else {
-    pawn.used++;
-  }
-  pawn_info_copy(entry, info);
-  entry.lock = key;
+  analysis_cache_get(pawn, board.pawn_key, info, [&](pawn_info_t& fresh) { pawn_comp_info(fresh, board); });
 }
 
 void TarvoChess::pawn_comp_info(pawn_info_t& info, const board_t& board, eval_term_t* term) const {

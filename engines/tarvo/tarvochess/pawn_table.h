@@ -30,6 +30,4 @@ struct pawn_t {
 
 inline constexpr std::int64_t PAWN_SECOND_RANK_FLAG = 1;
 
-inline void pawn_info_copy(pawn_info_t& dst, const pawn_info_t& src) { dst = src; }
-
 }  // namespace tarvo

@@ -364,6 +364,9 @@ class TarvoChess {
   i64 full_new_depth(i64 depth, i64 move, board_t& board, bool single_reply, bool in_pv);
   bool capture_is_dangerous(i64 move, const board_t& board) const;
   void search_node_entry(i64 height);
+  // Narrows the window to the mate scores still possible at this height;
+  // true, with the node's value, when that alone decides the node.
+  bool mate_distance_cut(board_t& board, i64& alpha, i64& beta, i64 height, i64& value);
 
   // ---- root search and iterative deepening -------------------------------------------------
   void search();
