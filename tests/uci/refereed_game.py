@@ -10,7 +10,8 @@ charged the CPU time its process used for the move: the engine thinks
 against the wall clock, so this never exceeds what it allowed itself, while
 a loaded test machine that keeps it waiting is not held against it.
 
-Usage: refereed_game.py <path to brelo_uci>; exit 77 without Stockfish.
+Usage: refereed_game.py <path to brelo_uci> [--white NAME] [--black NAME];
+exit 77 without Stockfish.
 """
 import os
 import shutil
@@ -78,14 +79,35 @@ def insufficient_material(fen):
     return False
 
 
+def adjudicate(referee, moves, seen):
+    """(legal moves, FEN, result or None) of the position after `moves`."""
+    legal, fen, in_check = referee.look(moves)
+    fields = fen.split()
+    key = " ".join(fields[:4])
+    seen[key] = seen.get(key, 0) + 1
+    if not legal:
+        return legal, fen, "checkmate" if in_check else "stalemate"
+    if seen[key] >= 3:
+        return legal, fen, "threefold repetition"
+    if int(fields[4]) >= 100:
+        return legal, fen, "fifty-move rule"
+    if insufficient_material(fen):
+        return legal, fen, "insufficient material"
+    return legal, fen, None
+
+
 def main():
+    # Optional: --white NAME --black NAME pick the engines (default: brelo_uci's own).
     binary = sys.argv[1]
+    names = dict(zip(sys.argv[2::2], sys.argv[3::2]))
     stockfish = find_stockfish()
     if stockfish is None:
         print("stockfish not found: skipped")
         return 77
     referee = Referee(stockfish)
-    players = [UciProcess([binary]), UciProcess([binary])]
+    players = []
+    for side in ("--white", "--black"):
+        players.append(UciProcess([binary] + (["--engine", names[side]] if side in names else [])))
     for p in players:
         p.ask("uci", "uciok")
         p.send("ucinewgame")
@@ -97,19 +119,8 @@ def main():
     started = time.monotonic()
     result = None
     while result is None:
-        legal, fen, in_check = referee.look(moves)
-        fields = fen.split()
-        key = " ".join(fields[:4])
-        seen[key] = seen.get(key, 0) + 1
-        if not legal:
-            result = "checkmate" if in_check else "stalemate"
-        elif seen[key] >= 3:
-            result = "threefold repetition"
-        elif int(fields[4]) >= 100:
-            result = "fifty-move rule"
-        elif insufficient_material(fen):
-            result = "insufficient material"
-        elif len(moves) >= MAX_PLIES:
+        legal, fen, result = adjudicate(referee, moves, seen)
+        if result is None and len(moves) >= MAX_PLIES:
             print("no result after %d plies" % len(moves))
             return 1
         if result is not None:
