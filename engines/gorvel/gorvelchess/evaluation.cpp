@@ -17,6 +17,15 @@ constexpr int kAttackShare[8] = {0, 15, 50, 75, 90, 95, 100, 100};
 
 int OwnRank(int color, int square) { return color == White ? RankOf(square) : 7 - RankOf(square); }
 
+// A term's White score minus its Black score.
+template <typename Term>
+EvScope Balance(Term term) {
+  EvScope w, b;
+  term(White, w);
+  term(Black, b);
+  return {w.mg - b.mg, w.eg - b.eg};
+}
+
 }  // namespace
 
 Evaluator::Evaluator() {
@@ -237,24 +246,17 @@ int Evaluator::GetFastEvaluation() {
   eg += pst;
 
   InitPawnEvaluation();
-  EvScope w, b;
-  EvaluatePawns(White, w);
-  EvaluatePawns(Black, b);
-  mg += w.mg - b.mg;
-  eg += w.eg - b.eg;
-  w = b = EvScope{};
-  EvaluatePawnShield(White, w);
-  EvaluatePawnShield(Black, b);
-  mg += w.mg - b.mg;
-  w = b = EvScope{};
-  EvaluateRook(White, w);
-  EvaluateRook(Black, b);
-  EvaluateBishop(White, w);
-  EvaluateBishop(Black, b);
-  EvaluateQueen(White, w);
-  EvaluateQueen(Black, b);
-  mg += w.mg - b.mg;
-  eg += w.eg - b.eg;
+  const EvScope pawns = Balance([this](int c, EvScope& s) { EvaluatePawns(c, s); });
+  mg += pawns.mg;
+  eg += pawns.eg;
+  mg += Balance([this](int c, EvScope& s) { EvaluatePawnShield(c, s); }).mg;
+  const EvScope pieces = Balance([this](int c, EvScope& s) {
+    EvaluateRook(c, s);
+    EvaluateBishop(c, s);
+    EvaluateQueen(c, s);
+  });
+  mg += pieces.mg;
+  eg += pieces.eg;
 
   mgScore = mg;
   egScore = eg;
@@ -263,15 +265,10 @@ int Evaluator::GetFastEvaluation() {
 
 int Evaluator::GetEvaluation() {
   if (GetFastEvaluation() == 0) return 0;
-  EvScope w, b;
-  EvaluateMobility(White, w);
-  EvaluateMobility(Black, b);
-  mgScore += w.mg - b.mg;
-  egScore += w.eg - b.eg;
-  w = b = EvScope{};
-  EvaluateNotInEvalTT(White, w);
-  EvaluateNotInEvalTT(Black, b);
-  mgScore += w.mg - b.mg;
+  const EvScope mobility = Balance([this](int c, EvScope& s) { EvaluateMobility(c, s); });
+  mgScore += mobility.mg;
+  egScore += mobility.eg;
+  mgScore += Balance([this](int c, EvScope& s) { EvaluateNotInEvalTT(c, s); }).mg;
   return ForSideToMove(CalcStagedScore(mgScore, egScore) + GetScoreNoise());
 }
 
