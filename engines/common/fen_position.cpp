@@ -26,33 +26,42 @@ int ParseCount(const std::string& s, int limit) {
   return v <= limit ? v : -1;
 }
 
-// The placement field, rank 8 first; "" or the reason.
+// The placement field, rank 8 first; "" or the reason. The ranks are
+// counted first, so that a text with a rank too many or too few is refused
+// as such and not for what its pieces would be on a board of other ranks.
 std::string ReadPlacement(const std::string& field, std::array<char, 64>& squares) {
-  squares.fill('.');
-  int rank = 7;
-  int file = 0;
+  std::vector<std::string> ranks(1);
   for (const char c : field) {
     if (c == '/') {
-      if (file != 8) return "rank " + std::to_string(rank + 1) + " has " + std::to_string(file) + " squares, not 8";
-      rank -= 1;
-      file = 0;
-      if (rank < 0) return "more than 8 ranks";
-      continue;
-    }
-    if (c >= '1' && c <= '8') {
-      file += c - '0';
+      ranks.emplace_back();
     } else {
-      if (kPieceLetters.find(c) == std::string_view::npos) return std::string("bad piece letter '") + c + "'";
-      if (file < 8) {
-        if ((c == 'P' || c == 'p') && (rank == 0 || rank == 7)) return "pawn on the first or last rank";
-        squares[static_cast<std::size_t>(SquareAt(file, rank))] = c;
-      }
-      file += 1;
+      ranks.back() += c;
     }
-    if (file > 8) return "rank " + std::to_string(rank + 1) + " has more than 8 squares";
   }
-  if (file != 8 || rank != 0)
-    return rank != 0 ? "FEN placement needs 8 ranks" : "rank 1 has " + std::to_string(file) + " squares, not 8";
+  if (ranks.size() != 8)
+    return "FEN placement has " + std::to_string(ranks.size()) + (ranks.size() == 1 ? " rank" : " ranks") + ", not 8";
+  squares.fill('.');
+  for (int rank = 7; rank >= 0; --rank) {
+    const std::string name = "rank " + std::to_string(rank + 1);
+    int file = 0;
+    for (const char c : ranks[static_cast<std::size_t>(7 - rank)]) {
+      if (c >= '1' && c <= '8') {
+        file += c - '0';
+      } else if (c >= '0' && c <= '9') {
+        return name + " has the empty-square count '" + c + "', not 1 to 8";
+      } else if (kPieceLetters.find(c) == std::string_view::npos) {
+        return std::string("bad piece letter '") + c + "'";
+      } else {
+        if (file < 8) {
+          if ((c == 'P' || c == 'p') && (rank == 0 || rank == 7)) return "pawn on the first or last rank";
+          squares[static_cast<std::size_t>(SquareAt(file, rank))] = c;
+        }
+        file += 1;
+      }
+      if (file > 8) return name + " has more than 8 squares";
+    }
+    if (file != 8) return name + " has " + std::to_string(file) + " squares, not 8";
+  }
   return "";
 }
 
