@@ -5,13 +5,6 @@
 
 namespace uci {
 
-namespace {
-
-// A year in milliseconds: beyond any real clock, and far from overflow.
-constexpr i64 kMaxClockMs = 365LL * 24 * 3600 * 1000;
-
-}  // namespace
-
 i64 TimeForMove(i64 remainingMs, i64 incMs, i64 movestogo) {
   const i64 remaining = std::clamp<i64>(remainingMs, 0, kMaxClockMs);
   const i64 inc = std::clamp<i64>(incMs, 0, kMaxClockMs);
@@ -27,7 +20,7 @@ void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best
   Stop();
   i64 budget = 0;
   if (limits.movetimeMs > 0) {
-    budget = limits.movetimeMs;
+    budget = std::min(limits.movetimeMs, kMaxClockMs);
   } else if (!limits.infinite && limits.HasClock()) {
     const bool white = WhiteToMove();
     const i64 remaining = white ? limits.wtimeMs : limits.btimeMs;

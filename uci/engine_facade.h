@@ -17,7 +17,17 @@ namespace uci {
 
 using i64 = std::int64_t;
 
-// The limits of one go command; 0 / -1 mean "not given".
+// The largest numbers the session passes on; larger ones are clamped to
+// them. A year of clock time is beyond any game and far from overflow in
+// any clock's units.
+inline constexpr i64 kMaxClockMs = 365LL * 24 * 3600 * 1000;
+inline constexpr i64 kMaxSearchDepth = 128;
+inline constexpr i64 kMaxSearchNodes = 1'000'000'000'000'000;
+inline constexpr i64 kMaxMovesToGo = 1000;
+inline constexpr i64 kMaxPerftDepth = 15;
+
+// The limits of one go command; 0 / -1 mean "not given". The session keeps
+// each within the bounds above.
 struct SearchLimits {
   i64 depth = 0;
   i64 nodes = 0;

@@ -14,10 +14,10 @@ namespace uci {
 
 namespace {
 
-constexpr i64 kMaxPerftDepth = 15;
 constexpr i64 kMaxBenchDepth = 64;
-// Longer numbers are rejected rather than overflowed.
-constexpr std::size_t kMaxDigits = 15;
+// Numbers saturate here while read; everything above is clamped or refused.
+constexpr i64 kMaxNumber = 1'000'000'000'000'000'000;
+constexpr i64 kMinNumber = -kMaxNumber;
 
 constexpr std::array<const char*, 15> kCommands = {"uci",  "debug", "isready", "setoption", "register",
                                                    "ucinewgame", "position", "go", "stop", "ponderhit",
@@ -42,16 +42,19 @@ std::vector<std::string> Split(const std::string& line) {
   return t;
 }
 
-// A decimal integer, optionally negative; false for anything else.
+// A decimal integer, optionally negative, of any length: beyond
+// +-kMaxNumber it reads as that bound. False for anything else.
 bool ParseInt(const std::string& s, i64& value) {
-  std::size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
-  if (i == s.size() || s.size() - i > kMaxDigits) return false;
+  const bool negative = !s.empty() && s[0] == '-';
+  std::size_t i = negative ? 1 : 0;
+  if (i == s.size()) return false;
   i64 v = 0;
   for (; i < s.size(); ++i) {
     if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
+    const i64 digit = s[i] - '0';
+    v = v > (kMaxNumber - digit) / 10 ? kMaxNumber : v * 10 + digit;
   }
-  value = s[0] == '-' ? -v : v;
+  value = negative ? -v : v;
   return true;
 }
 
@@ -215,6 +218,24 @@ void Session::Position(const Tokens& t) {
 }
 
 void Session::Go(const Tokens& t) {
+  struct Number {
+    const char* name;
+    i64 SearchLimits::*field;
+    i64 min;  // below it: refused
+    i64 max;  // above it: clamped
+  };
+  // Clocks may run negative in some GUIs after a flag fall; that counts as
+  // no time (TimeForMove), so they have no minimum here.
+  static constexpr Number kNumbers[] = {
+      {"depth", &SearchLimits::depth, 1, kMaxSearchDepth},
+      {"nodes", &SearchLimits::nodes, 1, kMaxSearchNodes},
+      {"movetime", &SearchLimits::movetimeMs, 1, kMaxClockMs},
+      {"wtime", &SearchLimits::wtimeMs, kMinNumber, kMaxClockMs},
+      {"btime", &SearchLimits::btimeMs, kMinNumber, kMaxClockMs},
+      {"winc", &SearchLimits::wincMs, 0, kMaxClockMs},
+      {"binc", &SearchLimits::bincMs, 0, kMaxClockMs},
+      {"movestogo", &SearchLimits::movestogo, 0, kMaxMovesToGo},
+  };
   SearchLimits limits;
   for (std::size_t i = 1; i < t.size(); ++i) {
     const std::string& k = t[i];
@@ -231,17 +252,12 @@ void Session::Go(const Tokens& t) {
       while (i + 1 < t.size() && chess::WellFormedMoveText(t[i + 1])) ++i;
       continue;
     }
-    i64* target = nullptr;
-    if (k == "depth") target = &limits.depth;
-    else if (k == "movetime") target = &limits.movetimeMs;
-    else if (k == "wtime") target = &limits.wtimeMs;
-    else if (k == "btime") target = &limits.btimeMs;
-    else if (k == "winc") target = &limits.wincMs;
-    else if (k == "binc") target = &limits.bincMs;
-    else if (k == "movestogo") target = &limits.movestogo;
-    const bool ignored = k == "nodes" || k == "mate";
+    const Number* number = nullptr;
+    for (const Number& n : kNumbers)
+      if (k == n.name) number = &n;
     const bool perft = k == "perft";
-    if (target == nullptr && !ignored && !perft) {
+    const bool ignored = k == "mate";
+    if (number == nullptr && !perft && !ignored) {
       Error("go: unknown parameter '" + k + "'");
       return;
     }
@@ -256,20 +272,18 @@ void Session::Go(const Tokens& t) {
         Error("go perft: unexpected '" + t[i + 1] + "'");
         return;
       }
-      Perft(t[i]);
+      Perft(t[i], v);
       return;
     }
     if (ignored) {
       Error("go: '" + k + "' is not supported, ignored");
       continue;
     }
-    // Clocks may run negative in some GUIs after a flag fall; that is no time.
-    if (k == "wtime" || k == "btime") v = std::max<i64>(v, 0);
-    if (v < 0 || ((k == "depth" || k == "movetime") && v == 0)) {
-      Error("go: " + k + " must be " + (v < 0 ? "non-negative" : "at least 1") + ", not " + t[i]);
+    if (v < number->min) {
+      Error("go: " + k + " must be " + (number->min > 0 ? "at least 1" : "non-negative") + ", not " + t[i]);
       return;
     }
-    *target = v;
+    limits.*(number->field) = Clamped(k, t[i], std::max<i64>(v, 0), number->max);
   }
   if (!engine_.CanSearch()) {
     Error("go: " + engine_.Name() + " cannot search yet");
@@ -281,12 +295,18 @@ void Session::Go(const Tokens& t) {
       [this](const std::string& move) { Emit("bestmove " + move); });
 }
 
-void Session::Perft(const std::string& arg) {
-  i64 depth = 0;
-  if (!ParseInt(arg, depth) || depth < 1 || depth > kMaxPerftDepth) {
-    Error("go perft needs a depth from 1 to " + std::to_string(kMaxPerftDepth) + ", not '" + arg + "'");
+i64 Session::Clamped(const std::string& what, const std::string& text, i64 value, i64 max) {
+  if (value <= max) return value;
+  Emit("info string " + what + " " + text + " is more than " + std::to_string(max) + ", using " + std::to_string(max));
+  return max;
+}
+
+void Session::Perft(const std::string& text, i64 depth) {
+  if (depth < 1) {
+    Error("go perft needs a depth of at least 1, not " + text);
     return;
   }
+  depth = Clamped("perft depth", text, depth, kMaxPerftDepth);
   // Both sinks run on the search thread, one after the other.
   struct Tally {
     i64 moves = 0;

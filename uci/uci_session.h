@@ -42,7 +42,10 @@ class Session {
   void SetOption(const Tokens& t);
   void Position(const Tokens& t);
   void Go(const Tokens& t);
-  void Perft(const std::string& arg);
+  void Perft(const std::string& text, i64 depth);
+  // value (read from text), or max with an info line saying so when value
+  // is above it.
+  i64 Clamped(const std::string& what, const std::string& text, i64 value, i64 max);
   void Show();
   void ShowEval();
   void Bench(const Tokens& t);

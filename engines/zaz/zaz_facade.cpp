@@ -190,6 +190,7 @@ class ZazFacade final : public ThreadedFacade {
     i64 reportedNodes = -1;
     i64 completed = 0;
     zaz_.stopRequest = &stop;
+    zaz_.nodeLimit = limits.nodes;
     zaz_.onIteration = [&] {
       completed = zaz_.iteration;
       reportedNodes = zaz_.nodeCount;
@@ -199,6 +200,7 @@ class ZazFacade final : public ThreadedFacade {
     // A search cut short inside an iteration may still have improved the line.
     if (zaz_.nodeCount != reportedNodes) info(Progress(std::max<i64>(completed, 1)));
     zaz_.stopRequest = nullptr;
+    zaz_.nodeLimit = 0;
     zaz_.onIteration = nullptr;
     RestoreLimits(saved);
     return move;

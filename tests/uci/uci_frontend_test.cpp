@@ -85,8 +85,12 @@ const BadInput kBadInput[] = {
     {"go movetime", "go: movetime needs a number"},
     {"go depth 0", "depth must be at least 1"},
     {"go sideways 3", "go: unknown parameter 'sideways'"},
-    {"go perft 0", "go perft needs a depth from 1"},
-    {"go perft 99999999999999999999", "perft needs a number"},
+    {"go perft 0", "go perft needs a depth of at least 1, not 0"},
+    {"go perft -99999999999999999999", "go perft needs a depth of at least 1"},
+    {"go perft 3x", "go: perft needs a number, not '3x'"},
+    {"go nodes 0", "go: nodes must be at least 1, not 0"},
+    {"go movetime -5", "go: movetime must be at least 1, not -5"},
+    {"go winc -5", "go: winc must be non-negative, not -5"},
     {"setoption", "setoption needs"},
     {"setoption name Nonsense value 3", "unknown option 'Nonsense'"},
     {"setoption name OwnBook value maybe", "OwnBook takes true or false"},
@@ -126,6 +130,40 @@ TEST_F(Frontend, GoodMovesApplyIncludingSpecialOnes) {
     const std::string fen = Fen();
     EXPECT_EQ(fen.rfind(std::string("Fen: ") + c.fen, 0), 0u) << fen;
   }
+}
+
+TEST_F(Frontend, PerftRunsBesideTheInputAndStopsWhenTold) {
+  // Depth 6 takes seconds: isready is answered and stop ends it meanwhile.
+  const auto out = Run({"position startpos", "go perft 6", "isready", "stop"});
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_NE(std::find(out.begin(), out.end(), "readyok"), out.end());
+  EXPECT_EQ(out.back().rfind("info string perft stopped: ", 0), 0u) << out.back();
+  for (const std::string& l : out) EXPECT_EQ(l.rfind("Nodes searched", 0), std::string::npos) << l;
+  // A command that needs the engine ends the perft first, as stop does.
+  const auto next = Run({"go perft 6", "position startpos moves e2e4", "d"});
+  EXPECT_EQ(next.back(), "Fen: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  EXPECT_NE(std::find_if(next.begin(), next.end(),
+                         [](const std::string& l) { return l.rfind("info string perft stopped", 0) == 0; }),
+            next.end());
+}
+
+TEST_F(Frontend, HugeMovetimeIsClampedAndTheSearchStillStops) {
+  const auto out = Run({"position startpos", "go movetime 9223372036855", "stop"});
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out.front(), "info string movetime 9223372036855 is more than 31536000000, using 31536000000");
+  EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u) << out.back();
+}
+
+TEST_F(Frontend, NodesLimitEndsTheSearch) {
+  // Without the limit a depth of 60 would not end.
+  const auto out = Run({"position startpos", "go nodes 3000 depth 60"});
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u) << out.back();
+  const std::string& info = out[out.size() - 2];
+  const auto at = info.find(" nodes ");
+  ASSERT_NE(at, std::string::npos) << info;
+  // The first iteration always completes, so the count may pass the limit.
+  EXPECT_LT(std::stoll(info.substr(at + 7)), 30000) << info;
 }
 
 TEST_F(Frontend, UnknownWordsBeforeACommandAreSkipped) {
@@ -202,6 +240,89 @@ TEST(TimeForMove, RuleTable) {
     EXPECT_EQ(uci::TimeForMove(c.remaining, c.inc, c.movestogo), c.expected)
         << c.remaining << " " << c.inc << " " << c.movestogo;
   }
+}
+
+// Records the limits and perft depth the session hands over; answers at once.
+class RecordingEngine final : public uci::EngineFacade {
+ public:
+  std::string Name() const override { return "Recorder"; }
+  std::string Author() const override { return "tests"; }
+  std::vector<uci::OptionSpec> Options() const override { return {}; }
+  std::string SetOption(const std::string&, const std::string&) override { return ""; }
+  void NewGame() override {}
+  std::string SetPosition(const std::string&, const std::vector<std::string>&) override { return ""; }
+  std::string Fen() const override { return ""; }
+  std::string Board() const override { return ""; }
+  uci::i64 BenchDepth() const override { return 1; }
+  uci::i64 BenchSearch(const std::string&, uci::i64) override { return 1; }
+  void SetDiagnostics(TextSink) override {}
+  void Go(const uci::SearchLimits& limits, InfoSink, BestSink best) override {
+    this->limits = limits;
+    best("0000");
+  }
+  void Perft(uci::i64 depth, PerftSink, PerftDone done) override {
+    perftDepth = depth;
+    done(false);
+  }
+  void Stop() override {}
+  void Wait() override {}
+  bool Searching() const override { return false; }
+
+  uci::SearchLimits limits;
+  uci::i64 perftDepth = 0;
+};
+
+TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
+  using uci::SearchLimits;
+  struct Case {
+    const char* line;
+    const char* note;  // "" = none
+    uci::i64 SearchLimits::*field;
+    uci::i64 value;
+  };
+  const Case cases[] = {
+      {"go movetime 9223372036855", "movetime 9223372036855 is more than 31536000000, using 31536000000",
+       &SearchLimits::movetimeMs, uci::kMaxClockMs},
+      {"go movetime 99999999999999999999999", "movetime 99999999999999999999999 is more than 31536000000, using 31536000000",
+       &SearchLimits::movetimeMs, uci::kMaxClockMs},
+      {"go movetime 1500", "", &SearchLimits::movetimeMs, 1500},
+      {"go depth 100000", "depth 100000 is more than 128, using 128", &SearchLimits::depth, 128},
+      {"go depth 12", "", &SearchLimits::depth, 12},
+      {"go nodes 2000000000000000", "nodes 2000000000000000 is more than 1000000000000000, using 1000000000000000",
+       &SearchLimits::nodes, uci::kMaxSearchNodes},
+      {"go nodes 5000", "", &SearchLimits::nodes, 5000},
+      {"go wtime 99999999999999 btime 10", "wtime 99999999999999 is more than 31536000000, using 31536000000",
+       &SearchLimits::wtimeMs, uci::kMaxClockMs},
+      {"go wtime -300 btime 10", "", &SearchLimits::wtimeMs, 0},
+      {"go binc 40000000000 btime 10", "binc 40000000000 is more than 31536000000, using 31536000000",
+       &SearchLimits::bincMs, uci::kMaxClockMs},
+      {"go movestogo 5000 wtime 10", "movestogo 5000 is more than 1000, using 1000", &SearchLimits::movestogo, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RecordingEngine engine;
+    std::vector<std::string> lines;
+    uci::Session session(engine, [&](const std::string& line) { lines.push_back(line); });
+    session.Handle(c.line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "bestmove 0000");
+    if (*c.note != '\0') {
+      EXPECT_EQ(lines.front(), std::string("info string ") + c.note);
+    } else {
+      EXPECT_EQ(lines.size(), 1u) << lines.front();
+    }
+    EXPECT_EQ(engine.limits.*(c.field), c.value);
+  }
+}
+
+TEST(GoNumbers, PerftDepthIsClampedWithANote) {
+  RecordingEngine engine;
+  std::vector<std::string> lines;
+  uci::Session session(engine, [&](const std::string& line) { lines.push_back(line); });
+  session.Handle("go perft 99999999999999999999");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "info string perft depth 99999999999999999999 is more than 15, using 15");
+  EXPECT_EQ(engine.perftDepth, 15);
 }
 
 // An engine that has no search yet: go and bench are refused by the session

@@ -103,6 +103,22 @@ class Session(unittest.TestCase):
                 self.assertEqual(e.proc.wait(timeout=5), 0)
                 e.close()
 
+    def test_perft_answers_isready_and_ends_on_stop_or_quit(self):
+        # Depth 7 counts for minutes: every answer here comes during it.
+        self.e.send("position startpos")
+        self.e.send("go perft 7")
+        self.assertEqual(self.e.ask("isready", "readyok"), ["readyok"])
+        out = self.e.ask("stop", "info string perft stopped: ")
+        self.assertFalse(any(l.startswith("Nodes searched") for l in out), out)
+        self.assertEqual(self.e.ask("isready", "readyok")[-1], "readyok")
+        e = UciProcess([BINARY])
+        e.send("go perft 7")
+        e.send("isready")
+        e.expect("readyok")
+        e.send("quit")
+        self.assertEqual(e.proc.wait(timeout=5), 0)
+        e.close()
+
 
 class CommandLine(unittest.TestCase):
     def run_uci(self, *args):
@@ -115,6 +131,12 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(r.returncode, 2)
                 self.assertIn(text, r.stderr)
                 self.assertEqual(r.stdout, "")
+
+    def test_piped_perft_counts_to_the_end(self):
+        r = subprocess.run([BINARY], input="position startpos\ngo perft 4\n", capture_output=True, text=True,
+                           timeout=60)
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.stdout.splitlines()[-1], "Nodes searched: 197281")
 
     def test_help_and_explicit_engine(self):
         r = self.run_uci("--help")

@@ -24,7 +24,10 @@ i64 ZAZ::Now() { return clock(); }
 
 void ZAZ::Emit(const std::string& line) { output(line); }
 
-bool ZAZ::StopRequested() const { return stopRequest != nullptr && stopRequest->load(std::memory_order_relaxed); }
+bool ZAZ::StopRequested() const {
+  return (stopRequest != nullptr && stopRequest->load(std::memory_order_relaxed)) ||
+         (nodeLimit > 0 && nodeCount >= nodeLimit);
+}
 
 bool ZAZ::TimeIsUp() {
   const i64 elapsedUs = Now() - timer.startTime;

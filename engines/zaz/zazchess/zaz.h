@@ -175,10 +175,13 @@ class ZAZ {
   // - stop: point stopRequest at a flag that another thread may set; from the
   //   second iteration on the search ends within one node of it and returns
   //   the best move so far (the first iteration always completes);
+  // - nodes: nodeLimit > 0 ends the search as a stop does once nodeCount
+  //   reaches it;
   // - progress: onIteration runs after every completed iteration; iteration,
   //   mainValue (for programColor), nodeCount, mainLine and timer are current.
   static inline i64 timeLimitMs = 0;
   std::atomic<bool>* stopRequest = nullptr;
+  i64 nodeLimit = 0;
   std::function<void()> onIteration;
 
   i64 Now();

@@ -1,7 +1,8 @@
 // libFuzzer target for the UCI command parser and the shared FEN reader.
 // Each input is a script of lines:
 //  - every line goes to a session on a recording engine that answers at
-//    once, so any command and argument mix reaches the parser;
+//    once, so any command and argument mix reaches the parser, and the go
+//    numbers it passes on must lie within the session's bounds;
 //  - position, d and ucinewgame lines also go to a session on the real
 //    engine 1, where a refused position must leave the board unchanged;
 //  - every line is also read as a FEN; an accepted one must come back from
@@ -9,6 +10,7 @@
 //    same FEN, and a refused one must leave the record alone.
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,8 +23,13 @@
 
 namespace {
 
-class RecordingEngine final : public uci::EngineFacade {
+bool Within(uci::i64 v, uci::i64 min, uci::i64 max) { return v >= min && v <= max; }
+
+// Checks what the parser hands over and answers at once, through the real
+// threaded base, so that the go numbers also reach its time budget.
+class RecordingEngine final : public uci::ThreadedFacade {
  public:
+  ~RecordingEngine() override { Stop(); }
   std::string Name() const override { return "fuzz"; }
   std::string Author() const override { return "fuzz"; }
   std::vector<uci::OptionSpec> Options() const override { return {{"Flag", "check", "false", 0, 0}}; }
@@ -38,25 +45,35 @@ class RecordingEngine final : public uci::EngineFacade {
   }
   std::string Fen() const override { return "fen"; }
   std::string Board() const override { return "board\nlines"; }
-  void Perft(uci::i64 depth, PerftSink rootMove, PerftDone done) override {
-    if (depth < 1) std::abort();
-    rootMove("a2a3", 1);
-    done(false);
-  }
   uci::i64 BenchDepth() const override { return 1; }
   uci::i64 BenchSearch(const std::string&, uci::i64 depth) override {
     if (depth < 1) std::abort();
     return 1;
   }
   void SetDiagnostics(TextSink) override {}
-  void Go(const uci::SearchLimits& limits, InfoSink info, BestSink best) override {
-    if (limits.depth < 0 || limits.movetimeMs < 0 || limits.movestogo < 0) std::abort();
-    info(uci::SearchInfo{});
-    best("0000");
+  void Go(const uci::SearchLimits& l, InfoSink info, BestSink best) override {
+    using uci::kMaxClockMs;
+    if (!Within(l.depth, 0, uci::kMaxSearchDepth) || !Within(l.nodes, 0, uci::kMaxSearchNodes) ||
+        !Within(l.movetimeMs, 0, kMaxClockMs) || !Within(l.wtimeMs, -1, kMaxClockMs) ||
+        !Within(l.btimeMs, -1, kMaxClockMs) || !Within(l.wincMs, 0, kMaxClockMs) ||
+        !Within(l.bincMs, 0, kMaxClockMs) || !Within(l.movestogo, 0, uci::kMaxMovesToGo))
+      std::abort();
+    ThreadedFacade::Go(l, std::move(info), std::move(best));
   }
-  void Stop() override {}
-  void Wait() override {}
-  bool Searching() const override { return false; }
+
+ protected:
+  std::string SearchBlocking(const uci::SearchLimits&, uci::i64 budgetMs, std::atomic<bool>&,
+                             const InfoSink& info) override {
+    if (!Within(budgetMs, 0, uci::kMaxClockMs)) std::abort();
+    info(uci::SearchInfo{});
+    return "";
+  }
+  bool PerftBlocking(uci::i64 depth, std::atomic<bool>&, const PerftSink& rootMove) override {
+    if (!Within(depth, 1, uci::kMaxPerftDepth)) std::abort();
+    rootMove("a2a3", 1);
+    return true;
+  }
+  bool WhiteToMove() const override { return true; }
 };
 
 std::vector<std::string> Lines(const std::uint8_t* data, std::size_t size) {
