@@ -178,6 +178,24 @@ TEST(TarvoSearchTest, OuterStopEndsAnInfiniteSearch) {
   EXPECT_NE(q.engine.search_best.move, 0);
 }
 
+TEST(TarvoSearchTest, AStoppedIterationKeepsItsBestMove) {
+  QuietEngine q;
+  std::string last;
+  q.engine.info_output = [&q, &last](std::string_view line) {
+    if (line.rfind("info depth ", 0) != 0) return;
+    last = std::string(line);
+    // Stop as soon as depth 5 has a best move of its own.
+    if (last.rfind("info depth 5 ", 0) == 0) q.engine.search_info.stop = true;
+  };
+  q.Set("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  q.engine.search_clear();
+  q.engine.search_input.infinite = true;
+  q.engine.search();
+  EXPECT_EQ(q.engine.search_best.depth, 5);
+  const std::string pv = last.substr(last.find(" pv ") + 4);
+  EXPECT_EQ(pv.substr(0, pv.find(' ')), q.engine.move_to_string(q.engine.search_best.move)) << last;
+}
+
 TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFour) {
   QuietEngine q;
   q.Set("k7/2Q5/7p/8/8/8/8/K7 b - - 0 1");  // only h6-h5
