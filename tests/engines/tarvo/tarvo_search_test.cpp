@@ -2,8 +2,10 @@
 // scores, time limits on an injected clock, and the boards left untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
@@ -194,6 +196,34 @@ TEST(TarvoSearchTest, AStoppedIterationKeepsItsBestMove) {
   EXPECT_EQ(q.engine.search_best.depth, 5);
   const std::string pv = last.substr(last.find(" pv ") + 4);
   EXPECT_EQ(pv.substr(0, pv.find(' ')), q.engine.move_to_string(q.engine.search_best.move)) << last;
+}
+
+TEST(TarvoSearchTest, BestMovesAreLegalAlongRandomGames) {
+  QuietEngine q;
+  tarvo::TarvoChess& t = q.engine;
+  std::mt19937 rng(2024);
+  i64 searched = 0;
+  for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+                          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
+    tarvo::board_t& board = q.Set(fen);
+    for (int ply = 0; ply < 30; ++ply) {
+      tarvo::list_t legal;
+      t.gen_legal_moves(legal, board);
+      if (legal.size == 0) break;
+      if (ply % 5 == 0) {
+        q.SearchDepth(3);
+        const i64 best = t.search_best.move;
+        EXPECT_NE(std::find(legal.move.begin(), legal.move.begin() + legal.size, best),
+                  legal.move.begin() + legal.size)
+            << t.move_to_string(best) << " at ply " << ply << " of " << fen;
+        ++searched;
+      }
+      tarvo::undo_t undo;
+      t.move_do(board, legal.move[rng() % legal.size], undo);
+    }
+  }
+  EXPECT_GT(searched, 10);
 }
 
 TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFour) {
