@@ -18,8 +18,9 @@ void Usage(std::FILE* to) {
                  e.make == nullptr ? " (not built yet)" : "");
   std::fprintf(to,
                "  --help         this text\n"
-               "Besides the UCI commands: d (board and FEN), go perft N, bench [depth],\n"
-               "debug on|off (engine diagnostics as info strings).\n");
+               "Besides the UCI commands: d (board and FEN), eval (static evaluation, where\n"
+               "the engine shows one), go perft N, bench [depth], debug on|off (engine\n"
+               "diagnostics as info strings).\n");
 }
 
 }  // namespace
