@@ -1,11 +1,12 @@
 """A match between two engines of brelo_uci, refereed by Stockfish.
 
 Plays every opening of OPENINGS twice, each engine White once, at a fixed
-time per move, several games at a time, and prints each result and the
+time per move (or, with --game-limits, a plain go: the limits each engine
+has in the game), several games at a time, and prints each result and the
 score. Not a test: a measurement of playing strength.
 
 Usage: engine_match.py <path to brelo_uci> <engine A> <engine B>
-                       [--movetime MS] [--parallel N] [--openings N]
+                       [--movetime MS | --game-limits] [--parallel N] [--openings N]
 """
 import argparse
 import concurrent.futures
@@ -28,7 +29,7 @@ OPENINGS = [
 ]
 
 
-def play(binary, white, black, opening, movetime, stockfish):
+def play(binary, white, black, opening, go, stockfish):
     """One game: the result for White (1, 0.5, 0) and how it ended."""
     referee = Referee(stockfish)
     players = [UciProcess([binary, "--engine", white]), UciProcess([binary, "--engine", black])]
@@ -49,7 +50,7 @@ def play(binary, white, black, opening, movetime, stockfish):
                 return 0.5, "adjudicated after %d plies" % MAX_PLIES, len(moves)
             engine = players[len(moves) % 2]
             engine.send("position startpos moves " + " ".join(moves))
-            answer = engine.ask("go movetime %d" % movetime, "bestmove", timeout=30)[-1].split()
+            answer = engine.ask(go, "bestmove", timeout=30)[-1].split()
             move = answer[1] if len(answer) > 1 else ""
             if move not in legal:
                 # The side that played it loses.
@@ -67,6 +68,7 @@ def main():
     parser.add_argument("a")
     parser.add_argument("b")
     parser.add_argument("--movetime", type=int, default=100)
+    parser.add_argument("--game-limits", action="store_true")
     parser.add_argument("--parallel", type=int, default=4)
     parser.add_argument("--openings", type=int, default=len(OPENINGS))
     args = parser.parse_args()
@@ -81,7 +83,8 @@ def main():
     score = {args.a: 0.0, args.b: 0.0}
     illegal = 0
     with concurrent.futures.ThreadPoolExecutor(args.parallel) as pool:
-        futures = [pool.submit(play, args.binary, w, b, o, args.movetime, stockfish) for w, b, o in games]
+        go = "go" if args.game_limits else "go movetime %d" % args.movetime
+        futures = [pool.submit(play, args.binary, w, b, o, go, stockfish) for w, b, o in games]
         for (white, black, opening), future in zip(games, futures):
             points, how, plies = future.result()
             score[white] += points
@@ -89,8 +92,9 @@ def main():
             illegal += how.startswith("illegal")
             print("%-7s - %-7s %-4s %s, %d plies (%s)" % (white, black, {1: "1-0", 0: "0-1"}.get(points, "1/2"),
                                                           how, plies, opening), flush=True)
-    print("%s %.1f - %.1f %s over %d games at %d ms per move; %d illegal moves"
-          % (args.a, score[args.a], score[args.b], args.b, len(games), args.movetime, illegal))
+    limit = "the game's limits" if args.game_limits else "%d ms per move" % args.movetime
+    print("%s %.1f - %.1f %s over %d games at %s; %d illegal moves"
+          % (args.a, score[args.a], score[args.b], args.b, len(games), limit, illegal))
     return 0
 
 
