@@ -8,7 +8,6 @@
 
 namespace {
 
-
 class TarvoPerftTest : public testing::TestWithParam<perft_suite::Case> {};
 
 TEST_P(TarvoPerftTest, MatchesPublishedCountAndLeavesBoardUnchanged) {
