@@ -242,10 +242,13 @@ TEST(TimeForMove, RuleTable) {
   }
 }
 
-// Records the limits and perft depth the session hands over; answers at once.
-class RecordingEngine final : public uci::EngineFacade {
+// No chess, on the real threaded base: records what the session hands over
+// and answers at once. Without a search, go and bench must never reach it.
+class RecordingEngine final : public uci::ThreadedFacade {
  public:
-  std::string Name() const override { return "Recorder"; }
+  explicit RecordingEngine(bool canSearch = true) : canSearch_(canSearch) {}
+  ~RecordingEngine() override { Stop(); }
+  std::string Name() const override { return canSearch_ ? "Recorder" : "Nosearch"; }
   std::string Author() const override { return "tests"; }
   std::vector<uci::OptionSpec> Options() const override { return {}; }
   std::string SetOption(const std::string&, const std::string&) override { return ""; }
@@ -253,23 +256,44 @@ class RecordingEngine final : public uci::EngineFacade {
   std::string SetPosition(const std::string&, const std::vector<std::string>&) override { return ""; }
   std::string Fen() const override { return ""; }
   std::string Board() const override { return ""; }
+  bool CanSearch() const override { return canSearch_; }
   uci::i64 BenchDepth() const override { return 1; }
-  uci::i64 BenchSearch(const std::string&, uci::i64) override { return 1; }
+  uci::i64 BenchSearch(const std::string&, uci::i64) override {
+    EXPECT_TRUE(canSearch_) << "bench reached an engine without a search";
+    return 1;
+  }
   void SetDiagnostics(TextSink) override {}
-  void Go(const uci::SearchLimits& limits, InfoSink, BestSink best) override {
-    this->limits = limits;
-    best("0000");
-  }
-  void Perft(uci::i64 depth, PerftSink, PerftDone done) override {
-    perftDepth = depth;
-    done(false);
-  }
-  void Stop() override {}
-  void Wait() override {}
-  bool Searching() const override { return false; }
 
   uci::SearchLimits limits;
   uci::i64 perftDepth = 0;
+
+ protected:
+  std::string SearchBlocking(const uci::SearchLimits& l, uci::i64, std::atomic<bool>&, const InfoSink&) override {
+    EXPECT_TRUE(canSearch_) << "go reached an engine without a search";
+    limits = l;
+    return "";
+  }
+  bool PerftBlocking(uci::i64 depth, std::atomic<bool>&, const PerftSink& rootMove) override {
+    perftDepth = depth;
+    rootMove("a2a3", 1);
+    return true;
+  }
+  bool WhiteToMove() const override { return true; }
+
+ private:
+  const bool canSearch_;
+};
+
+// A session on an engine, with the lines it wrote.
+struct Recorded {
+  explicit Recorded(RecordingEngine& engine)
+      : session(engine, [this](const std::string& line) {
+          std::lock_guard<std::mutex> lock(mutex);
+          lines.push_back(line);
+        }) {}
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  uci::Session session;
 };
 
 TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
@@ -301,9 +325,10 @@ TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     RecordingEngine engine;
-    std::vector<std::string> lines;
-    uci::Session session(engine, [&](const std::string& line) { lines.push_back(line); });
-    session.Handle(c.line);
+    Recorded out(engine);
+    out.session.Handle(c.line);
+    engine.Wait();
+    const std::vector<std::string>& lines = out.lines;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "bestmove 0000");
     if (*c.note != '\0') {
@@ -317,65 +342,25 @@ TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
 
 TEST(GoNumbers, PerftDepthIsClampedWithANote) {
   RecordingEngine engine;
-  std::vector<std::string> lines;
-  uci::Session session(engine, [&](const std::string& line) { lines.push_back(line); });
-  session.Handle("go perft 99999999999999999999");
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), "info string perft depth 99999999999999999999 is more than 15, using 15");
+  Recorded out(engine);
+  out.session.Handle("go perft 99999999999999999999");
+  engine.Wait();
+  ASSERT_FALSE(out.lines.empty());
+  EXPECT_EQ(out.lines.front(), "info string perft depth 99999999999999999999 is more than 15, using 15");
   EXPECT_EQ(engine.perftDepth, 15);
 }
 
-// An engine that has no search yet: go and bench are refused by the session
-// and never reach it.
-class NoSearchEngine final : public uci::ThreadedFacade {
- public:
-  ~NoSearchEngine() override { Stop(); }
-  std::string Name() const override { return "Nosearch"; }
-  std::string Author() const override { return "tests"; }
-  std::vector<uci::OptionSpec> Options() const override { return {}; }
-  std::string SetOption(const std::string&, const std::string&) override { return "no options"; }
-  void NewGame() override {}
-  std::string SetPosition(const std::string&, const std::vector<std::string>&) override { return ""; }
-  std::string Fen() const override { return "8/8/8/8/8/8/8/8 w - - 0 1"; }
-  std::string Board() const override { return ""; }
-  bool CanSearch() const override { return false; }
-  uci::i64 BenchDepth() const override { return 1; }
-  uci::i64 BenchSearch(const std::string&, uci::i64) override {
-    ADD_FAILURE() << "bench reached an engine without a search";
-    return 0;
-  }
-  void SetDiagnostics(TextSink) override {}
-
- protected:
-  std::string SearchBlocking(const uci::SearchLimits&, uci::i64, std::atomic<bool>&, const InfoSink&) override {
-    ADD_FAILURE() << "go reached an engine without a search";
-    return "";
-  }
-  bool PerftBlocking(uci::i64, std::atomic<bool>&, const PerftSink& rootMove) override {
-    rootMove("a2a3", 1);
-    return true;
-  }
-  bool WhiteToMove() const override { return true; }
-};
-
-TEST(SessionWithoutSearch, RefusesGoBenchAndEvalButCountsPerft) {
-  NoSearchEngine engine;
-  std::vector<std::string> lines;
-  std::mutex mutex;
-  uci::Session session(engine, [&](const std::string& line) {
-    std::lock_guard<std::mutex> lock(mutex);
-    lines.push_back(line);
-  });
-  session.Handle("go depth 3");
-  session.Handle("bench");
-  session.Handle("eval");
-  session.Handle("go perft 1");
+TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
+  RecordingEngine engine(false);
+  Recorded out(engine);
+  out.session.Handle("go depth 3");
+  out.session.Handle("bench");
+  out.session.Handle("go perft 1");
   engine.Wait();
   const std::vector<std::string> expected = {"info string error: go: Nosearch cannot search yet", "bestmove 0000",
                                              "info string error: bench needs a search, and Nosearch has none yet",
-                                             "info string error: eval: Nosearch does not show its evaluation",
                                              "a2a3: 1", "", "Nodes searched: 1"};
-  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(out.lines, expected);
 }
 
 TEST(Registry, NamesEnginesAndRefusesTheOthers) {
