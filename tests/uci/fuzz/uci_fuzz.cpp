@@ -3,8 +3,9 @@
 //  - every line goes to a session on a recording engine that answers at
 //    once, so any command and argument mix reaches the parser, and the go
 //    numbers it passes on must lie within the session's bounds;
-//  - position, d and ucinewgame lines also go to a session on the real
-//    engine 1, where a refused position must leave the board unchanged;
+//  - position, d and ucinewgame lines also go to a session on every engine
+//    the registry builds, where a refused position must leave the board
+//    unchanged;
 //  - every line is also read as a FEN; an accepted one must come back from
 //    WriteFen and from engine 1's GetFen in a form that reads again to the
 //    same FEN, and a refused one must leave the record alone.
@@ -93,19 +94,33 @@ bool StartsWith(const std::string& s, const char* word) {
   return s.compare(0, n, word) == 0 && (s.size() == n || s[n] == ' ');
 }
 
+// One session per engine the registry builds.
+struct RealEngine {
+  std::unique_ptr<uci::EngineFacade> engine;
+  std::vector<std::string> out;
+  std::unique_ptr<uci::Session> session;
+};
+
+std::vector<RealEngine>& RealEngines() {
+  static std::vector<RealEngine> engines = [] {
+    std::vector<RealEngine> all;
+    for (const uci::EngineEntry& e : uci::Engines())
+      if (e.make != nullptr) all.push_back({e.make(), {}, nullptr});
+    return all;
+  }();
+  return engines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::unique_ptr<uci::EngineFacade> real = [] {
-    std::string error;
-    return uci::MakeEngine("zaz", error);
-  }();
   static chess::FenPosition fen;
   static zaz::ZAZ zazBoard;
 
-  std::vector<std::string> realOut;
-  uci::Session realSession(*real, [&](const std::string& line) { realOut.push_back(line); });
-  realSession.Handle("ucinewgame");
+  for (RealEngine& r : RealEngines()) {
+    r.session = std::make_unique<uci::Session>(*r.engine, [&r](const std::string& line) { r.out.push_back(line); });
+    r.session->Handle("ucinewgame");
+  }
   RecordingEngine recorder;
   uci::Session parser(recorder, [](const std::string&) {});
 
@@ -113,15 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.Handle(line);
 
     if (StartsWith(line, "position") || StartsWith(line, "ucinewgame") || line == "d") {
-      realOut.clear();
-      realSession.Handle("d");
-      const std::string before = realOut.back();
-      realOut.clear();
-      realSession.Handle(line);
-      const bool refused = !realOut.empty() && realOut[0].rfind("info string error: ", 0) == 0;
-      realOut.clear();
-      realSession.Handle("d");
-      if (refused && realOut.back() != before) std::abort();
+      for (RealEngine& r : RealEngines()) {
+        r.out.clear();
+        r.session->Handle("d");
+        const std::string before = r.out.back();
+        r.out.clear();
+        r.session->Handle(line);
+        const bool refused = !r.out.empty() && r.out[0].rfind("info string error: ", 0) == 0;
+        r.out.clear();
+        r.session->Handle("d");
+        if (refused && r.out.back() != before) std::abort();
+      }
     }
 
     const std::string old = chess::WriteFen(fen);
@@ -136,5 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
+  for (RealEngine& r : RealEngines()) r.session.reset();
   return 0;
 }
