@@ -19,7 +19,7 @@ class GorvelBoard : public testing::Test {
   GorvelBoard() {
     b.logPrint = [this](const std::string& line) { log.push_back(line); };
   }
-  std::unique_ptr<gorvel::PlayableBoard> pb = std::make_unique<gorvel::PlayableBoard>();
+  std::unique_ptr<gorvel::Engine> pb = std::make_unique<gorvel::Engine>();
   gorvel::Board& b = pb->board;
   std::vector<std::string> log;
 };

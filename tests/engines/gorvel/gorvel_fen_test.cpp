@@ -43,7 +43,7 @@ const BadFen kBadFens[] = {
 };
 
 TEST(GorvelFen, RefusedTextsLeaveTheBoardAsItWas) {
-  auto pb = std::make_unique<gorvel::PlayableBoard>();
+  auto pb = std::make_unique<gorvel::Engine>();
   gorvel::Board& b = pb->board;
   std::vector<std::string> log;
   b.logPrint = [&](const std::string& line) { log.push_back(line); };
@@ -70,7 +70,7 @@ TEST(GorvelFen, FieldsOfAcceptedTexts) {
       // Letters other than KQkq in the castling field are skipped.
       {"r3k2r/8/8/8/8/8/8/R3K2R w xKz - 0 1", 0, -1, 0, 0, {true, false, false, false}},
   };
-  gorvel::PlayableBoard pb;
+  gorvel::Engine pb;
   gorvel::Board& b = pb.board;
   for (const Case& c : cases) {
     gorveltest::SetUp(b, c.fen);

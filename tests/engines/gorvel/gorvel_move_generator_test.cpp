@@ -30,7 +30,7 @@ class GorvelGenerator : public testing::Test {
     pb->moveGenerator.GenerateQuiescenceMoves(list);
     return {list.begin(), list.end()};
   }
-  std::unique_ptr<gorvel::PlayableBoard> pb = std::make_unique<gorvel::PlayableBoard>();
+  std::unique_ptr<gorvel::Engine> pb = std::make_unique<gorvel::Engine>();
   gorvel::Board& b = pb->board;
   std::vector<std::string> log;
 };
@@ -176,7 +176,7 @@ TEST_F(GorvelGenerator, SelfTestCatchesABrokenTable) {
   EXPECT_FALSE(gorvel::VerifyMagics(b));
   EXPECT_EQ(log, std::vector<std::string>{"Uint64 error! 64-bit bitops here, sorry."});
   // Another object's tables are its own.
-  gorvel::PlayableBoard other;
+  gorvel::Engine other;
   EXPECT_TRUE(gorvel::VerifyMagics(other.board));
 }
 

@@ -28,7 +28,7 @@ TEST(GorvelOracle, LegalMovesOfRandomGamesMatch) {
       "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
       "8/P1k5/K7/8/8/8/6p1/8 b - - 0 1",
   };
-  gorvel::PlayableBoard pb;
+  gorvel::Engine pb;
   gorvel::Board& b = pb.board;
   std::mt19937_64 rng(20261221);
   constexpr int kGames = 100;

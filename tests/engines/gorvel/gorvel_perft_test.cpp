@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engines/gorvel/gorvelchess/perft.h"
-#include "engines/gorvel/gorvelchess/playable_board.h"
+#include "engines/gorvel/gorvelchess/engine.h"
 #include "tests/engines/perft_suite.h"
 
 namespace {
 
 TEST(GorvelPerft, MatchesPublishedCounts) {
-  gorvel::PlayableBoard pb;
+  gorvel::Engine pb;
   for (const perft_suite::Case& c : perft_suite::CasesUpTo(700'000)) {
     ASSERT_EQ(pb.board.FEN_To_Board(c.fen), "") << c.fen;
     EXPECT_EQ(gorvel::Perft(pb.board, c.depth), c.nodes) << c.name << " depth " << c.depth;

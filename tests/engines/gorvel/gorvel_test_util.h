@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engines/gorvel/gorvelchess/perft.h"
-#include "engines/gorvel/gorvelchess/playable_board.h"
+#include "engines/gorvel/gorvelchess/engine.h"
 
 namespace gorveltest {
 

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "engines/gorvel/gorvelchess/perft.h"
-#include "engines/gorvel/gorvelchess/playable_board.h"
+#include "engines/gorvel/gorvelchess/engine.h"
 
 namespace {
 
 void RunPerft(benchmark::State& state, const char* fen, int depth) {
-  auto pb = std::make_unique<gorvel::PlayableBoard>();
+  auto pb = std::make_unique<gorvel::Engine>();
   const std::string error = pb->board.FEN_To_Board(fen);
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
@@ -34,7 +34,7 @@ void BM_PerftKiwipeteDepth5(benchmark::State& state) {
 // Tables, board and generator of one engine object, up to the start position.
 void BM_BuildTables(benchmark::State& state) {
   for (auto _ : state) {
-    auto pb = std::make_unique<gorvel::PlayableBoard>();
+    auto pb = std::make_unique<gorvel::Engine>();
     benchmark::DoNotOptimize(pb->board.allPieces);
   }
 }
