@@ -1,5 +1,6 @@
 #include "uci/engine_registry.h"
 
+#include "engines/gorvel/gorvel_facade.h"
 #include "engines/zaz/zaz_facade.h"
 
 namespace uci {
@@ -10,7 +11,7 @@ const std::vector<EngineEntry>& Engines() {
   static const std::vector<EngineEntry> engines = {
       {"zaz", "engine 1", MakeZazFacade},
       {"tarvo", "engine 2", nullptr},
-      {"gorvel", "engine 3", nullptr},
+      {"gorvel", "engine 3", MakeGorvelFacade},
   };
   return engines;
 }

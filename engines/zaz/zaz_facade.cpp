@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engines/common/board_diagram.h"
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
@@ -120,23 +121,9 @@ class ZazFacade final : public ThreadedFacade {
   std::string Fen() const override { return zaz_.GetFen(); }
 
   std::string Board() const override {
-    std::string s = "   +---+---+---+---+---+---+---+---+\n";
-    for (i64 rank = 7; rank >= 0; --rank) {
-      s += ' ';
-      s += static_cast<char>('1' + rank);
-      s += " |";
-      for (i64 file = 0; file < 8; ++file) {
-        const zaz::BOARDTYPE& b = zaz_.board[U(rank * 16 + file)];
-        char c = " kqrbnp"[b.piece];
-        if (b.piece != zaz::EMPTY && b.color == zaz::WHITE) c = static_cast<char>(c - 'a' + 'A');
-        s += ' ';
-        s += c;
-        s += " |";
-      }
-      s += "\n   +---+---+---+---+---+---+---+---+\n";
-    }
-    s += "     a   b   c   d   e   f   g   h\n";
-    return s;
+    chess::FenPosition position;
+    chess::ReadFen(zaz_.GetFen(), position);
+    return chess::BoardDiagram(position);
   }
 
   i64 BenchDepth() const override { return kBenchDepth; }

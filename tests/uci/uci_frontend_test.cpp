@@ -366,7 +366,8 @@ TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
 TEST(Registry, NamesEnginesAndRefusesTheOthers) {
   std::string error;
   EXPECT_NE(uci::MakeEngine("zaz", error), nullptr);
-  for (const char* name : {"tarvo", "gorvel"}) {
+  EXPECT_NE(uci::MakeEngine("gorvel", error), nullptr);
+  for (const char* name : {"tarvo"}) {
     EXPECT_EQ(uci::MakeEngine(name, error), nullptr);
     EXPECT_EQ(error, std::string("engine '") + name + "' is not built yet");
   }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engines/common/square_name.h"
+
 #include "engines/gorvel/gorvelchess/attack.h"
 #include "engines/gorvel/gorvelchess/magic_moves.h"
 #include "engines/gorvel/gorvelchess/move_generator.h"
@@ -127,11 +129,7 @@ void PerftDivide(Board& board, int depth, const std::function<void(const Move&, 
 }
 
 std::string MoveText(const Move& move) {
-  std::string text;
-  for (int square : {move.fromSquare, move.toSquare}) {
-    text += static_cast<char>('a' + FileOf(square));
-    text += static_cast<char>('1' + RankOf(square));
-  }
+  std::string text = chess::SquareName(move.fromSquare) + chess::SquareName(move.toSquare);
   if (move.moveType >= PromoteQueen && move.moveType <= PromoteKnight) text += "qrbn"[move.moveType - PromoteQueen];
   return text;
 }

@@ -1,5 +1,6 @@
 // Differential test: the legal moves of engine 3 along random games from
-// several positions against an independent engine's perft 1.
+// several positions against an independent engine's perft 1; on the way,
+// every position goes out as FEN and comes back the same.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engines/common/fen_position.h"
+#include "engines/gorvel/gorvelchess/fen_record.h"
 #include "tests/engines/gorvel/gorvel_test_util.h"
 #include "tests/engines/stockfish_oracle.h"
 
@@ -29,15 +32,22 @@ TEST(GorvelOracle, LegalMovesOfRandomGamesMatch) {
       "8/P1k5/K7/8/8/8/6p1/8 b - - 0 1",
   };
   gorvel::Engine pb;
+  gorvel::Engine copy;
   gorvel::Board& b = pb.board;
   std::mt19937_64 rng(20261221);
-  constexpr int kGames = 100;
+  constexpr int kGames = 200;
   constexpr int kMaxPlies = 150;
   for (int game = 0; game < kGames; ++game) {
     const std::string& start = starts[game % starts.size()];
     ASSERT_EQ(b.FEN_To_Board(start), "");
-    std::string position = "fen " + start + " moves";
     for (int ply = 0; ply < kMaxPlies; ++ply) {
+      const std::string fen = chess::WriteFen(gorvel::FenRecordOf(b));
+      const std::string position = "fen " + fen;
+      chess::FenPosition record;
+      ASSERT_EQ(chess::ReadFen(fen, record), "") << fen;
+      copy.board.SetUp(gorvel::SetupOf(record));
+      ASSERT_EQ(chess::WriteFen(gorvel::FenRecordOf(copy.board)), fen);
+      ASSERT_EQ(gorveltest::Texts(gorveltest::LegalMoves(copy.board)).size(), gorveltest::LegalMoves(b).size()) << fen;
       const auto ours = gorveltest::Texts(gorveltest::LegalMoves(b));
       const std::set<std::string> ourSet(ours.begin(), ours.end());
       ASSERT_EQ(ourSet.size(), ours.size()) << position;
@@ -50,7 +60,6 @@ TEST(GorvelOracle, LegalMovesOfRandomGamesMatch) {
       const std::string& pick = ours[rng() % ours.size()];
       const gorvel::Move m = b.FindMoveOnBoard(pick);
       ASSERT_TRUE(b.MakeMove(m)) << position << " " << pick;
-      position += " " + pick;
     }
   }
 }
