@@ -86,7 +86,7 @@ std::string Board::FEN_To_Board(const std::string& fen) {
   BoardSetup setup;
   int counter = 0;
   for (char ch : fields[0]) {
-    if (ch >= '1' && ch <= '8') {
+    if (ch >= '0' && ch <= '9') {
       counter += ch - '0';
     } else if (ch == '/') {
     } else if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
