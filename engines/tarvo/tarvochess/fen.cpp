@@ -190,9 +190,8 @@ bool TarvoChess::board_init_list(board_t& board) {
     for (const i64 square : square_from_64) {
       if (board.square[U(square)] != pawn) continue;
       const i64 rank = SQUARE_RANK(square);
-      if (rank == 4 || rank == 11) error = true;
-      if (pn >= 8) {
-        error = true;
+      if (rank == 4 || rank == 11 || pn >= 8) error = true;
+      if (pn >= 16) {
         fen_board_usable = false;
         continue;
       }

@@ -140,7 +140,8 @@ struct board_t {
   std::array<i64, 256> list_pos{};
   std::array<std::array<i64, 17>, 2> piece_list{};
   std::array<i64, 2> piece_count{};
-  std::array<std::array<i64, 9>, 2> pawn_list{};
+  // 16 men a side may all be pawns in a set-up position; games hold 8.
+  std::array<std::array<i64, 17>, 2> pawn_list{};
   std::array<i64, 2> pawn_count{};
   i64 total_count = 0;
   std::array<i64, 12> kind_count{};

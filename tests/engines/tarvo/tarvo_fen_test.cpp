@@ -102,11 +102,13 @@ TEST(TarvoFen, ABoardTheListsCannotHoldLeavesThePositionAsItWas) {
   board_t board = FromFen(t, kKiwipete);
   const board_t before = board;
   for (const char* fen : {"8/8/8/8/8/8/8/8 w - - 0 1", "QQQQQQQQ/QQQQQQQQ/QQQk4/8/8/8/8/4K3 w - - 0 1",
-                          "4k3/8/8/8/8/PPPPPPPP/P7/4K3 w - - 0 1", "4k3/8/8"}) {
+                          "4k3/8/8"}) {
     t.board_from_fen(board, fen);
     EXPECT_TRUE(board == before) << fen;
   }
-  // Two kings of a side are reported but usable: the lists hold them.
+  // Reported but usable: the lists hold two kings of a side, or nine pawns.
+  t.board_from_fen(board, "4k3/8/8/8/8/PPPPPPPP/P7/4K3 w - - 0 1");
+  EXPECT_EQ(board.pawn_count[0], 9);
   t.board_from_fen(board, "4k3/8/8/8/8/8/8/3KK3 w - - 0 1");
   EXPECT_EQ(board.piece_count[0], 2);
   list_t list;
