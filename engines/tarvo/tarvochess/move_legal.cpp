@@ -1,5 +1,7 @@
 // Legality filters applied to pseudo-legal moves, and the tests that tell
 // whether a stored move (table move, killer) fits the current position.
+#include <array>
+
 #include "tarvo_chess.h"
 
 namespace tarvo {
@@ -27,10 +29,40 @@ bool TarvoChess::pseudo_is_legal(i64 move, board_t& board) {
 }
 
 void TarvoChess::list_filter(list_t& list, board_t& board) {
+  // The pinned men, found once from the enemy sliders on lines through the
+  // king; most positions have none.
+  const i64 me = board.turn;
+  const i64 king = KING_POS(board, me);
+  std::array<i64, 8> pinned{};
+  std::size_t pinned_nb = 0;
+  const auto& enemies = board.piece_list[U(COLOUR_OPP(me))];
+  for (std::size_t i = 1; enemies[i] != 0; ++i) {
+    const i64 from = enemies[i];
+    const i64 piece = board.square[U(from)];
+    if (!PIECE_IS_SLIDER(piece) || !PSEUDO_ATTACK(piece, king - from)) continue;
+    const i64 inc = DELTA_INC_LINE(from - king);
+    i64 sq = king + inc;
+    while (board.square[U(sq)] == Empty) sq += inc;
+    if (!COLOUR_IS(board.square[U(sq)], me)) continue;
+    const i64 blocker = sq;
+    for (sq += inc; board.square[U(sq)] == Empty; sq += inc) {
+    }
+    if (sq == from && pinned_nb < pinned.size()) pinned[pinned_nb++] = blocker;
+  }
+
   i64 kept = 0;
   for (i64 i = 0; i < list.size; ++i) {
     const i64 move = list.move[U(i)];
-    if (!pseudo_is_legal(move, board)) continue;
+    const i64 from = MOVE_FROM(move);
+    bool legal;
+    if (from == king || MOVE_IS_EN_PASSANT(move)) {
+      legal = pseudo_is_legal(move, board);
+    } else {
+      legal = true;
+      for (std::size_t p = 0; p < pinned_nb; ++p)
+        if (pinned[p] == from) legal = DELTA_INC_LINE(king - from) == DELTA_INC_LINE(king - MOVE_TO(move));
+    }
+    if (!legal) continue;
     list.move[U(kept)] = move;
     list.value[U(kept)] = list.value[U(i)];
     ++kept;

@@ -124,13 +124,17 @@ constexpr bool move_is_under_promote(i64 move) { return MOVE_IS_PROMOTE(move) &&
 // side, one king) yields at most 15 x 27 + 8 + 4 moves.
 inline constexpr i64 ListSize = 420;
 
+// Entries from `size` on are left unset: a list is made at every node.
 struct list_t {
   i64 size = 0;
-  std::array<i64, ListSize> move{};
-  std::array<i64, ListSize> value{};
+  std::array<i64, ListSize> move;
+  std::array<i64, ListSize> value;
 };
 
-inline void LIST_ADD(list_t& list, i64 move) { list.move[static_cast<std::size_t>(list.size++)] = move; }
+inline void LIST_ADD(list_t& list, i64 move) {
+  list.move[static_cast<std::size_t>(list.size)] = move;
+  list.value[static_cast<std::size_t>(list.size++)] = 0;
+}
 inline void LIST_CLEAR(list_t& list) { list.size = 0; }
 
 inline constexpr i64 KeyStackSize = 4096;
