@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -210,7 +211,8 @@ class TarvoChess {
   i64 move_from_string(std::string_view text, const board_t& board) const;
 
   // ---- perft ---------------------------------------------------------------------
-  i64 perft(board_t& board, i64 depth);
+  // With `stop` raised the count ends early and is incomplete.
+  i64 perft(board_t& board, i64 depth, const std::atomic<bool>* stop = nullptr);
 
 
   // ---- material and pawn tables ---------------------------------------------
