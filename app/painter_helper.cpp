@@ -96,7 +96,9 @@ std::string PainterHelper::askActiveEngine() {
   EngineAdapter* adapter = activeAdapter();
   std::string answer = adapter->Calculate(humanWhite);
   const bool computed = adapter->thinkCnt == 0;
-  const bool rejected = activeEngine == 3 && answer.size() >= 4 && !Zaz->areMovesOk(answer);
+  // Engines 2 and 3 keep boards of their own; a move the referee refuses
+  // means that board lost step with the game.
+  const bool rejected = activeEngine != 1 && answer.size() >= 4 && !Zaz->areMovesOk(answer);
   // The computing call came back without a move although the game is not
   // over: asking the same engine again would keep the taps locked for ever.
   const bool noMove = answer == "*" && computed;

@@ -161,11 +161,16 @@ TEST_F(ControllerTest, TakeBackAtTheStartChangesNothingButPauses) {
   EXPECT_EQ(game->waitCnt, 10);
 }
 
-TEST_F(ControllerTest, RejectedEngineThreeMoveHandsTheTurnToEngineOne) {
-  tapButton(4);
+// Engines 2 and 3 (buttons 3 and 4) alike.
+class RejectedAnswerTest : public ControllerTest, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(RejectedAnswerTest, ARefusedEngineMoveHandsTheTurnToEngineOne) {
+  const std::int64_t engine = GetParam();
+  FakeEngine* fake = engine == 2 ? tarvo : gorvel;
+  tapButton(engine + 1);
   ticks(20 + 15);
   humanPlaysE2E4();
-  gorvel->answers.push_back("e7e4");  // not legal for the referee
+  fake->answers.push_back("e7e4");  // not legal for the referee
   ticks(2);
   EXPECT_EQ(count("Zaz.Calculate"), 0);
   ticks(1);
@@ -177,8 +182,10 @@ TEST_F(ControllerTest, RejectedEngineThreeMoveHandsTheTurnToEngineOne) {
   referee->answers().push_back("e7e5");
   ticks(2);
   EXPECT_EQ(game->animFrom, e7);
-  EXPECT_EQ(count("Gorvel.Calculate"), 3) << "engine 3 is not asked again";
+  EXPECT_EQ(fake->calculateCalls, 3) << "the engine is not asked again";
 }
+
+INSTANTIATE_TEST_SUITE_P(EnginesTwoAndThree, RejectedAnswerTest, ::testing::Values(2, 3));
 
 TEST_F(ControllerTest, AnEngineWhoseComputingCallFindsNothingGivesWayToEngineOne) {
   tapButton(3);
