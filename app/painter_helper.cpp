@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engines/gorvel/gorvel_engine.h"
+#include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
 
 namespace {
@@ -18,7 +19,11 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 
 // Members are built in declaration order: engine 1, then 2, then 3.
 PainterHelper::PainterHelper()
-    : Zaz(std::make_unique<ZazEngine>()), Gorvel(std::make_unique<GorvelEngine>()), sqDatas(64), btDatas(8) {}
+    : Zaz(std::make_unique<ZazEngine>()),
+      Tarvo(std::make_unique<TarvoEngine>()),
+      Gorvel(std::make_unique<GorvelEngine>()),
+      sqDatas(64),
+      btDatas(8) {}
 
 PainterHelper::PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
                              std::unique_ptr<EngineAdapter> gorvel)

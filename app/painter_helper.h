@@ -19,7 +19,7 @@ class PainterHelper {
  public:
   using i64 = std::int64_t;
 
-  // The shipped game: engine 1, then engines 2 (when it exists) and 3.
+  // The shipped game: engines 1, 2 and 3.
   PainterHelper();
   // Any adapters (tests). `tarvo` and `gorvel` may be null: their buttons
   // then select engine 1.

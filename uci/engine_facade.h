@@ -54,6 +54,7 @@ i64 TimeForMove(i64 remainingMs, i64 incMs, i64 movestogo);
 // One line of search progress, already in UCI units.
 struct SearchInfo {
   i64 depth = 0;
+  i64 seldepth = 0;  // 0: not reported
   bool mate = false;
   i64 score = 0;  // centipawns, or moves to mate (negative: being mated)
   i64 nodes = 0;
@@ -67,6 +68,7 @@ struct OptionSpec {
   std::string defaultValue;
   i64 min = 0;
   i64 max = 0;
+  std::vector<std::string> vars;  // the values of a combo
 };
 
 // The engine behind the front end, one object per engine, made by the

@@ -1,6 +1,7 @@
 #include "uci/engine_registry.h"
 
 #include "engines/gorvel/gorvel_facade.h"
+#include "engines/tarvo/tarvo_facade.h"
 #include "engines/zaz/zaz_facade.h"
 
 namespace uci {
@@ -10,7 +11,7 @@ namespace uci {
 const std::vector<EngineEntry>& Engines() {
   static const std::vector<EngineEntry> engines = {
       {"zaz", "engine 1", MakeZazFacade},
-      {"tarvo", "engine 2", nullptr},
+      {"tarvo", "engine 2", MakeTarvoFacade},
       {"gorvel", "engine 3", MakeGorvelFacade},
   };
   return engines;

@@ -66,7 +66,9 @@ std::string Join(const std::vector<std::string>& t, std::size_t from, std::size_
 
 std::string InfoLine(const SearchInfo& i) {
   std::ostringstream s;
-  s << "info depth " << i.depth << " score " << (i.mate ? "mate " : "cp ") << i.score << " nodes " << i.nodes
+  s << "info depth " << i.depth;
+  if (i.seldepth > 0) s << " seldepth " << i.seldepth;
+  s << " score " << (i.mate ? "mate " : "cp ") << i.score << " nodes " << i.nodes
     << " nps " << i.nodes * 1000 / std::max<i64>(i.timeMs, 1) << " time " << i.timeMs;
   if (!i.pv.empty()) {
     s << " pv";
@@ -167,6 +169,7 @@ void Session::Uci() {
     std::string s = "option name " + o.name + " type " + o.type;
     if (o.type != "button") s += " default " + o.defaultValue;
     if (o.type == "spin") s += " min " + std::to_string(o.min) + " max " + std::to_string(o.max);
+    for (const std::string& v : o.vars) s += " var " + v;
     Emit(s);
   }
   Emit("uciok");

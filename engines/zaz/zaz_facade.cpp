@@ -85,7 +85,7 @@ class ZazFacade final : public ThreadedFacade {
   std::string Name() const override { return "Brelo ZAZ"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
 
-  std::vector<OptionSpec> Options() const override { return {{"OwnBook", "check", "false", 0, 0}}; }
+  std::vector<OptionSpec> Options() const override { return {{"OwnBook", "check", "false", 0, 0, {}}}; }
 
   // Option names and check values are not case-sensitive in the protocol.
   std::string SetOption(const std::string& name, const std::string& value) override {

@@ -4,6 +4,7 @@
 
 #include "app/painter_helper.h"
 #include "engines/gorvel/gorvel_engine.h"
+#include "engines/tarvo/tarvo_engine.h"
 
 namespace {
 
@@ -13,8 +14,12 @@ class ShippedGame : public ::testing::Test {
     for (std::int64_t i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
     for (std::int64_t slot = 0; slot < 8; ++slot) game.saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
     gorvel().engine.SetLog([](const std::string&) {});
+    // Engine 2's clock runs 50 ms a reading: its 4-second search ends at once.
+    tarvo().Fru.clock = [this] { return tarvoNow += 50'000; };
+    tarvo().Fru.console = [](std::string_view) {};
   }
   GorvelEngine& gorvel() { return static_cast<GorvelEngine&>(*game.Gorvel); }
+  TarvoEngine& tarvo() { return static_cast<TarvoEngine&>(*game.Tarvo); }
   void ticks(int n) {
     for (int i = 0; i < n; ++i) game.gameloop();
   }
@@ -37,6 +42,7 @@ class ShippedGame : public ::testing::Test {
   }
 
   PainterHelper game;
+  std::int64_t tarvoNow = 0;
 };
 
 TEST_F(ShippedGame, EngineThreeAnswersFromItsBookThenBySearch) {
@@ -52,6 +58,27 @@ TEST_F(ShippedGame, EngineThreeAnswersFromItsBookThenBySearch) {
   EXPECT_EQ(game.activeEngine, 3) << "the referee accepted " << reply;
   EXPECT_EQ(gorvel().movesStr, "e2e4c7c5a2a3" + reply);
   EXPECT_EQ(gorvel().ss.depthReached, 3);
+}
+
+TEST_F(ShippedGame, EngineTwoAnswersFromItsListThenBySearch) {
+  tapButton(3);
+  EXPECT_EQ(game.activeEngine, 2);
+  EXPECT_EQ(game.Tarvo->pickCnt, 20);
+  ticks(20 + 15);
+  HumanPlays(12, 28);
+  const std::string first = EngineReplies();
+  EXPECT_EQ(tarvo().Fru.search_current.node_nb, 0) << "the list answers " << first;
+  HumanPlays(11, 27);
+  ticks(1);
+  EXPECT_GT(game.Tarvo->thinkCnt, 0) << "the lamp lights while it counts down";
+  ticks(1);
+  const std::string before = game.Zaz->movesStr;
+  ticks(1);
+  EXPECT_EQ(game.activeEngine, 2);
+  EXPECT_GT(tarvo().Fru.search_current.node_nb, 0) << "the second answer is searched";
+  EXPECT_EQ(game.animCnt, 10);
+  ticks(10 + 15);
+  EXPECT_EQ(tarvo().movesStr, "e2e4 " + first.substr(0, 4) + " d2d4 " + game.Zaz->movesStr.substr(before.size(), 4) + " ");
 }
 
 TEST_F(ShippedGame, TheRefereeTakesOverWhenEngineThreeIsOutOfStep) {

@@ -21,6 +21,7 @@ using uci::i64;
 // The engine's "Nodes searched" of a plain bench.
 const std::map<std::string, i64> kPinnedBench = {
     {"zaz", 21119317},
+    {"tarvo", 4050153},
 };
 
 // Enough for every engine under the sanitizers.

@@ -363,14 +363,9 @@ TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
   EXPECT_EQ(out.lines, expected);
 }
 
-TEST(Registry, NamesEnginesAndRefusesTheOthers) {
+TEST(Registry, NamesEnginesAndRefusesUnknownOnes) {
   std::string error;
-  EXPECT_NE(uci::MakeEngine("zaz", error), nullptr);
-  EXPECT_NE(uci::MakeEngine("gorvel", error), nullptr);
-  for (const char* name : {"tarvo"}) {
-    EXPECT_EQ(uci::MakeEngine(name, error), nullptr);
-    EXPECT_EQ(error, std::string("engine '") + name + "' is not built yet");
-  }
+  for (const char* name : {"zaz", "tarvo", "gorvel"}) EXPECT_NE(uci::MakeEngine(name, error), nullptr) << name;
   EXPECT_EQ(uci::MakeEngine("stockfish", error), nullptr);
   EXPECT_NE(error.find("unknown engine 'stockfish'"), std::string::npos);
 }

@@ -124,8 +124,8 @@ class CommandLine(unittest.TestCase):
     def run_uci(self, *args):
         return subprocess.run([BINARY, *args], input="", capture_output=True, text=True, timeout=10)
 
-    def test_engines_not_built_and_unknown(self):
-        for name, text in (("tarvo", "not built yet"), ("nosuch", "unknown engine")):
+    def test_unknown_engine(self):
+        for name, text in (("nosuch", "unknown engine"),):
             with self.subTest(engine=name):
                 r = self.run_uci("--engine", name)
                 self.assertEqual(r.returncode, 2)
@@ -143,6 +143,7 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(r.returncode, 0)
         self.assertIn("--engine", r.stdout)
         self.assertEqual(self.run_uci("--engine=zaz").returncode, 0)
+        self.assertEqual(self.run_uci("--engine=tarvo").returncode, 0)
         self.assertEqual(self.run_uci("--engine=gorvel").returncode, 0)
         self.assertEqual(self.run_uci("--bogus").returncode, 2)
 

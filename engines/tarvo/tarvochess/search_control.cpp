@@ -109,6 +109,8 @@ void TarvoChess::search_check() {
   if (input.time_is_limited && time >= input.time_limit_1 && !root.bad_1 && !root.bad_2 && root.move_pos == 0) {
     root.flag = true;
   }
+  if (stop_request != nullptr && stop_request->load(std::memory_order_relaxed)) search_info.stop = true;
+  if (node_limit > 0 && search_current.node_nb >= node_limit) search_info.stop = true;
   if (search_info.can_stop && ((root.flag && !input.infinite) || search_info.stop)) search_stop = true;
 }
 

@@ -48,6 +48,22 @@ class TarvoChess {
   void inits();
   void setstartpos();
 
+  // ---- command interface ----------------------------------------------------
+  void do_input(std::string_view text);
+  void ClearAll();
+  void parse_position(std::string_view text);
+  void parse_go(std::string_view text);
+  void parse_setoption(std::string_view text);
+  bool randomopening(std::string_view moves);
+  // A game move as the command text gives it, if legal here, else MoveNone;
+  // a pawn reaching the last rank without a letter becomes a queen.
+  i64 game_move_from_string(std::string_view word, board_t& board);
+  static std::string str_after_ok(std::string_view text, std::string_view sep);
+  static std::string str_before_ok(std::string_view text);
+  static bool string_start_with(std::string_view text, std::string_view prefix);
+  static bool string_equal(std::string_view a, std::string_view b);
+  static std::string substr(std::string_view text, std::size_t i);
+
   // Receives every console line, newline included; stdout by default.
   std::function<void(std::string_view)> console;
 
@@ -329,6 +345,10 @@ class TarvoChess {
   search_best_t search_best;
   // Raised by search_check; every active search call then returns at once.
   bool search_stop = false;
+  // A front end's stop and node limit, read by search_check; the game sets
+  // neither.
+  const std::atomic<bool>* stop_request = nullptr;
+  i64 node_limit = 0;
   // Microseconds; the steady clock when unset. Tests inject their own.
   std::function<i64()> clock;
   // The game measures time in whole seconds; a front end may turn it off.

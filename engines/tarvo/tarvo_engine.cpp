@@ -1,0 +1,49 @@
+#include "engines/tarvo/tarvo_engine.h"
+
+#include <ctime>
+#include <random>
+
+namespace {
+
+std::uint64_t PlatformSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+std::int64_t CurrentSecond() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  // A leap second reads as 60; the advance stays within 0..59.
+  return local != nullptr ? local->tm_sec % 60 : 0;
+}
+
+}  // namespace
+
+TarvoEngine::TarvoEngine() : TarvoEngine(PlatformSeed(), 4 * CurrentSecond()) {}
+
+TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(seed, warmup_draws) {}
+
+std::string TarvoEngine::Calculate(bool humanWhite) {
+  const bool whiteToMove = movesStr.size() % 10 == 0;
+  if (humanWhite == whiteToMove) return "";
+  if (thinkCnt == 0) thinkCnt = 3;
+  thinkCnt -= 1;
+  if (thinkCnt != 0) return "*";
+  if (!Fru.randomopening(movesStr)) {
+    Fru.do_input("position moves " + movesStr);
+    Fru.do_input("go movetime 4");
+  }
+  return Fru.answer;
+}
+
+void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to) {
+  // Squares off the board have no name; there is nothing to record.
+  if (from < 0 || from > 63 || to < 0 || to > 63) return;
+  movesStr += sq2at(from) + sq2at(to) + " ";
+}
+
+void TarvoEngine::NewGame() { movesStr = ""; }
+
+std::string TarvoEngine::sq2at(std::int64_t square) {
+  return {static_cast<char>(97 + square % 8), static_cast<char>(49 + square / 8)};
+}

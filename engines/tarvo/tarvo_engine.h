@@ -1,0 +1,27 @@
+// Engine 2's adapter: records the game as coordinate text and, on the
+// engine's turn, answers "*" twice and then a random list move or the move
+// of a search of "position moves ..." and "go movetime 4".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/engine_adapter.h"
+#include "engines/tarvo/tarvochess/tarvo_chess.h"
+
+class TarvoEngine : public EngineAdapter {
+ public:
+  // Seeds the engine from the platform's randomness and advances it by four
+  // draws per second of the current minute.
+  TarvoEngine();
+  // A chosen seed and advance, for tests.
+  TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws);
+
+  std::string Calculate(bool humanWhite) override;
+  void MakeMove(std::int64_t from, std::int64_t to) override;
+  void NewGame() override;
+
+  static std::string sq2at(std::int64_t square);
+
+  tarvo::TarvoChess Fru;
+};

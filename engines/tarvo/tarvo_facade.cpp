@@ -1,0 +1,319 @@
+#include "engines/tarvo/tarvo_facade.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <random>
+
+#include "engines/common/fen_position.h"
+#include "engines/common/move_text.h"
+#include "engines/tarvo/tarvochess/tarvo_chess.h"
+
+namespace uci {
+
+namespace {
+
+using tarvo::board_t;
+using tarvo::list_t;
+using tarvo::TarvoChess;
+
+constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+
+// Game moves on one board leave room on its key stack for the deepest
+// search line.
+constexpr i64 kMaxGamePlies = tarvo::KeyStackSize - 2 * tarvo::HeightMax;
+// The game's own limit.
+constexpr const char* kGameGo = "go movetime 4";
+constexpr i64 kBenchDepth = 8;
+constexpr std::uint64_t kBenchSeed = 12345;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The engine's option list with its kinds and ranges.
+const std::vector<OptionSpec>& TarvoOptions() {
+  static const std::vector<OptionSpec> options = {
+      {"Hash", "spin", "16", 4, 1024, {}},
+      {"Ponder", "check", "false", 0, 0, {}},
+      {"OwnBook", "check", "false", 0, 0, {}},
+      {"BookFile", "string", "book_small.bin", 0, 0, {}},
+      {"nullMove Pruning", "combo", "Fail High", 0, 0, {"Always", "Fail High", "Never"}},
+      {"nullMove Reduction", "spin", "3", 1, 3, {}},
+      {"Verification Search", "combo", "endgame", 0, 0, {"Always", "endgame", "Never"}},
+      {"Verification Reduction", "spin", "5", 1, 6, {}},
+      {"History Pruning", "check", "true", 0, 0, {}},
+      {"History Threshold", "spin", "60", 0, 100, {}},
+      {"Futility Pruning", "check", "false", 0, 0, {}},
+      {"Futility Margin", "spin", "100", 0, 500, {}},
+      {"Delta Pruning", "check", "false", 0, 0, {}},
+      {"Delta Margin", "spin", "50", 0, 500, {}},
+      {"Quiescence Check Plies", "spin", "1", 0, 2, {}},
+      {"Material", "spin", "100", 0, 400, {}},
+      {"Piece Activity", "spin", "100", 0, 400, {}},
+      {"King Safety", "spin", "100", 0, 400, {}},
+      {"Pawn Structure", "spin", "100", 0, 400, {}},
+      {"Passed Pawns", "spin", "100", 0, 400, {}},
+  };
+  return options;
+}
+
+// Options read when the evaluation's tables are built.
+bool ShapesTables(const std::string& name) {
+  return name == "Material" || name == "Piece Activity" || name == "King Safety" || name == "Pawn Structure" ||
+         name == "Passed Pawns";
+}
+
+std::uint64_t PlatformSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+std::int64_t CurrentSecond() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  return local != nullptr ? local->tm_sec % 60 : 0;
+}
+
+class TarvoFacade final : public ThreadedFacade {
+ public:
+  TarvoFacade() : engine_(PlatformSeed(), 4 * CurrentSecond()) {
+    engine_.console = [this](std::string_view text) {
+      std::string line(text);
+      while (!line.empty() && line.back() == '\n') line.pop_back();
+      if (diagnostics_ && !line.empty()) diagnostics_(line);
+    };
+    engine_.inits();
+    SetPosition("", {});
+  }
+
+  // The worker uses engine_; it must end before engine_ goes.
+  ~TarvoFacade() override { Stop(); }
+
+  std::string Name() const override { return "Brelo Tarvo"; }
+  std::string Author() const override { return "the Brelo Chess developers"; }
+
+  std::vector<OptionSpec> Options() const override { return TarvoOptions(); }
+
+  std::string SetOption(const std::string& name, const std::string& value) override {
+    const auto& options = TarvoOptions();
+    const auto it = std::find_if(options.begin(), options.end(),
+                                 [&](const OptionSpec& o) { return Lower(o.name) == Lower(name); });
+    if (it == options.end()) return "unknown option '" + name + "'";
+    const OptionSpec& spec = *it;
+    std::string v = value;
+    if (spec.type == "check") {
+      v = Lower(value);
+      if (v != "true" && v != "false") return spec.name + " takes true or false, not '" + value + "'";
+    } else if (spec.type == "spin") {
+      i64 n = 0;
+      std::size_t used = 0;
+      try {
+        n = std::stoll(value, &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used == 0 || used != value.size() || n < spec.min || n > spec.max)
+        return spec.name + " takes a whole number from " + std::to_string(spec.min) + " to " +
+               std::to_string(spec.max) + ", not '" + value + "'";
+    } else if (spec.type == "combo") {
+      const auto var = std::find_if(spec.vars.begin(), spec.vars.end(),
+                                    [&](const std::string& s) { return Lower(s) == Lower(value); });
+      if (var == spec.vars.end()) return spec.name + " takes one of its listed values, not '" + value + "'";
+      v = *var;
+    }
+    engine_.option_set(spec.name, v);
+    if (spec.name == "Hash") tarvo::trans_alloc(engine_.trans);
+    if (ShapesTables(spec.name)) {
+      // The tables and the board's running sums are built anew.
+      engine_.inits_done = false;
+      engine_.inits();
+      Replay();
+    }
+    return "";
+  }
+
+  void NewGame() override {
+    engine_.ClearAll();
+    SetPosition("", {});
+  }
+
+  std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) override {
+    std::string start = TarvoChess::StartFen;
+    if (!fen.empty()) {
+      chess::FenPosition position;
+      const std::string error = chess::ReadFen(fen, position);
+      if (!error.empty()) return "malformed FEN '" + fen + "': " + error;
+      start = chess::WriteFen(position);
+    }
+    engine_.board_from_fen(trial_, start);
+    for (const std::string& m : moves) {
+      const std::string error = PlayMove(trial_, m);
+      if (!error.empty()) return error;
+    }
+    board_ = trial_;
+    fen_ = start;
+    moves_ = moves;
+    return "";
+  }
+
+  std::string Fen() const override {
+    std::string fen;
+    engine_.board_to_fen(board_, fen, true);
+    return fen;
+  }
+
+  std::string Board() const override {
+    std::string s = "   +---+---+---+---+---+---+---+---+\n";
+    for (i64 rank = 7; rank >= 0; --rank) {
+      s += ' ';
+      s += static_cast<char>('1' + rank);
+      s += " |";
+      for (i64 file = 0; file < 8; ++file) {
+        const i64 piece = board_.square[U(tarvo::SQUARE_MAKE(file + 4, rank + 4))];
+        s += ' ';
+        s += piece == tarvo::Empty ? ' ' : tarvo::piece_12_letters[engine_.p12(piece)];
+        s += " |";
+      }
+      s += "\n   +---+---+---+---+---+---+---+---+\n";
+    }
+    s += "     a   b   c   d   e   f   g   h\n";
+    return s;
+  }
+
+  i64 BenchDepth() const override { return kBenchDepth; }
+
+  // A fresh engine with a fixed seed and no evaluation noise: the same
+  // nodes in every run.
+  i64 BenchSearch(const std::string& fen, i64 depth) override {
+    chess::FenPosition position;
+    if (!chess::ReadFen(fen, position).empty()) return -1;
+    auto bench = std::make_unique<TarvoChess>(kBenchSeed);
+    bench->console = [](std::string_view) {};
+    bench->info_output = [](std::string_view) {};
+    bench->eval_noise = false;
+    bench->inits();
+    bench->board_from_fen(bench->input_board, chess::WriteFen(position));
+    bench->do_input("go depth " + std::to_string(std::clamp<i64>(depth, 1, tarvo::DepthMax - 1)));
+    return bench->search_current.node_nb;
+  }
+
+  void SetDiagnostics(TextSink sink) override { diagnostics_ = std::move(sink); }
+
+ protected:
+  bool WhiteToMove() const override { return board_.turn == tarvo::White; }
+
+  bool PerftBlocking(i64 depth, std::atomic<bool>& stop, const PerftSink& rootMove) override {
+    work_ = board_;
+    list_t list;
+    engine_.gen_legal_moves(list, work_);
+    for (i64 i = 0; i < list.size; ++i) {
+      const i64 move = list.move[U(i)];
+      tarvo::undo_t undo;
+      engine_.move_do(work_, move, undo);
+      const i64 nodes = engine_.perft(work_, depth - 1, &stop);
+      engine_.move_undo(work_, move, undo);
+      if (stop.load()) return false;
+      rootMove(engine_.move_to_string(move), nodes);
+    }
+    return true;
+  }
+
+  std::string SearchBlocking(const SearchLimits& limits, i64 budgetMs, std::atomic<bool>& stop,
+                             const InfoSink& info) override {
+    list_t legal;
+    engine_.gen_legal_moves(legal, board_);
+    if (legal.size == 0) return "";
+
+    TarvoChess::board_copy(engine_.input_board, board_);
+    engine_.input_board.move_number = board_.move_number;
+    engine_.timer_whole_seconds = false;
+    engine_.stop_request = &stop;
+    engine_.node_limit = limits.nodes;
+    i64 reported = -1;
+    engine_.info_output = [&](std::string_view text) {
+      if (!text.starts_with("info depth")) return;
+      reported = engine_.search_current.node_nb;
+      info(Progress());
+    };
+
+    // The engine's own command words: a time in seconds, a depth, or no end.
+    std::string command;
+    if (limits.infinite) {
+      command = "go infinite";
+    } else if (budgetMs > 0) {
+      command = "go movetime " + std::to_string(static_cast<double>(budgetMs) / 1000.0);
+    } else if (limits.depth > 0) {
+      command = "go depth " + std::to_string(std::min<i64>(limits.depth, tarvo::DepthMax - 1));
+    } else if (limits.nodes > 0) {
+      command = "go infinite";
+    } else {
+      command = kGameGo;
+    }
+    engine_.do_input(command);
+    if (engine_.search_current.node_nb != reported && engine_.search_best.move != tarvo::MoveNone) info(Progress());
+
+    engine_.stop_request = nullptr;
+    engine_.node_limit = 0;
+    engine_.info_output = nullptr;
+    engine_.timer_whole_seconds = true;
+    return engine_.search_best.move == tarvo::MoveNone ? engine_.move_to_string(legal.move[0]) : engine_.answer;
+  }
+
+ private:
+  // Plays a coordinate move if it is legal; else says why not.
+  std::string PlayMove(board_t& board, const std::string& text) {
+    if (!chess::WellFormedMoveText(text)) return chess::MalformedMoveError(text);
+    if (board.stack_size >= kMaxGamePlies) return "move list longer than " + std::to_string(kMaxGamePlies) + " plies";
+    list_t list;
+    engine_.gen_legal_moves(list, board);
+    bool promotionWithoutLetter = false;
+    for (i64 i = 0; i < list.size; ++i) {
+      const i64 move = list.move[U(i)];
+      const std::string name = engine_.move_to_string(move);
+      if (name != text) {
+        promotionWithoutLetter = promotionWithoutLetter || (text.size() == 4 && name.substr(0, 4) == text);
+        continue;
+      }
+      tarvo::undo_t undo;
+      engine_.move_do(board, move, undo);
+      if (board.turn == tarvo::White) ++board.move_number;
+      return "";
+    }
+    return chess::IllegalMoveError(text, promotionWithoutLetter);
+  }
+
+  SearchInfo Progress() const {
+    SearchInfo r;
+    r.depth = engine_.search_best.depth;
+    r.seldepth = engine_.search_current.max_depth;
+    r.mate = engine_.search_current.mate != 0;
+    r.score = r.mate ? engine_.search_current.mate : engine_.search_best.value;
+    r.nodes = engine_.search_current.node_nb;
+    r.timeMs = static_cast<i64>(engine_.search_current.time * 1000.0);
+    for (std::size_t i = 0; i < engine_.search_best.pv.size() && engine_.search_best.pv[i] != tarvo::MoveNone; ++i)
+      r.pv.push_back(engine_.move_to_string(engine_.search_best.pv[i]));
+    return r;
+  }
+
+  void Replay() {
+    const std::string fen = fen_;
+    const std::vector<std::string> moves = moves_;
+    SetPosition(fen == TarvoChess::StartFen ? "" : fen, moves);
+  }
+
+  TarvoChess engine_;
+  board_t board_{};  // the current position, history included
+  board_t trial_{};  // a position being set up
+  board_t work_{};   // perft plays its moves here
+  std::string fen_;
+  std::vector<std::string> moves_;
+  TextSink diagnostics_;
+};
+
+}  // namespace
+
+std::unique_ptr<EngineFacade> MakeTarvoFacade() { return std::make_unique<TarvoFacade>(); }
+
+}  // namespace uci

@@ -1,0 +1,139 @@
+// Engine 2 behind the UCI front end: its options, searches, stop and the
+// true counters of its positions, read back as protocol lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "uci/engine_registry.h"
+#include "uci/uci_session.h"
+
+namespace {
+
+class TarvoFrontend : public ::testing::Test {
+ protected:
+  TarvoFrontend() {
+    std::string error;
+    engine_ = uci::MakeEngine("tarvo", error);
+    session_ = std::make_unique<uci::Session>(*engine_, [this](const std::string& line) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(line);
+    });
+  }
+  ~TarvoFrontend() override { session_.reset(); }
+
+  std::vector<std::string> Run(const std::vector<std::string>& commands) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.clear();
+    }
+    for (const std::string& c : commands) session_->Handle(c);
+    engine_->Wait();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+
+  bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  std::unique_ptr<uci::EngineFacade> engine_;
+  std::unique_ptr<uci::Session> session_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(TarvoFrontend, OptionsCarryTheirKindsDefaultsAndRanges) {
+  const auto out = Run({"uci"});
+  EXPECT_EQ(out.front(), "id name Brelo Tarvo");
+  EXPECT_TRUE(Has(out, "option name Hash type spin default 16 min 4 max 1024"));
+  EXPECT_TRUE(Has(out, "option name nullMove Pruning type combo default Fail High var Always var Fail High var Never"));
+  EXPECT_TRUE(Has(out, "option name History Pruning type check default true"));
+  EXPECT_TRUE(Has(out, "option name BookFile type string default book_small.bin"));
+  EXPECT_EQ(out.back(), "uciok");
+}
+
+TEST_F(TarvoFrontend, OptionNamesWithBlanksAreSetAndBadValuesRefused) {
+  struct Case {
+    const char* command;
+    const char* error;  // "" when accepted
+  } cases[] = {
+      {"setoption name History Pruning value false", ""},
+      {"setoption name futility pruning value TRUE", ""},
+      {"setoption name nullMove Pruning value never", ""},
+      {"setoption name Hash value 64", ""},
+      {"setoption name King Safety value 150", ""},
+      {"setoption name Hash value 2", "info string error: Hash takes a whole number from 4 to 1024, not '2'"},
+      {"setoption name Ponder value maybe", "info string error: Ponder takes true or false, not 'maybe'"},
+      {"setoption name Verification Search value sometimes",
+       "info string error: Verification Search takes one of its listed values, not 'sometimes'"},
+      {"setoption name Nonsense value 1", "info string error: unknown option 'Nonsense'"},
+  };
+  for (const auto& c : cases) {
+    const auto out = Run({c.command});
+    if (*c.error == '\0') {
+      EXPECT_TRUE(out.empty()) << c.command << ": " << (out.empty() ? "" : out[0]);
+    } else {
+      ASSERT_EQ(out.size(), 1u) << c.command;
+      EXPECT_EQ(out[0], c.error);
+    }
+  }
+  // The changed weights still search a legal move.
+  const auto out = Run({"position startpos moves e2e4", "go depth 3"});
+  EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+}
+
+TEST_F(TarvoFrontend, SearchReportsScoresAndMovesInUciTerms) {
+  struct Case {
+    const char* fen;
+    int depth;
+    const char* score;     // in the last info line
+    const char* bestmove;  // "" = any move
+  } cases[] = {
+      {"6k1/8/6K1/8/8/8/8/1R6 w - - 0 1", 4, " score mate 1 ", "bestmove b1b8"},
+      {"k7/7p/1K6/8/8/8/8/6R1 b - - 0 1", 4, " score mate -1 ", ""},
+      {"4k3/8/8/8/8/8/8/Q3K3 b - - 0 1", 4, " score cp -", ""},
+      {"2r4k/1P6/8/8/8/8/8/K7 w - - 0 1", 3, " score cp ", "bestmove b7c8q"},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 4, "", "bestmove 0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const auto out = Run({std::string("position fen ") + c.fen, "go depth " + std::to_string(c.depth)});
+    ASSERT_GE(out.size(), 1u);
+    if (*c.score != '\0') {
+      ASSERT_GE(out.size(), 2u);
+      const std::string& info = out[out.size() - 2];
+      EXPECT_NE(info.find(c.score), std::string::npos) << info;
+      for (const char* field : {"info depth ", " seldepth ", " nodes ", " nps ", " time ", " pv "})
+        EXPECT_NE(info.find(field), std::string::npos) << field << " in " << info;
+    }
+    if (*c.bestmove != '\0') {
+      EXPECT_EQ(out.back(), c.bestmove);
+    }
+    EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+  }
+}
+
+TEST_F(TarvoFrontend, StopEndsAnInfiniteSearchWithItsBestMove) {
+  Run({"position startpos moves e2e4 e7e5"});
+  session_->Handle("go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  session_->Handle("stop");
+  engine_->Wait();
+  std::lock_guard<std::mutex> lock(mutex_);
+  ASSERT_FALSE(lines_.empty());
+  EXPECT_EQ(lines_.back().rfind("bestmove ", 0), 0u);
+  EXPECT_EQ(std::count_if(lines_.begin(), lines_.end(), [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }), 1);
+}
+
+TEST_F(TarvoFrontend, TheBoardShowsTheTrueCounters) {
+  EXPECT_EQ(Run({"position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 12 40 moves a1a2 e8e7", "d"}).back(),
+            "Fen: 8/4k3/8/8/8/8/R7/4K3 w - - 14 41");
+}
+
+}  // namespace
