@@ -1,25 +1,8 @@
 #include "engines/tarvo/tarvo_engine.h"
 
-#include <ctime>
-#include <random>
+#include "engines/common/local_second.h"
 
-namespace {
-
-std::uint64_t PlatformSeed() {
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-}
-
-std::int64_t CurrentSecond() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  // A leap second reads as 60; the advance stays within 0..59.
-  return local != nullptr ? local->tm_sec % 60 : 0;
-}
-
-}  // namespace
-
-TarvoEngine::TarvoEngine() : TarvoEngine(PlatformSeed(), 4 * CurrentSecond()) {}
+TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {}
 
 TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(seed, warmup_draws) {}
 

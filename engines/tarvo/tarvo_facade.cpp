@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
-#include <random>
 
 #include "engines/common/fen_position.h"
+#include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
@@ -65,20 +64,9 @@ bool ShapesTables(const std::string& name) {
          name == "Passed Pawns";
 }
 
-std::uint64_t PlatformSeed() {
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-}
-
-std::int64_t CurrentSecond() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  return local != nullptr ? local->tm_sec % 60 : 0;
-}
-
 class TarvoFacade final : public ThreadedFacade {
  public:
-  TarvoFacade() : engine_(PlatformSeed(), 4 * CurrentSecond()) {
+  TarvoFacade() : engine_(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {
     engine_.console = [this](std::string_view text) {
       std::string line(text);
       while (!line.empty() && line.back() == '\n') line.pop_back();

@@ -13,6 +13,12 @@ class TarvoRandom {
  public:
   explicit TarvoRandom(std::uint64_t seed) : engine_(seed) {}
 
+  // A seed from the platform's randomness, for play.
+  static std::uint64_t PlatformSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  }
+
   // Uniform integer in 0..range-1.
   std::int64_t Next(std::int64_t range) {
     if (source) return source(range);
