@@ -6,7 +6,9 @@ screenshots: the pawn left e2 and stands on e4, the status image changed,
 engine 1 answered with a move. Then presses New game and checks that the
 board turned. With --screenshot PATH it also saves the starting screen.
 With --engine3 it selects engine 3 instead, which answers 1.e4 from its book
-with c7c5 and 2.a3 by its search.
+with c7c5 and 2.a3 by its search. With --engine2 it selects engine 2, which
+answers 1.e4 from its list and 2.d4 by a search of about 4 s, its lamp lit
+meanwhile, and engine 1 never answers in its place.
 
 Arguments: the build's bin folder, the window-closing helper.
 """
@@ -332,6 +334,47 @@ def play_engine3(session):
     assert code == 0, f"exit code {code}"
 
 
+def play_engine2(session):
+    window = session.window()
+    shot = lambda: Screen(window)
+    def settled():
+        s = shot()
+        occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
+        return s if all(occupied) else None
+    wait_until("the starting position", settled, 30)
+    lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(3))), 10)
+    lit = lambda s: brightness(s.region(lamp_rect(3))) > lamp_off + 20
+    session.click(window, centre(button_rect(3)))
+    wait_until("engine 2's lamp", lambda: lit(shot()), 5)
+    wait_until("engine 2's lamp to go out", lambda: not lit(shot()), 10)
+    black_half = (10, 10, 10 + 8 * SQ, 10 + 4 * SQ)
+
+    def reply(human_from, human_to, what, seconds, watch_lamp=False):
+        before = shot().region(black_half)
+        session.click(window, centre(square_rect(human_from)))
+        session.click(window, centre(square_rect(human_to)))
+        if watch_lamp:
+            wait_until("engine 2's lamp while it thinks", lambda: lit(shot()), 5)
+        def answered():
+            s = shot()
+            done = has_piece(s, human_to) and not has_piece(s, human_from)
+            return s if done and s.region(black_half) != before and not lit(s) else None
+        return wait_until(what, answered, seconds)
+
+    reply("e2", "e4", "engine 2's list reply to 1.e4", 15)
+    reply("d2", "d4", "engine 2's searched reply to 2.d4", 30, watch_lamp=True)
+    session.log.flush()
+    def searched():
+        return "Thinking (ShowInfo=false)..." in open(os.path.join(session.work, "game.log")).read()
+    wait_until("engine 2's search on the console", searched, 5)
+    log = open(os.path.join(session.work, "game.log")).read().splitlines()
+    assert not [l for l in log if l.startswith("ev:")], "engine 1 searched in engine 2's place"
+
+    subprocess.run([session.close_window, window], check=True)
+    code = session.game.wait(timeout=20)
+    assert code == 0, f"exit code {code}"
+
+
 def run(session, play_it):
     """Starts the session, plays, reports a failure with the game's output."""
     try:
@@ -362,11 +405,14 @@ def main():
     parser.add_argument("bin_dir")
     parser.add_argument("close_window")
     parser.add_argument("--screenshot", help="save the starting screen here")
+    parser.add_argument("--engine2", action="store_true", help="play against engine 2")
     parser.add_argument("--engine3", action="store_true", help="play against engine 3")
     args = parser.parse_args()
     if missing_tools():
         return SKIP
     session = Session(args.bin_dir, args.close_window)
+    if args.engine2:
+        return run(session, lambda: play_engine2(session))
     if args.engine3:
         return run(session, lambda: play_engine3(session))
     return run(session, lambda: play(session, args.screenshot))
