@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engines/common/board_diagram.h"
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
@@ -153,21 +154,9 @@ class TarvoFacade final : public ThreadedFacade {
   }
 
   std::string Board() const override {
-    std::string s = "   +---+---+---+---+---+---+---+---+\n";
-    for (i64 rank = 7; rank >= 0; --rank) {
-      s += ' ';
-      s += static_cast<char>('1' + rank);
-      s += " |";
-      for (i64 file = 0; file < 8; ++file) {
-        const i64 piece = board_.square[U(tarvo::SQUARE_MAKE(file + 4, rank + 4))];
-        s += ' ';
-        s += piece == tarvo::Empty ? ' ' : tarvo::piece_12_letters[engine_.p12(piece)];
-        s += " |";
-      }
-      s += "\n   +---+---+---+---+---+---+---+---+\n";
-    }
-    s += "     a   b   c   d   e   f   g   h\n";
-    return s;
+    chess::FenPosition position;
+    chess::ReadFen(Fen(), position);
+    return chess::BoardDiagram(position);
   }
 
   i64 BenchDepth() const override { return kBenchDepth; }
