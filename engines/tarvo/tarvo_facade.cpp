@@ -159,6 +159,8 @@ class TarvoFacade final : public ThreadedFacade {
     return chess::BoardDiagram(position);
   }
 
+  std::string Eval() override { return engine_.eval_report(board_); }
+
   i64 BenchDepth() const override { return kBenchDepth; }
 
   // A fresh engine with a fixed seed and no evaluation noise: the same

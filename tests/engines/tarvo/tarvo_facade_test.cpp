@@ -136,4 +136,20 @@ TEST_F(TarvoFrontend, TheBoardShowsTheTrueCounters) {
             "Fen: 8/4k3/8/8/8/8/R7/4K3 w - - 14 41");
 }
 
+TEST_F(TarvoFrontend, EvalShowsEachSidesTermsAndTheScore) {
+  auto out = Run({"position startpos moves e2e4", "eval"});
+  auto starts = [&out](const std::string& prefix) {
+    return std::any_of(out.begin(), out.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  for (const char* term : {"Material", "Piece-square", "Pawns", "Mobility", "King safety", "Passed pawns",
+                           "Patterns", "Draw scale"}) {
+    EXPECT_TRUE(starts(term)) << term;
+  }
+  EXPECT_TRUE(starts("Total: ")) << out.back();
+  EXPECT_NE(out.back().find("for the side to move (Black)"), std::string::npos) << out.back();
+
+  out = Run({"position fen 4k3/8/8/8/8/8/8/3QK1q1 w - - 0 1", "eval"});
+  EXPECT_EQ(out.back(), "Total: 0 cp for White, 0 cp for the side to move (White)");
+}
+
 }  // namespace
