@@ -1,9 +1,29 @@
 #include "uci/engine_facade.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 namespace uci {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+OptionSpec OwnBookOption() { return {"OwnBook", "check", "false", 0, 0, {}}; }
+
+std::string SetOwnBook(const std::string& name, const std::string& value, bool& ownBook) {
+  if (Lower(name) != "ownbook") return "unknown option '" + name + "'";
+  const std::string v = Lower(value);
+  if (v != "true" && v != "false") return "OwnBook takes true or false, not '" + value + "'";
+  ownBook = v == "true";
+  return "";
+}
 
 i64 TimeForMove(i64 remainingMs, i64 incMs, i64 movestogo) {
   const i64 remaining = std::clamp<i64>(remainingMs, 0, kMaxClockMs);

@@ -71,6 +71,13 @@ struct OptionSpec {
   std::vector<std::string> vars;  // the values of a combo
 };
 
+// OwnBook, which every engine with an opening book offers (off by default).
+OptionSpec OwnBookOption();
+// Sets `ownBook` when `name` is OwnBook and `value` true or false; names and
+// check values are not case-sensitive in the protocol. Empty on success,
+// else what was wrong (any other name is an unknown option).
+std::string SetOwnBook(const std::string& name, const std::string& value, bool& ownBook);
+
 // The engine behind the front end, one object per engine, made by the
 // registry. Everything except Go/Perft/Stop/Wait/Searching is called only
 // while no search or perft runs (the session stops one first), on the

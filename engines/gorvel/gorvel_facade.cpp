@@ -1,17 +1,25 @@
 #include "engines/gorvel/gorvel_facade.h"
 
+#include <chrono>
 #include <memory>
 
 #include "engines/common/board_diagram.h"
 #include "engines/common/fen_position.h"
+#include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
 #include "engines/gorvel/gorvelchess/engine.h"
 #include "engines/gorvel/gorvelchess/fen_record.h"
 #include "engines/gorvel/gorvelchess/perft.h"
+#include "engines/gorvel/gorvel_uci_search.h"
 
 namespace uci {
 
 namespace {
+
+i64 SteadyMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // Plays a coordinate move if it is legal; else says why not. A promotion
 // needs its letter: the protocol always writes one.
@@ -36,6 +44,9 @@ std::string PlayMove(gorvel::Board& board, const std::string& text) {
 class GorvelFacade final : public ThreadedFacade {
  public:
   GorvelFacade() : engine_(std::make_unique<gorvel::Engine>()) {
+    engine_->searchMove.clock = SteadyMicros;
+    // As in the game: the seconds of the local time vary the noise.
+    engine_->rnd.Advance(4 * chess::LocalSecond());
     engine_->SetLog([this](const std::string& line) {
       if (diagnostics_) diagnostics_(line);
     });
@@ -46,12 +57,16 @@ class GorvelFacade final : public ThreadedFacade {
 
   std::string Name() const override { return "Brelo Gorvel"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
-  std::vector<OptionSpec> Options() const override { return {}; }
-  std::string SetOption(const std::string& name, const std::string&) override {
-    return "unknown option '" + name + "'";
+  std::vector<OptionSpec> Options() const override { return {OwnBookOption()}; }
+  std::string SetOption(const std::string& name, const std::string& value) override {
+    return SetOwnBook(name, value, search_.ownBook);
   }
 
-  void NewGame() override { engine_->SetupBoard(); }
+  void NewGame() override {
+    engine_->SetupBoard();
+    fromStart_ = true;
+    bookLine_.clear();
+  }
 
   std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) override {
     gorvel::Board& board = engine_->board;
@@ -67,23 +82,26 @@ class GorvelFacade final : public ThreadedFacade {
       board.FEN_To_Board();
     else
       board.SetUp(gorvel::SetupOf(position));
+    std::string line;
     for (const std::string& m : moves) {
       const std::string error = PlayMove(board, m);
       if (!error.empty()) {
         board = saved;
         return error;
       }
+      line += m.substr(0, 4);
     }
+    // The book knows games from the initial position only.
+    fromStart_ = fen.empty();
+    bookLine_ = line;
     return "";
   }
 
   std::string Fen() const override { return chess::WriteFen(gorvel::FenRecordOf(engine_->board)); }
   std::string Board() const override { return chess::BoardDiagram(gorvel::FenRecordOf(engine_->board)); }
 
-  // Searching comes with the engine's search behind this facade.
-  bool CanSearch() const override { return false; }
-  i64 BenchDepth() const override { return 0; }
-  i64 BenchSearch(const std::string&, i64) override { return -1; }
+  i64 BenchDepth() const override { return GorvelUciSearch::kBenchDepth; }
+  i64 BenchSearch(const std::string& fen, i64 depth) override { return search_.BenchSearch(fen, depth); }
 
   void SetDiagnostics(TextSink sink) override { diagnostics_ = std::move(sink); }
 
@@ -97,10 +115,16 @@ class GorvelFacade final : public ThreadedFacade {
     return !stop.load();
   }
 
-  std::string SearchBlocking(const SearchLimits&, i64, std::atomic<bool>&, const InfoSink&) override { return ""; }
+  std::string SearchBlocking(const SearchLimits& limits, i64 budgetMs, std::atomic<bool>& stop,
+                             const InfoSink& info) override {
+    return search_.Search(*engine_, fromStart_ ? &bookLine_ : nullptr, limits, budgetMs, stop, info);
+  }
 
  private:
   std::unique_ptr<gorvel::Engine> engine_;
+  GorvelUciSearch search_;
+  bool fromStart_ = true;
+  std::string bookLine_;  // the moves from the initial position, as the book reads them
   TextSink diagnostics_;
 };
 

@@ -16,11 +16,11 @@ constexpr i64 kNoSecondsLimit = 1000LL * 3600 * 24 * 365;
 constexpr std::uint64_t kBenchSeed = 12345;
 
 struct Settings {
-  i64 maxDepth, maxQDepth, thinkSeconds, maxThinkSeconds, moveTimeMicros;
+  i64 maxDepth, maxQDepth, thinkSeconds, maxThinkSeconds, moveTimeMicros, nodeLimit;
 };
 
 Settings Save(const gorvel::SearchMove& s) {
-  return {s.maxDepth, s.maxQDepth, s.thinkSeconds, s.maxThinkSeconds, s.moveTimeMicros};
+  return {s.maxDepth, s.maxQDepth, s.thinkSeconds, s.maxThinkSeconds, s.moveTimeMicros, s.nodeLimit};
 }
 
 void Restore(gorvel::SearchMove& s, const Settings& saved) {
@@ -29,11 +29,44 @@ void Restore(gorvel::SearchMove& s, const Settings& saved) {
   s.thinkSeconds = saved.thinkSeconds;
   s.maxThinkSeconds = saved.maxThinkSeconds;
   s.moveTimeMicros = saved.moveTimeMicros;
+  s.nodeLimit = saved.nodeLimit;
   s.stopRequest = nullptr;
   s.onIteration = nullptr;
 }
 
 bool IsMove(const gorvel::Move& m) { return m.moveType != gorvel::NoMoveKind && m.fromSquare != m.toSquare; }
+
+bool IsLegal(gorvel::Board& board, const gorvel::Move& m) {
+  const bool legal = board.MakeMove(m);
+  board.UnMakeMove(m);
+  return legal;
+}
+
+// The first legal move in generation order; NoMove when there is none.
+gorvel::Move FirstLegalMove(gorvel::Board& board) {
+  gorvel::MoveList list;
+  board.moveGenerator->GenerateMoves(list);
+  for (const gorvel::Move& m : list) {
+    if (IsLegal(board, m)) return m;
+  }
+  return gorvel::MoveDo::NoMove;
+}
+
+bool SameMove(const gorvel::Move& a, const gorvel::Move& b) {
+  return a.fromSquare == b.fromSquare && a.toSquare == b.toSquare && a.moveType == b.moveType;
+}
+
+// Whether `m` is one of the position's legal moves (a line slot left from
+// an earlier search may not be).
+bool IsLegalHere(gorvel::Board& board, const gorvel::Move& m) {
+  if (!IsMove(m)) return false;
+  gorvel::MoveList list;
+  board.moveGenerator->GenerateMoves(list);
+  for (const gorvel::Move& g : list) {
+    if (SameMove(g, m)) return IsLegal(board, g);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -65,19 +98,19 @@ std::string GorvelUciSearch::Search(gorvel::Engine& engine, const std::string* b
     // The book knows only the game's moves; its candidate is checked here.
     if (answer.size() >= 4) {
       const gorvel::Move m = engine.board.FindMoveOnBoard(answer.substr(0, 4));
-      if (IsMove(m)) {
-        const bool legal = engine.board.MakeMove(m);
-        engine.board.UnMakeMove(m);
-        if (legal) return gorvel::MoveText(m);
-      }
+      if (IsMove(m) && IsLegal(engine.board, m)) return gorvel::MoveText(m);
     }
   }
+  // Mate or stalemate on the board: nothing to search.
+  const gorvel::Move fallback = FirstLegalMove(engine.board);
+  if (!IsMove(fallback)) return "";
   gorvel::SearchMove& s = engine.searchMove;
   const Settings saved = Save(s);
   if (!limits.Unlimited()) {
     s.maxDepth = std::clamp<i64>(limits.depth > 0 ? limits.depth : kUnlimitedDepth, 1, kUnlimitedDepth);
     s.thinkSeconds = s.maxThinkSeconds = kNoSecondsLimit;
     s.moveTimeMicros = budgetMs > 0 ? budgetMs * 1000 : 0;
+    s.nodeLimit = limits.nodes;
   }
   s.stopRequest = &stop;
   i64 reportedNodes = -1;
@@ -88,19 +121,21 @@ std::string GorvelUciSearch::Search(gorvel::Engine& engine, const std::string* b
     info(Progress(r));
   };
   s.FindBestMove();
-  const gorvel::Move best = s.pvTable[0][0];
+  const gorvel::Move found = s.pvTable[0][0];
+  const gorvel::Move best = IsLegalHere(engine.board, found) ? found : fallback;
   // A search cut short inside an iteration may still have found a better move.
-  if (s.nodes + s.qNodes != reportedNodes && IsMove(best)) {
+  if (s.nodes + s.qNodes != reportedNodes) {
     gorvel::IterationReport last;
     last.depth = std::max<i64>(completed, 1);
     last.score = s.board->colorToMove == gorvel::Black ? -s.bestScore : s.bestScore;
     last.nodes = s.nodes + s.qNodes;
     last.elapsedMicros = s.clock() - s.startTime;
     last.line.assign(s.pvTable[0].begin(), s.pvTable[0].begin() + std::max<i64>(s.pvLength[0], 1));
+    if (!SameMove(last.line.front(), best)) last.line = {best};
     info(Progress(last));
   }
   Restore(s, saved);
-  return IsMove(best) ? gorvel::MoveText(best) : "";
+  return gorvel::MoveText(best);
 }
 
 i64 GorvelUciSearch::BenchSearch(const std::string& fen, i64 depth) {

@@ -39,11 +39,6 @@ bool IsPromotion(const zaz::MOVETYPE& m) {
   return m.special && m.movpiece >= zaz::QUEEN && m.movpiece <= zaz::KNIGHT;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Plays a coordinate move if it is legal; else says why not.
 std::string PlayMove(ZAZ& z, const std::string& text) {
   if (!chess::WellFormedMoveText(text)) return chess::MalformedMoveError(text);
@@ -85,17 +80,10 @@ class ZazFacade final : public ThreadedFacade {
   std::string Name() const override { return "Brelo ZAZ"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
 
-  std::vector<OptionSpec> Options() const override { return {{"OwnBook", "check", "false", 0, 0, {}}}; }
+  std::vector<OptionSpec> Options() const override { return {OwnBookOption()}; }
 
-  // Option names and check values are not case-sensitive in the protocol.
   std::string SetOption(const std::string& name, const std::string& value) override {
-    if (Lower(name) == "ownbook") {
-      const std::string v = Lower(value);
-      if (v != "true" && v != "false") return "OwnBook takes true or false, not '" + value + "'";
-      ownBook_ = v == "true";
-      return "";
-    }
-    return "unknown option '" + name + "'";
+    return SetOwnBook(name, value, ownBook_);
   }
 
   void NewGame() override { zaz_.ResetGame(); }

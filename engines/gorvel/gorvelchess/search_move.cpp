@@ -89,6 +89,7 @@ bool SearchMove::IsSearchTimeFinished() {
 }
 
 bool SearchMove::TimeCheck(bool report) {
+  if (nodeLimit > 0 && iterationDepth > 1 && nodes + qNodes >= nodeLimit) abort = true;
   if (++timeCheckCounter > kTimeCheckNodes) {
     timeCheckCounter = 0;
     abort = IsSearchTimeFinished();
@@ -121,6 +122,7 @@ void SearchMove::FindBestMove() {
   bool stored = false;
   for (i64 d = 1; d <= maxDepth; ++d) {
     const i64 iterationStart = Now();
+    iterationDepth = d;
     nullDepth = 0;
     ply = 0;
     rootMoveIndex = -1;

@@ -63,6 +63,8 @@ class SearchMove {
   // the start (0: none), and a stop request polled with the clock.
   i64 moveTimeMicros = 0;
   const std::atomic<bool>* stopRequest = nullptr;
+  // Nodes after which a search stops (0: none); the first iteration completes.
+  i64 nodeLimit = 0;
   // Called after every completed iteration when set.
   std::function<void(const IterationReport&)> onIteration;
 
@@ -90,6 +92,7 @@ class SearchMove {
   std::vector<i64> history;                               // side × from × to
   std::array<i64, 2> historyMax{};
   i64 ply = 0;
+  i64 iterationDepth = 0;  // depth of the iteration in progress
   i64 nullDepth = 0;
   i64 rootColor = 0;
   i64 rootMoveIndex = -1;

@@ -105,9 +105,26 @@ TEST_F(UciSearch, MillisecondBudgetAndStop) {
   EXPECT_FALSE(Go(infinite).empty());
 }
 
-TEST_F(UciSearch, NoMoveGivesNothing) {
+TEST_F(UciSearch, NodeLimitAfterTheFirstIteration) {
+  uci::SearchLimits limits;
+  limits.nodes = 1;
+  EXPECT_FALSE(Go(limits).empty());
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ(infos.front().depth, 1);
+  EXPECT_LT(infos.back().nodes, 1000);
+  limits.nodes = 20000;
+  Go(limits);
+  EXPECT_GE(infos.back().nodes, 20000);
+  EXPECT_LT(infos.back().nodes, 21000);
+  EXPECT_EQ(e.searchMove.nodeLimit, 0);
+}
+
+TEST_F(UciSearch, NoMoveGivesNothingAfterAnEarlierSearch) {
+  EXPECT_FALSE(Go(Depth(2)).empty());
+  // The root line's first slot still holds that search's move.
   Load("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
   EXPECT_EQ(Go(Depth(2)), "");
+  EXPECT_TRUE(infos.empty());
 }
 
 TEST(UciBench, SameNodesEveryRun) {
