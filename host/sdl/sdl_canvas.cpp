@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/common/stroke_bands.h"
 #include "host/sdl/sdl_image.h"
 
 SDL_FRect SdlCanvas::toPixels(const toolkit::Rect& rect) const {
@@ -17,13 +18,7 @@ void SdlCanvas::fillRect(const toolkit::Rect& rect, toolkit::Color color) {
 }
 
 void SdlCanvas::strokeRect(const toolkit::Rect& rect, toolkit::Color color, double strokeWidth) {
-  // Four bands centred on the edges.
-  const double h = strokeWidth / 2;
-  const double l = rect.left - h, t = rect.top - h, r = rect.right + h, b = rect.bottom + h;
-  fillRect({l, t, r, t + strokeWidth}, color);
-  fillRect({l, b - strokeWidth, r, b}, color);
-  fillRect({l, t + strokeWidth, l + strokeWidth, b - strokeWidth}, color);
-  fillRect({r - strokeWidth, t + strokeWidth, r, b - strokeWidth}, color);
+  for (const toolkit::Rect& band : strokeBands(rect, strokeWidth)) fillRect(band, color);
 }
 
 void SdlCanvas::drawImage(const toolkit::Image& image, const toolkit::Rect& dest, double alpha) {

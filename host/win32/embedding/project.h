@@ -1,0 +1,20 @@
+// What the host hands the engine: the paths in its data folder and the
+// program's arguments.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/common/data_folder.h"
+
+struct Project {
+  std::filesystem::path assets;      // the asset bundle: "assets/images/..." lie below it
+  std::filesystem::path icuData;     // text data of the toolkit; the game sets no text
+  std::filesystem::path appLibrary;  // the application library
+  std::vector<std::string> arguments;
+
+  static Project inDataFolder(const std::filesystem::path& data, std::vector<std::string> arguments) {
+    return {data, data / "icudtl.dat", data / kAppLibraryFile, std::move(arguments)};
+  }
+};

@@ -1,0 +1,108 @@
+#include "host/win32/embedding/view.h"
+
+#include <windowsx.h>
+
+#include "host/win32/embedding/monitor_dpi.h"
+
+namespace {
+
+constexpr wchar_t kViewClass[] = L"BRELO_CHESS_VIEW";
+constexpr UINT kFrameMessage = WM_APP + 1;
+// Not named by every SDK: Windows 10 1703 tells children of a DPI change.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
+const wchar_t* viewClass() {
+  static const bool registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kViewClass;
+    return RegisterClassW(&windowClass) != 0;
+  }();
+  return registered ? kViewClass : nullptr;
+}
+
+}  // namespace
+
+View::View(int width, int height, const std::filesystem::path& assets, UiTaskQueue& ui, toolkit::UrlLauncher& links) {
+  if (!gdiplus_.started() || viewClass() == nullptr) return;
+  window_ = CreateWindowExW(0, kViewClass, L"", WS_POPUP | WS_CLIPSIBLINGS, 0, 0, width, height, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  if (window_ == nullptr) return;
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
+  platform_ = std::make_unique<Win32Platform>(window_, assets, ui, links);
+  pacer_ = std::make_unique<FramePacer>(window_, kFrameMessage, FramePacer::displayPeriod(window_));
+}
+
+View::~View() {
+  pacer_.reset();
+  platform_.reset();
+  if (window_ != nullptr) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+LRESULT CALLBACK View::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<View*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || !self->platform_) return DefWindowProcW(window, message, wparam, lparam);
+  return self->handle(message, wparam, lparam);
+}
+
+void View::pointer(UINT message, int x, int y) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      SetCapture(window_);
+      platform_->pointerDown(x, y);
+      break;
+    case WM_MOUSEMOVE:
+      platform_->pointerMove(x, y);
+      break;
+    case WM_LBUTTONUP:
+      if (GetCapture() == window_) ReleaseCapture();
+      platform_->pointerUp(x, y);
+      break;
+  }
+}
+
+LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case kFrameMessage:
+      pacer_->frameTaken();
+      platform_->frame();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window_, &paint);
+      platform_->present(dc);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // every pixel is painted from the frame buffer
+    case WM_SIZE:
+    case kDpiChangedAfterParent:
+      platform_->setDpi(windowDpi(window_));
+      platform_->requestRedraw();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      pointer(message, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      return 0;
+    case WM_POINTERDOWN:
+    case WM_POINTERUPDATE:
+    case WM_POINTERUP: {
+      // Touch and pen: the primary contact acts as the left button.
+      if (!IS_POINTER_PRIMARY_WPARAM(wparam)) return 0;
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ScreenToClient(window_, &at);
+      const UINT as = message == WM_POINTERDOWN ? WM_LBUTTONDOWN : message == WM_POINTERUP ? WM_LBUTTONUP : WM_MOUSEMOVE;
+      pointer(as, at.x, at.y);
+      return 0;
+    }
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}

@@ -1,0 +1,45 @@
+#include "host/win32/embedding/view_controller.h"
+
+#include <cstdio>
+
+ViewController::ViewController(int width, int height, const Project& project)
+    : engine_(std::make_unique<Engine>(project)) {
+  std::string error;
+  if (!engine_->load(error)) {
+    std::fprintf(stderr, "brelo_chess: %s\n", error.c_str());
+    engine_.reset();
+    return;
+  }
+  view_ = std::make_unique<View>(width, height, project.assets, engine_->messenger(), engine_->urlLauncher());
+  const char* failure = !view_->ready()                   ? "cannot draw in the window"
+                        : !engine_->run(view_->platform()) ? "the application did not start"
+                                                           : nullptr;
+  if (failure != nullptr) {
+    std::fprintf(stderr, "brelo_chess: %s\n", failure);
+    view_.reset();
+    engine_.reset();
+  }
+}
+
+ViewController::~ViewController() {
+  // The view's screen is the application's code: it goes before the engine
+  // unloads the library.
+  if (engine_) engine_->stop();
+  view_.reset();
+  engine_.reset();
+}
+
+std::optional<LRESULT> ViewController::handleTopLevelWindowProc(HWND, UINT message, WPARAM, LPARAM) {
+  // The view follows size and DPI through its own messages; a new colour
+  // scheme or system setting only needs a new picture.
+  if ((message == WM_SETTINGCHANGE || message == WM_THEMECHANGED) && view_) view_->platform().requestRedraw();
+  return std::nullopt;
+}
+
+void ViewController::forceRedraw() {
+  if (view_) view_->platform().render();
+}
+
+void ViewController::setNextFrameCallback(std::function<void()> callback) {
+  if (view_) view_->platform().setNextFrameCallback(std::move(callback));
+}

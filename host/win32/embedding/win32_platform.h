@@ -1,0 +1,51 @@
+// The toolkit on Win32 for one view window: frames, drawing into a frame
+// buffer with GDI+, input in window pixels and the services. Runs
+// everything on the UI thread.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "host/common/host_platform.h"
+#include "host/common/ui_task_queue.h"
+#include "host/win32/embedding/frame_buffer.h"
+#include "host/win32/embedding/win32_asset_bundle.h"
+
+class Win32Platform : public HostPlatform {
+ public:
+  Win32Platform(HWND view, std::filesystem::path assets, UiTaskQueue& ui, toolkit::UrlLauncher& links);
+  ~Win32Platform() override;
+
+  toolkit::AssetBundle& assets() override { return *assets_; }
+  toolkit::UrlLauncher& urlLauncher() override { return links_; }
+
+  // One frame: answers from other threads, the clocks, and a new picture
+  // if one was asked for.
+  void frame();
+  // Draws the screen into the frame buffer now and puts it on the window.
+  void render();
+  // Copies the last picture to the window's paint context.
+  void present(HDC dc) const { buffer_.copyTo(dc); }
+  // Runs once, after the next picture has been drawn.
+  void setNextFrameCallback(std::function<void()> callback) { nextFrame_ = std::move(callback); }
+  void setDpi(unsigned dpi);
+
+  // Presses in window pixels.
+  void pointerDown(int x, int y) { press(toLogical(x, y)); }
+  void pointerMove(int x, int y) { move(toLogical(x, y)); }
+  void pointerUp(int x, int y) { release(toLogical(x, y)); }
+
+ private:
+  toolkit::Point toLogical(int x, int y) const { return {x / scale_, y / scale_}; }
+
+  HWND view_;
+  UiTaskQueue& ui_;
+  toolkit::UrlLauncher& links_;
+  std::unique_ptr<Win32AssetBundle> assets_;
+  FrameBuffer buffer_;
+  double scale_ = 1.0;
+  std::function<void()> nextFrame_;
+};
