@@ -40,6 +40,6 @@ TEST(FileUrl, CharactersThatWouldChangeTheAddressArePercentEncoded) {
 
 TEST(FileUrl, ARelativePathIsTakenFromTheCurrentFolder) {
   const std::string url = fileUrl("web/view.html");
-  EXPECT_EQ(url.rfind(rootUrl(), 0), 0u) << url;
+  EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
   EXPECT_EQ(url, fileUrl(std::filesystem::current_path() / "web" / "view.html"));
 }

@@ -1,0 +1,124 @@
+// Decoding and drawing with GDI+: images keep their alpha, the canvas
+// scales logical pixels, fades images and strokes outlines, and the asset
+// bundle hands back nothing but an empty slot for files it cannot use.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "host/win32/embedding/frame_buffer.h"
+#include "host/win32/embedding/gdiplus_canvas.h"
+#include "host/win32/embedding/gdiplus_image.h"
+#include "host/win32/embedding/gdiplus_session.h"
+#include "host/win32/embedding/win32_asset_bundle.h"
+
+namespace {
+
+// 3 x 2 RGBA: opaque red, half-transparent green, transparent; a row of blue.
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d, 0x74, 0x66,
+    0x1a, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
+    0x1f, 0x08, 0x1b, 0x18, 0x20, 0xe0, 0xff, 0x7f, 0x18, 0x06, 0x00, 0x6c, 0xb6, 0x09, 0x78, 0x83,
+    0x0e, 0x5a, 0x5d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+class GdiplusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gdiplus.started());
+    dir = std::filesystem::temp_directory_path() / ("brelo-gdiplus-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(dir / "assets" / "images");
+    std::ofstream(dir / "assets" / "images" / "good.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+    std::ofstream(dir / "assets" / "images" / "corrupt.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not an image";
+    std::ofstream(dir / "outside.png", std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // The colour of one pixel of the buffer as 0xRRGGBB.
+  static unsigned pixel(const FrameBuffer& buffer, int x, int y) {
+    const COLORREF c = GetPixel(buffer.dc(), x, y);
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  }
+
+  GdiplusSession gdiplus;
+  std::filesystem::path dir;
+};
+
+TEST_F(GdiplusTest, DecodedPixelsArePremultipliedAndBadFilesDecodeToNothing) {
+  const DecodedPixels good = decodeImageFile(dir / "assets" / "images" / "good.png");
+  ASSERT_EQ(good.width, 3);
+  ASSERT_EQ(good.height, 2);
+  ASSERT_EQ(good.pixels.size(), 6u);
+  EXPECT_EQ(good.pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(good.pixels[1] >> 24, 0x80u);
+  EXPECT_NEAR(static_cast<int>((good.pixels[1] >> 8) & 0xFF), 0x80, 1) << "green scaled by its alpha";
+  EXPECT_EQ(good.pixels[2], 0u);
+  EXPECT_EQ(good.pixels[3], 0xFF0000FFu);
+  for (const char* bad : {"assets/images/corrupt.png", "assets/images/missing.png", ""})
+    EXPECT_TRUE(decodeImageFile(bad[0] ? dir / bad : std::filesystem::path()).pixels.empty()) << bad;
+}
+
+TEST_F(GdiplusTest, TheCanvasDrawsInLogicalPixelsTimesTheRatio) {
+  FrameBuffer buffer;
+  ASSERT_TRUE(buffer.resize(60, 40));
+  GdiplusImage image(decodeImageFile(dir / "assets" / "images" / "good.png"));
+  {
+    Gdiplus::Graphics graphics(buffer.dc());
+    graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
+    GdiplusCanvas canvas(graphics, 2.0);
+    canvas.fillRect({1, 1, 5, 5}, 0xFFFF0000);
+    canvas.fillRect({1, 1, 5, 5}, 0x800000FF);  // half blue over red
+    canvas.strokeRect({10, 2, 20, 12}, 0xFF00FF00, 2);
+    canvas.drawImage(image, {0, 14, 6, 18}, 1.0);
+    canvas.drawImage(image, {10, 14, 16, 18}, 0.5);
+  }
+  EXPECT_EQ(pixel(buffer, 1, 1), 0x000000u) << "outside the scaled rectangle";
+  const unsigned mixed = pixel(buffer, 5, 5);
+  EXPECT_NEAR(static_cast<int>(mixed >> 16), 0x7F, 2);
+  EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 0x80, 2);
+  EXPECT_EQ(pixel(buffer, 20, 4), 0x00FF00u) << "the outline's top band, centred on the edge";
+  EXPECT_EQ(pixel(buffer, 30, 14), 0x000000u) << "the outline's inside stays empty";
+  // The image, 3 x 2 scaled to 12 x 8 pixels: smoothing blends neighbours,
+  // so only what dominates each corner is certain.
+  const unsigned red = pixel(buffer, 0, 28), clear = pixel(buffer, 11, 28), blue = pixel(buffer, 6, 35);
+  EXPECT_GT(red >> 16, 0xC0u) << std::hex << red;
+  EXPECT_LT(red & 0xFF, 0x40u) << std::hex << red;
+  EXPECT_LT(clear >> 16, 0x40u) << "the transparent corner shows the background: " << std::hex << clear;
+  EXPECT_GT(blue & 0xFF, 0xC0u) << std::hex << blue;
+  const unsigned faded = pixel(buffer, 26, 35);
+  EXPECT_NEAR(static_cast<double>(faded & 0xFF), (blue & 0xFF) / 2.0, 3) << "faded to half";
+}
+
+TEST_F(GdiplusTest, TheBundleDeliversImagesOnTheUiQueueAndNothingForBadPaths) {
+  UiTaskQueue ui;
+  std::map<std::string, toolkit::ImagePtr> results;
+  const char* paths[] = {"assets/images/good.png", "assets/images/corrupt.png", "assets/images/missing.png",
+                         "assets/images/../../outside.png", "C:\\Windows\\win.ini"};
+  {
+    Win32AssetBundle bundle(dir, ui);
+    for (const char* path : paths)
+      bundle.loadImage(path, [&results, path](toolkit::ImagePtr image) { results[path] = std::move(image); });
+    EXPECT_TRUE(results.empty()) << "completions wait for the UI thread";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (results.size() < 5 && std::chrono::steady_clock::now() < deadline) {
+      ui.runPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(bundle.fileUrl("assets/web/view.html").rfind("file:///", 0), 0u);
+  }
+  ASSERT_EQ(results.size(), 5u);
+  ASSERT_NE(results["assets/images/good.png"], nullptr);
+  EXPECT_EQ(results["assets/images/good.png"]->width(), 3);
+  for (const char* path : paths) {
+    if (path == paths[0]) continue;
+    EXPECT_EQ(results[path], nullptr) << path;
+  }
+}
+
+}  // namespace
