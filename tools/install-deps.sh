@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with "test", testing)
-# needs. As root it runs apt-get; otherwise it prints the command to run.
+# Installs the Debian packages that building (with "windows", also the
+# Windows build; with "test", testing both) needs. As root it runs apt-get;
+# otherwise it prints the command to run.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev)
+# The Windows build: the cross compiler and GoogleTest's sources; Wine runs its tests.
+if [[ "${1:-}" == "windows" || "${1:-}" == "test" ]]; then
+  packages+=(g++-mingw-w64-x86-64-posix googletest)
+fi
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang libclang-rt-14-dev)
+  packages+=(wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang libclang-rt-14-dev)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build (build/),
-# once with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
+# once with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/),
+# once cross-built for Windows (build-windows/) with the tests under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -19,6 +20,12 @@ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DBRELO_SANITIZE=ON -DBRELO_
 cmake --build "$root/build-sanitize"
 # The browser tests run no C++ code, and the benches would take minutes here; both ran above.
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE "browser|bench"
+
+# Windows: the program and its tests, run under Wine in one prefix that the
+# first test makes and the others reuse.
+cmake -S "$root" -B "$root/build-windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/tools/cmake/mingw-w64-x86_64.cmake"
+cmake --build "$root/build-windows"
+ctest --test-dir "$root/build-windows" --output-on-failure -j "$jobs"
 
 # UCI front end fuzzing: its own clang/libFuzzer build in build-fuzz/, 60 s.
 "$root/tests/uci/fuzz/run_fuzz.sh" 60 "$root/build-fuzz"
