@@ -1,8 +1,11 @@
 // Opens web addresses with the shell (ShellExecuteW), which hands them to
 // the user's browser. Only the shared policy's addresses are opened; the
-// shell call may block, so it runs off the UI thread.
+// shell call may block, so it runs off the UI thread. The shell drops the
+// query of a local page, so such a page goes through a forwarding page in
+// `cacheFolder`.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +15,7 @@
 
 #include "host/common/ui_outlet.h"
 #include "host/common/ui_task_queue.h"
+#include "host/common/view_forwarding.h"
 #include "toolkit/url_launcher.h"
 
 class ShellUrlLauncher : public toolkit::UrlLauncher {
@@ -20,7 +24,8 @@ class ShellUrlLauncher : public toolkit::UrlLauncher {
   using Opener = std::function<bool(const std::wstring& address)>;
   static bool openWithShell(const std::wstring& address);
 
-  explicit ShellUrlLauncher(UiTaskQueue& ui, Opener open = openWithShell);
+  explicit ShellUrlLauncher(UiTaskQueue& ui, Opener open = openWithShell,
+                            std::filesystem::path cacheFolder = userCacheFolder());
   // Waits for openers still running; their answers are dropped.
   ~ShellUrlLauncher() override;
   ShellUrlLauncher(const ShellUrlLauncher&) = delete;
@@ -32,6 +37,7 @@ class ShellUrlLauncher : public toolkit::UrlLauncher {
  private:
   UiTaskQueue& ui_;
   Opener open_;
+  std::filesystem::path cacheFolder_;
   std::shared_ptr<UiOutlet> outlet_;
   std::vector<std::thread> openers_;
 };

@@ -81,7 +81,9 @@ TEST_F(ViewForwardingTest, ALinkAtThePagesNameIsReplacedNotFollowed) {
   std::filesystem::create_directories(page().parent_path());
   const auto elsewhere = cache / "someone-elses-file";
   std::ofstream(elsewhere) << "keep";
-  std::filesystem::create_symlink(elsewhere, page());
+  std::error_code ec;
+  std::filesystem::create_symlink(elsewhere, page(), ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
   std::string error;
   EXPECT_EQ(addressToOpen("file:///opt/v.html?m=e2e4_", cache, error), fileUrl(page()));
   EXPECT_EQ(read(elsewhere), "keep");

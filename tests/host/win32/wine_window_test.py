@@ -56,6 +56,10 @@ class Wine:
         self.env["DISPLAY"] = os.environ["DISPLAY"] = ":" + number
         wait_until("the X server", lambda: subprocess.run(["xdotool", "getdisplaygeometry"],
                                                           capture_output=True).returncode == 0, 10)
+        # A Wine server left from an earlier test would keep that test's
+        # desktop; this one starts afresh on this display.
+        subprocess.run([self.server, "-k"], env=self.env, capture_output=True)
+        subprocess.run([self.server, "-w"], env=self.env, capture_output=True, timeout=30)
 
     def run(self, *args, check=True):
         result = subprocess.run([self.wine, *args], env=self.env, cwd=self.work, capture_output=True, text=True,
@@ -208,7 +212,7 @@ def main():
         output = result.stdout + result.stderr
         assert result.returncode == 1, f"exit code {result.returncode} without data\\app.so"
         assert "app.so is missing" in output and "Failed to create view controller." in output, output
-    except AssertionError as failure:
+    except (AssertionError, subprocess.SubprocessError) as failure:
         print("FAIL:", failure, file=sys.stderr)
         for game in games:
             print(f"--- {os.path.basename(game.log_path)}:\n{game.output()[-2000:]}", file=sys.stderr)
