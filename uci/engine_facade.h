@@ -1,6 +1,7 @@
 // What the UCI front end needs from an engine, and a base that runs an
-// engine's blocking search on a thread of its own so that go returns at once
-// and stop, isready and quit keep working while it thinks.
+// engine's blocking search and perft on a thread of its own so that go
+// returns at once and stop, isready and quit keep working while it counts or
+// thinks.
 #pragma once
 
 #include <atomic>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engines/common/bench_positions.h"
+#include "engines/common/fen_position.h"
 #include "tests/engines/perft_suite.h"
 #include "uci/engine_registry.h"
 
@@ -27,6 +28,13 @@ const std::map<std::string, i64> kPinnedBench = {
 
 // Enough for every engine under the sanitizers.
 constexpr i64 kMaxPerftNodes = 100'000;
+
+// The six-field form every engine's Fen() gives for a FEN it accepted.
+std::string WriteFenOf(const char* fen) {
+  chess::FenPosition p;
+  EXPECT_EQ(chess::ReadFen(fen, p), "") << fen;
+  return chess::WriteFen(p);
+}
 
 std::vector<std::string> BuiltEngines() {
   std::vector<std::string> names;
@@ -194,6 +202,47 @@ TEST_P(Conformance, GoodPositionsComeBackAsFen) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(engine_->SetPosition(c.fen, c.moves), "");
     EXPECT_EQ(engine_->Fen(), c.expected);
+  }
+}
+
+TEST_P(Conformance, GoAnswersOneLegalMoveOrNone) {
+  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
+  struct Case {
+    const char* fen;
+    bool hasMove;
+  };
+  const Case cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", true},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", true},
+      {"8/8/8/8/k2Pp2Q/8/8/3K4 b - d3 0 1", true},
+      {"5Q1k/8/6K1/8/8/8/8/8 b - - 0 1", false},  // mated
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", false},  // stalemate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    ASSERT_EQ(engine_->SetPosition(c.fen, {}), "");
+    std::vector<std::string> legal;
+    for (const auto& [move, nodes] : Perft(1).rootMoves) legal.push_back(move);
+    int answers = 0;
+    std::string best;
+    uci::SearchLimits limits;
+    limits.depth = 2;
+    engine_->Go(
+        limits, [](const uci::SearchInfo&) {},
+        [&](const std::string& move) {
+          answers += 1;
+          best = move;
+        });
+    engine_->Wait();
+    EXPECT_EQ(answers, 1);
+    if (c.hasMove) {
+      EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
+    } else {
+      EXPECT_TRUE(legal.empty());
+      EXPECT_EQ(best, "0000");
+    }
+    EXPECT_EQ(engine_->Fen(), WriteFenOf(c.fen));
   }
 }
 
