@@ -33,7 +33,7 @@ class RecordingEngine final : public uci::ThreadedFacade {
   ~RecordingEngine() override { Stop(); }
   std::string Name() const override { return "fuzz"; }
   std::string Author() const override { return "fuzz"; }
-  std::vector<uci::OptionSpec> Options() const override { return {{"Flag", "check", "false", 0, 0}}; }
+  std::vector<uci::OptionSpec> Options() const override { return {{"Flag", "check", "false", 0, 0, {}}}; }
   std::string SetOption(const std::string& name, const std::string&) override {
     return name == "Flag" ? "" : "unknown option";
   }
