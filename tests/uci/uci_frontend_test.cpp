@@ -4,47 +4,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "tests/uci/session_driver.h"
 #include "uci/engine_registry.h"
-#include "uci/uci_session.h"
 
 namespace {
 
 class Frontend : public ::testing::Test {
  protected:
-  Frontend() {
-    std::string error;
-    engine_ = uci::MakeEngine("zaz", error);
-    session_ = std::make_unique<uci::Session>(*engine_, [this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~Frontend() override { session_.reset(); }
+  std::vector<std::string> Run(const std::vector<std::string>& commands) { return driver_.Run(commands); }
+  std::string Fen() { return driver_.Fen(); }
 
-  // The lines written while handling these commands (a search started by
-  // them is waited for).
-  std::vector<std::string> Run(const std::vector<std::string>& commands) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.clear();
-    }
-    for (const std::string& c : commands) session_->Handle(c);
-    engine_->Wait();
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
-  }
-
-  std::string Fen() { return Run({"d"}).back(); }
-
-  std::unique_ptr<uci::EngineFacade> engine_;
-  std::unique_ptr<uci::Session> session_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  uci_test::SessionDriver driver_{"zaz"};
 };
 
 TEST_F(Frontend, PerftDividesByRootMove) {
@@ -284,18 +257,6 @@ class RecordingEngine final : public uci::ThreadedFacade {
   const bool canSearch_;
 };
 
-// A session on an engine, with the lines it wrote.
-struct Recorded {
-  explicit Recorded(RecordingEngine& engine)
-      : session(engine, [this](const std::string& line) {
-          std::lock_guard<std::mutex> lock(mutex);
-          lines.push_back(line);
-        }) {}
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  uci::Session session;
-};
-
 TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
   using uci::SearchLimits;
   struct Case {
@@ -325,10 +286,8 @@ TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     RecordingEngine engine;
-    Recorded out(engine);
-    out.session.Handle(c.line);
-    engine.Wait();
-    const std::vector<std::string>& lines = out.lines;
+    uci_test::SessionDriver driver(engine);
+    const std::vector<std::string> lines = driver.Run({c.line});
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "bestmove 0000");
     if (*c.note != '\0') {
@@ -342,25 +301,21 @@ TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
 
 TEST(GoNumbers, PerftDepthIsClampedWithANote) {
   RecordingEngine engine;
-  Recorded out(engine);
-  out.session.Handle("go perft 99999999999999999999");
-  engine.Wait();
-  ASSERT_FALSE(out.lines.empty());
-  EXPECT_EQ(out.lines.front(), "info string perft depth 99999999999999999999 is more than 15, using 15");
+  uci_test::SessionDriver driver(engine);
+  const std::vector<std::string> lines = driver.Run({"go perft 99999999999999999999"});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "info string perft depth 99999999999999999999 is more than 15, using 15");
   EXPECT_EQ(engine.perftDepth, 15);
 }
 
 TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
   RecordingEngine engine(false);
-  Recorded out(engine);
-  out.session.Handle("go depth 3");
-  out.session.Handle("bench");
-  out.session.Handle("go perft 1");
-  engine.Wait();
+  uci_test::SessionDriver driver(engine);
+  const std::vector<std::string> lines = driver.Run({"go depth 3", "bench", "go perft 1"});
   const std::vector<std::string> expected = {"info string error: go: Nosearch cannot search yet", "bestmove 0000",
                                              "info string error: bench needs a search, and Nosearch has none yet",
                                              "a2a3: 1", "", "Nodes searched: 1"};
-  EXPECT_EQ(out.lines, expected);
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(Registry, NamesEnginesAndRefusesUnknownOnes) {

@@ -4,48 +4,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "uci/engine_registry.h"
-#include "uci/uci_session.h"
+#include "tests/uci/session_driver.h"
 
 namespace {
 
 class TarvoFrontend : public ::testing::Test {
  protected:
-  TarvoFrontend() {
-    std::string error;
-    engine_ = uci::MakeEngine("tarvo", error);
-    session_ = std::make_unique<uci::Session>(*engine_, [this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~TarvoFrontend() override { session_.reset(); }
-
-  std::vector<std::string> Run(const std::vector<std::string>& commands) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.clear();
-    }
-    for (const std::string& c : commands) session_->Handle(c);
-    engine_->Wait();
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
-  }
+  std::vector<std::string> Run(const std::vector<std::string>& commands) { return driver_.Run(commands); }
 
   bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  std::unique_ptr<uci::EngineFacade> engine_;
-  std::unique_ptr<uci::Session> session_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  uci_test::SessionDriver driver_{"tarvo"};
 };
 
 TEST_F(TarvoFrontend, OptionsCarryTheirKindsDefaultsAndRanges) {
@@ -121,14 +96,14 @@ TEST_F(TarvoFrontend, SearchReportsScoresAndMovesInUciTerms) {
 
 TEST_F(TarvoFrontend, StopEndsAnInfiniteSearchWithItsBestMove) {
   Run({"position startpos moves e2e4 e7e5"});
-  session_->Handle("go infinite");
+  driver_.Handle("go infinite");
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  session_->Handle("stop");
-  engine_->Wait();
-  std::lock_guard<std::mutex> lock(mutex_);
-  ASSERT_FALSE(lines_.empty());
-  EXPECT_EQ(lines_.back().rfind("bestmove ", 0), 0u);
-  EXPECT_EQ(std::count_if(lines_.begin(), lines_.end(), [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }), 1);
+  driver_.Handle("stop");
+  driver_.Wait();
+  const std::vector<std::string> lines = driver_.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }), 1);
 }
 
 TEST_F(TarvoFrontend, TheBoardShowsTheTrueCounters) {
