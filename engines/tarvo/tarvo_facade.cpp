@@ -68,10 +68,13 @@ bool ShapesTables(const std::string& name) {
 class TarvoFacade final : public ThreadedFacade {
  public:
   TarvoFacade() : engine_(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {
+    // One diagnostic per console line: a protocol line never carries a break.
     engine_.console = [this](std::string_view text) {
-      std::string line(text);
-      while (!line.empty() && line.back() == '\n') line.pop_back();
-      if (diagnostics_ && !line.empty()) diagnostics_(line);
+      while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (diagnostics_ && end > 0) diagnostics_(std::string(text.substr(0, end)));
+        text.remove_prefix(std::min(end + 1, text.size()));
+      }
     };
     engine_.inits();
     SetPosition("", {});

@@ -85,7 +85,7 @@ void TarvoChess::my_fatal(std::string_view text) {
 void TarvoChess::send(std::string_view text) {
   if (text.starts_with("info ")) return;
   std::string line(text);
-  line += '\n';
+  if (line.empty() || line.back() != '\n') line += '\n';
   console(line);
 }
 

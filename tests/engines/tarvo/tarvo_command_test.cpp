@@ -2,6 +2,7 @@
 // with a clock that runs a second per reading so that searches end at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,12 @@ TEST_F(TarvoCommand, GoSearchesTheInputBoardAndLeavesIt) {
   const std::vector<std::string> moves = MoveTexts(t, legal);
   EXPECT_NE(std::find(moves.begin(), moves.end(), t.answer), moves.end()) << t.answer;
   EXPECT_EQ(InputFen(), before);
-  EXPECT_NE(console.find("Thinking (ShowInfo=false)...\n"), std::string::npos);
-  EXPECT_EQ(console.find("\ninfo "), std::string::npos) << "progress reports stay off the console";
+  // One search writes its announcement and the three table statistics, no
+  // progress reports.
+  EXPECT_EQ(console.rfind("Thinking (ShowInfo=false)...\n\nhash trans info hashfull ", 0), 0u) << console;
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 5) << console;
+  EXPECT_NE(console.find("\nhash material info hashfull "), std::string::npos);
+  EXPECT_NE(console.find("\nhash pawn info hashfull "), std::string::npos);
 }
 
 TEST_F(TarvoCommand, GoLimits) {

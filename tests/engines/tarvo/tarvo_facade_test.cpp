@@ -106,6 +106,14 @@ TEST_F(TarvoFrontend, StopEndsAnInfiniteSearchWithItsBestMove) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }), 1);
 }
 
+TEST_F(TarvoFrontend, DiagnosticsAreProtocolLines) {
+  const auto out = Run({"debug on", "position startpos", "go depth 2"});
+  ASSERT_FALSE(out.empty());
+  EXPECT_TRUE(Has(out, "info string Thinking (ShowInfo=false)..."));
+  for (const std::string& line : out)
+    EXPECT_TRUE(line.rfind("info ", 0) == 0 || line.rfind("bestmove ", 0) == 0) << line;
+}
+
 TEST_F(TarvoFrontend, TheBoardShowsTheTrueCounters) {
   EXPECT_EQ(Run({"position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 12 40 moves a1a2 e8e7", "d"}).back(),
             "Fen: 8/4k3/8/8/8/8/R7/4K3 w - - 14 41");
