@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engines/common/bench_positions.h"
@@ -244,6 +246,25 @@ TEST_P(Conformance, GoAnswersOneLegalMoveOrNone) {
     }
     EXPECT_EQ(engine_->Fen(), WriteFenOf(c.fen));
   }
+}
+
+TEST_P(Conformance, ANodesLimitEndsADeepSearch) {
+  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
+  ASSERT_EQ(engine_->SetPosition("", {"e2e4", "e7e5"}), "");
+  // Without the node limit, depth 60 would not end.
+  uci::SearchLimits limits;
+  limits.depth = 60;
+  limits.nodes = 2000;
+  std::string best;
+  engine_->Go(
+      limits, [](const uci::SearchInfo&) {}, [&best](const std::string& move) { best = move; });
+  // A generous bound that only a search ignoring the limit reaches.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (engine_->Searching() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(engine_->Searching()) << "the search ran on past its node limit";
+  engine_->Stop();
+  EXPECT_EQ(best.size(), 4u) << best;
 }
 
 TEST_P(Conformance, BenchCountIsPinned) {
