@@ -71,8 +71,12 @@ class GorvelFacade final : public ThreadedFacade {
   std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) override {
     gorvel::Board& board = engine_->board;
     chess::FenPosition position;
+    gorvel::BoardSetup setup;
     if (!fen.empty()) {
-      const std::string error = chess::ReadFen(fen, position);
+      std::string error = chess::ReadFen(fen, position);
+      // The shared reader allows more pieces of a kind than any game reaches;
+      // the board's lists hold what a game can.
+      if (error.empty()) error = gorvel::Board::SetupProblem(setup = gorvel::SetupOf(position));
       if (!error.empty()) return "malformed FEN '" + fen + "': " + error;
     }
     // A copy of the board keeps the old position for a refused move; it
@@ -81,7 +85,7 @@ class GorvelFacade final : public ThreadedFacade {
     if (fen.empty())
       board.FEN_To_Board();
     else
-      board.SetUp(gorvel::SetupOf(position));
+      board.SetUp(setup);
     std::string line;
     for (const std::string& m : moves) {
       const std::string error = PlayMove(board, m);

@@ -135,24 +135,36 @@ std::string Board::FEN_To_Board(const std::string& fen) {
     setup.halfMoveNr = setup.colorToMove == Black ? 1 : 0;
   }
 
-  // What the board's lists and the move generator rely on.
+  if (const std::string problem = SetupProblem(setup); !problem.empty()) return Refuse("FEN_to_Board : " + problem);
+
+  // The attack test reads the board itself, so the old one is kept aside.
+  const Board saved = *this;
+  SetUp(setup);
+  if (KingAttacked(enemyColor)) {
+    *this = saved;
+    return Refuse("FEN_to_Board : the side not to move is in check");
+  }
+  return "";
+}
+
+std::string Board::SetupProblem(const BoardSetup& setup) {
   std::array<std::array<int, 6>, 2> counts{};
   for (int s = 0; s < 64; ++s) {
     if (setup.type[s] < 0) continue;
     if (setup.type[s] == Pawn && (RankOf(s) == 0 || RankOf(s) == 7))
-      return Refuse("FEN_to_Board : pawn on the first or last rank");
+      return "pawn on the first or last rank";
     if (++counts[setup.color[s]][setup.type[s]] > kListCapacity)
-      return Refuse("FEN_to_Board : too many pieces of one kind");
+      return "too many pieces of one kind";
   }
   if (counts[White][King] != 1 || counts[Black][King] != 1)
-    return Refuse("FEN_to_Board : one king of each colour expected");
+    return "one king of each colour expected";
   for (int c = 0; c < 2; ++c) {
     const int base = 56 * c;
     const bool kingHome = setup.type[base + 4] == King && setup.color[base + 4] == c;
     auto rookOn = [&](int s) { return setup.type[s] == Rook && setup.color[s] == c; };
     if ((setup.canCastleShort[c] && !(kingHome && rookOn(base + 7))) ||
         (setup.canCastleLong[c] && !(kingHome && rookOn(base))))
-      return Refuse("FEN_to_Board : castling right without king and rook at home");
+      return "castling right without king and rook at home";
   }
   if (setup.epSquare >= 0) {
     // The square a pawn of the other side has just passed over.
@@ -164,15 +176,7 @@ std::string Board::FEN_To_Board(const std::string& fen) {
     const bool rankFits = RankOf(passed) == (mover == White ? 5 : 2);
     if (!rankFits || setup.type[passed] != -1 || setup.type[origin] != -1 || setup.type[pawnSquare] != Pawn ||
         setup.color[pawnSquare] != other)
-      return Refuse("FEN_to_Board : no pawn can be taken en passant there");
-  }
-
-  // The attack test reads the board itself, so the old one is kept aside.
-  const Board saved = *this;
-  SetUp(setup);
-  if (KingAttacked(enemyColor)) {
-    *this = saved;
-    return Refuse("FEN_to_Board : the side not to move is in check");
+      return "no pawn can be taken en passant there";
   }
   return "";
 }

@@ -105,7 +105,13 @@ class Board {
   // Sets up the position of a FEN text. A text it refuses leaves the board
   // as it was; the answer (also logged) names what is wrong, "" on success.
   std::string FEN_To_Board(const std::string& fen = kStartFen);
-  // Places a checked position: ClearBoard, the pieces, the first state.
+  // What in a set-up the board's lists and the move generator cannot hold:
+  // one king a side, at most kListCapacity pieces of a kind, no pawn on the
+  // first or last rank, castling rights with king and rook at home, an
+  // en-passant square behind a pawn that has just passed it; "" if none.
+  static std::string SetupProblem(const BoardSetup& setup);
+  // Places a position free of such problems: ClearBoard, the pieces, the
+  // first state.
   void SetUp(const BoardSetup& setup);
 
   void AddNewPieceToBoard(int color, int type, int square);
