@@ -1,12 +1,13 @@
 // A decoded image, ready to be drawn by the canvas that belongs to the same
-// platform.
+// platform. Images are always held through ImagePtr, so that a recorded
+// paint can keep the ones it draws.
 #pragma once
 
 #include <memory>
 
 namespace toolkit {
 
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
  public:
   virtual ~Image() = default;
   virtual int width() const = 0;

@@ -67,18 +67,25 @@ int main(int argc, char** argv) {
     return fail("cannot draw in the window: " + why);
   }
 
-  int result = 0;
+  SdlPlatform::Ending ending = SdlPlatform::Ending::closed;
   {
     SdlPlatform platform(window, renderer, data, scale);
     std::vector<const char*> args(argv + 1, argv + argc);
     args.push_back(nullptr);
-    result = app.entry()(platform, argc - 1, args.data());
-    if (result == 0) platform.run();
+    ending = platform.run([&] { return app.entry()(platform, argc - 1, args.data()); });
+    if (ending == SdlPlatform::Ending::abandoned) {
+      // Closed in the middle of an engine's search: the user asked to go and
+      // nothing is kept between runs, so the program ends now rather than
+      // after the search.
+      SDL_HideWindow(window);
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
   }
 
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   IMG_Quit();
   SDL_Quit();
-  return result == 0 ? 0 : 1;
+  return ending == SdlPlatform::Ending::closed ? 0 : 1;
 }

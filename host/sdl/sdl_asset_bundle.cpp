@@ -110,10 +110,9 @@ class SdlAssetBundle::Loads {
   bool closed_ = false;
 };
 
-SdlAssetBundle::SdlAssetBundle(std::filesystem::path dataDir, SDL_Renderer* renderer, UiTaskQueue& ui,
-                               toolkit::Console& console, AssetFileReader reader)
+SdlAssetBundle::SdlAssetBundle(std::filesystem::path dataDir, UiTaskQueue& ui, toolkit::Console& console,
+                               AssetFileReader reader)
     : dataDir_(std::move(dataDir)),
-      renderer_(renderer),
       console_(console),
       reader_(std::move(reader)),
       loads_(std::make_shared<Loads>(ui)) {}
@@ -123,23 +122,11 @@ SdlAssetBundle::~SdlAssetBundle() { loads_->close(); }
 void SdlAssetBundle::loadImage(const std::string& path, ImageDone done) {
   const std::filesystem::path file = bundleFile(dataDir_, path);
   // The completion may run after this bundle is gone; it needs only the
-  // renderer and the console, which outlive every frame.
-  auto finish = [renderer = renderer_, console = &console_, name = file.empty() ? path : file.string(),
-                 done = std::move(done)](std::shared_ptr<SDL_Surface> argb, const std::string& error) {
-    toolkit::ImagePtr image;
-    if (argb) {
-      SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb.get());
-      if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        image = std::make_shared<SdlImage>(texture, argb->w, argb->h);
-      } else {
-        console->print("Cannot load image " + name + ": " + SDL_GetError());
-      }
-    } else {
-      console->print("Cannot load image " + name + ": " + error);
-    }
-    done(std::move(image));
+  // console, which outlives every frame.
+  auto finish = [console = &console_, name = file.empty() ? path : file.string(), done = std::move(done)](
+                    std::shared_ptr<SDL_Surface> argb, const std::string& error) {
+    if (!argb) console->print("Cannot load image " + name + ": " + error);
+    done(argb ? std::make_shared<SdlImage>(std::move(argb)) : nullptr);
   };
   if (file.empty()) {
     loads_->outlet().post([finish = std::move(finish)]() mutable { finish(nullptr, "the path leaves the data folder"); });

@@ -1,11 +1,10 @@
 // The asset bundle on the data folder: each image is read on a thread of its
-// own, decoded (a few at a time) and turned into a texture on the UI thread.
+// own, decoded (a few at a time) and handed to the UI thread; its texture is
+// made when it is first drawn.
 // A file whose read never ends holds up neither the other images nor the end
 // of the program. A file that cannot be used leaves its slot empty and is
 // named on the console with the reason.
 #pragma once
-
-#include <SDL.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +19,7 @@ class SdlAssetBundle : public toolkit::AssetBundle {
  public:
   // `console` receives the fault lines on the UI thread. `reader` is the
   // platform's file reader unless a test puts another in.
-  SdlAssetBundle(std::filesystem::path dataDir, SDL_Renderer* renderer, UiTaskQueue& ui, toolkit::Console& console,
+  SdlAssetBundle(std::filesystem::path dataDir, UiTaskQueue& ui, toolkit::Console& console,
                  AssetFileReader reader = readAssetFile);
   // Waits for decodes under way, not for reads.
   ~SdlAssetBundle() override;
@@ -34,7 +33,6 @@ class SdlAssetBundle : public toolkit::AssetBundle {
   class Loads;
 
   std::filesystem::path dataDir_;
-  SDL_Renderer* renderer_;
   toolkit::Console& console_;
   AssetFileReader reader_;
   // Shared with the loading threads, which may outlive the bundle.

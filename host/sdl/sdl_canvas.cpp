@@ -23,8 +23,9 @@ void SdlCanvas::strokeRect(const toolkit::Rect& rect, toolkit::Color color, doub
 
 void SdlCanvas::drawImage(const toolkit::Image& image, const toolkit::Rect& dest, double alpha) {
   const auto* sdlImage = dynamic_cast<const SdlImage*>(&image);
-  if (sdlImage == nullptr) return;
-  SDL_SetTextureAlphaMod(sdlImage->texture(), static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5));
+  SDL_Texture* texture = sdlImage != nullptr ? sdlImage->texture(renderer_) : nullptr;
+  if (texture == nullptr) return;
+  SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5));
   const SDL_FRect r = toPixels(dest);
-  SDL_RenderCopyF(renderer_, sdlImage->texture(), nullptr, &r);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &r);
 }

@@ -1,6 +1,6 @@
 #include "host/sdl/sdl_platform.h"
 
-#include <thread>
+#include <algorithm>
 
 #include "host/sdl/sdl_canvas.h"
 
@@ -8,6 +8,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kDefaultRefreshRate = 60;
+// How long a closed window waits for the UI thread to finish its frame
+// before the program ends without it.
+constexpr auto kShutdownWait = std::chrono::milliseconds(300);
 
 }  // namespace
 
@@ -16,12 +19,7 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       renderer_(renderer),
       dpiScale_(dpiScale),
       wakeEvent_(SDL_RegisterEvents(1)),
-      ui_([this] {
-        SDL_Event wake{};
-        wake.type = wakeEvent_;
-        SDL_PushEvent(&wake);
-      }),
-      assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), renderer, ui_, console())),
+      assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), ui_, console())),
       launcher_(ui_) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -32,15 +30,73 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
 }
 
 SdlPlatform::~SdlPlatform() {
-  // The screen holds images whose textures belong to the renderer. Work that
-  // finished after the last frame would call into the screen that is gone,
-  // so it is dropped.
+  if (uiThread_.joinable()) uiThread_.join();
+  // The UI thread is gone, so the screen is disposed here. It holds images
+  // whose textures belong to the renderer. Work that finished after the last
+  // frame would call into the screen that is gone, so it is dropped.
   disposeScreen();
+  latestPaint_.reset();
+  shownPaint_.reset();
   assets_.reset();
   ui_.discardPending();
 }
 
 toolkit::Point SdlPlatform::toLogical(int x, int y) const { return {x / dpiScale_, y / dpiScale_}; }
+
+void SdlPlatform::wakeWindow() {
+  SDL_Event wake{};
+  wake.type = wakeEvent_;
+  SDL_PushEvent(&wake);
+}
+
+// ---- UI thread
+
+void SdlPlatform::uiLoop(const std::function<int()>& entry) {
+  const int result = entry();
+  while (result == 0) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return frameDue_ || stopping_; });
+      if (stopping_) break;
+      frameDue_ = false;
+    }
+    frame();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    uiDone_ = true;
+    entryResult_ = result;
+  }
+  changed_.notify_all();
+  wakeWindow();
+}
+
+void SdlPlatform::frame() {
+  ui_.runPending();
+  tickClocks(Clock::now());
+  if (!takeRedrawRequest()) return;
+  toolkit::Size size;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size = logicalSize_;
+  }
+  auto paint = std::make_shared<PaintRecording>();
+  if (screen()) screen()->paint(*paint, size);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latestPaint_ = std::move(paint);
+  }
+  wakeWindow();
+}
+
+// ---- Window thread
+
+void SdlPlatform::noteWindowSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  std::lock_guard<std::mutex> lock(mutex_);
+  logicalSize_ = {w / dpiScale_, h / dpiScale_};
+}
 
 void SdlPlatform::handle(const SDL_Event& event) {
   switch (event.type) {
@@ -48,26 +104,32 @@ void SdlPlatform::handle(const SDL_Event& event) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) noteWindowSize();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SHOWN)
-        requestRedraw();
+          event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        // The last picture at once; the application paints afresh when it can.
+        if (shownPaint_) draw(*shownPaint_);
+        ui_.post([this] { requestRedraw(); });
+      }
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT) press(toLogical(event.button.x, event.button.y));
+      if (event.button.button == SDL_BUTTON_LEFT)
+        ui_.post([this, at = toLogical(event.button.x, event.button.y)] { press(at); });
       break;
     case SDL_MOUSEMOTION:
-      move(toLogical(event.motion.x, event.motion.y));
+      ui_.post([this, to = toLogical(event.motion.x, event.motion.y)] { move(to); });
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT) release(toLogical(event.button.x, event.button.y));
+      if (event.button.button == SDL_BUTTON_LEFT)
+        ui_.post([this, at = toLogical(event.button.x, event.button.y)] { release(at); });
       break;
     default:
       break;
   }
 }
 
-void SdlPlatform::paint() {
+void SdlPlatform::draw(const PaintRecording& paint) {
   int windowW = 0, windowH = 0, pixelsW = 0, pixelsH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
@@ -76,7 +138,7 @@ void SdlPlatform::paint() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SdlCanvas canvas(renderer_, ratio);
-  if (screen()) screen()->paint(canvas, {windowW / dpiScale_, windowH / dpiScale_});
+  paint.replay(canvas);
   SDL_RenderPresent(renderer_);
   if (!shown_) {
     shown_ = true;
@@ -84,31 +146,48 @@ void SdlPlatform::paint() {
   }
 }
 
-void SdlPlatform::frame() {
-  ui_.runPending();
-  tickClocks(Clock::now());
-  if (takeRedrawRequest()) paint();
-}
-
-// One frame per refresh of the display: a present waits for the display's
-// vertical sync where the renderer has it; frames without a repaint sleep
-// until the next refresh is due.
-void SdlPlatform::run() {
+// The UI thread gets one frame per refresh of the display; a frame that
+// runs long is not made up for. This thread sleeps until the next frame is
+// due, handling the window system's events as they come, and draws each new
+// paint when the UI thread hands it over.
+SdlPlatform::Ending SdlPlatform::run(std::function<int()> entry) {
+  noteWindowSize();
+  uiThread_ = std::thread([this, entry = std::move(entry)] { uiLoop(entry); });
   auto next = Clock::now();
-  while (!quit_) {
-    frame();
-    next += framePeriod_;
+  bool uiDone = false;
+  while (!quit_ && !uiDone) {
     const auto now = Clock::now();
-    if (next < now - framePeriod_) next = now;  // after a long frame, do not race to catch up
-    // Sleep until the next frame, handling input as it comes.
-    SDL_Event event;
-    while (!quit_) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-      if (left <= 0) {
-        while (SDL_PollEvent(&event)) handle(event);
-        break;
+    if (now >= next) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        frameDue_ = true;
       }
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(left))) handle(event);
+      changed_.notify_all();
+      next += framePeriod_;
+      if (next < now) next = now + framePeriod_;
+    }
+    std::shared_ptr<const PaintRecording> paint;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      paint = std::move(latestPaint_);
+      uiDone = uiDone_;
+    }
+    if (paint) {
+      shownPaint_ = std::move(paint);
+      draw(*shownPaint_);
+    }
+    SDL_Event event;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left, 1)))) {
+      handle(event);
+      while (!quit_ && SDL_PollEvent(&event)) handle(event);
     }
   }
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopping_ = true;
+  changed_.notify_all();
+  if (!changed_.wait_for(lock, kShutdownWait, [this] { return uiDone_; })) return Ending::abandoned;
+  lock.unlock();
+  uiThread_.join();
+  return entryResult_ == 0 ? Ending::closed : Ending::appFailed;
 }

@@ -1,15 +1,28 @@
 // The toolkit on SDL: one window with a full-window drawing area, its frame
-// loop, input and services. Runs everything on the calling (UI) thread.
+// loop, input and services.
+//
+// Two threads. The application's UI thread runs everything of the
+// application, one thing at a time: its entry, ticks, taps, paints and
+// completions, once per displayed frame, as the toolkit promises. The
+// window's thread (the caller of run) answers the window system: it draws
+// what the last paint recorded, again on every expose, answers pings and
+// passes input on. So a tick that holds up the UI thread for seconds (an
+// engine's search) leaves the window responsive, and the game sees the same
+// calls in the same frames as on one thread.
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <string>
+#include <mutex>
+#include <thread>
 
 #include "host/common/host_platform.h"
+#include "host/common/paint_recording.h"
 #include "host/common/ui_task_queue.h"
 #include "host/sdl/browser_launcher.h"
 #include "host/sdl/sdl_asset_bundle.h"
@@ -18,19 +31,32 @@ class SdlPlatform : public HostPlatform {
  public:
   // `dpiScale` maps logical pixels to window pixels.
   SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesystem::path dataDir, double dpiScale);
+  // After run has come back with anything but `abandoned`.
   ~SdlPlatform() override;
 
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher_; }
 
-  // Runs frames until the window is closed; the window is shown once the
-  // first frame has been drawn.
-  void run();
+  enum class Ending {
+    closed,     // the window was closed
+    appFailed,  // the application's entry returned an error
+    abandoned,  // the window was closed during a long frame, which still runs
+  };
+  // Runs `entry` and then the frames on the UI thread, and the window on the
+  // calling thread, until the window is closed. The window is shown once the
+  // first frame has been drawn. After `abandoned` the caller ends the
+  // program at once, without destroying this platform.
+  Ending run(std::function<int()> entry);
 
  private:
-  void handle(const SDL_Event& event);
+  // UI thread.
+  void uiLoop(const std::function<int()>& entry);
   void frame();
-  void paint();
+  // Window thread.
+  void handle(const SDL_Event& event);
+  void draw(const PaintRecording& paint);
+  void noteWindowSize();
+  void wakeWindow();
   toolkit::Point toLogical(int x, int y) const;
 
   SDL_Window* window_;
@@ -41,6 +67,20 @@ class SdlPlatform : public HostPlatform {
   UiTaskQueue ui_;
   std::unique_ptr<SdlAssetBundle> assets_;
   BrowserLauncher launcher_;
+
+  // Shared by the two threads.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool frameDue_ = false;
+  bool stopping_ = false;
+  bool uiDone_ = false;
+  int entryResult_ = 0;
+  toolkit::Size logicalSize_;
+  std::shared_ptr<const PaintRecording> latestPaint_;
+
+  // Window thread only.
+  std::shared_ptr<const PaintRecording> shownPaint_;
   bool shown_ = false;
   bool quit_ = false;
+  std::thread uiThread_;
 };

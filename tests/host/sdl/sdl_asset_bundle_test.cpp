@@ -47,14 +47,9 @@ class AssetBundleTest : public ::testing::Test {
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("brelo-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "assets/images");
-    target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
     savePng("good.png", 7, 5);
   }
   void TearDown() override {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
     std::filesystem::remove_all(dir);
   }
 
@@ -77,8 +72,6 @@ class AssetBundleTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
   LineConsole console;
 };
 
@@ -114,7 +107,7 @@ TEST_F(AssetBundleTest, GoodImagesDecodeAndEachBadOneIsNamedWithItsReason) {
   UiTaskQueue ui;
   std::map<std::string, toolkit::ImagePtr> results;
   {
-    SdlAssetBundle bundle(dir, renderer, ui, console);
+    SdlAssetBundle bundle(dir, ui, console);
     for (const auto& c : cases)
       bundle.loadImage(c.path, [&results, path = c.path](toolkit::ImagePtr image) { results[path] = std::move(image); });
     EXPECT_TRUE(results.empty()) << "completions wait for the UI thread";
@@ -161,7 +154,7 @@ TEST_F(AssetBundleTest, AReadThatNeverEndsHoldsUpNeitherTheOthersNorTheEnd) {
   std::atomic<int> posted = 0;
   UiTaskQueue ui([&posted] { ++posted; });
   std::map<std::string, toolkit::ImagePtr> results;
-  auto bundle = std::make_unique<SdlAssetBundle>(dir, renderer, ui, console, stalling);
+  auto bundle = std::make_unique<SdlAssetBundle>(dir, ui, console, stalling);
   for (const char* path : {"assets/images/stalled.png", "assets/images/good.png", "assets/images/missing.png"})
     bundle->loadImage(path, [&results, path](toolkit::ImagePtr image) { results[path] = std::move(image); });
   collect(ui, results, 2);
@@ -195,7 +188,7 @@ TEST_F(AssetBundleTest, CompletionsOutliveTheBundleAndCanBeDropped) {
     return posted == count;
   };
   {
-    SdlAssetBundle bundle(dir, renderer, ui, console);
+    SdlAssetBundle bundle(dir, ui, console);
     bundle.loadImage("assets/images/good.png", [&delivered](toolkit::ImagePtr image) {
       EXPECT_NE(image, nullptr);
       ++delivered;
@@ -206,7 +199,7 @@ TEST_F(AssetBundleTest, CompletionsOutliveTheBundleAndCanBeDropped) {
   EXPECT_EQ(delivered, 1);
 
   {
-    SdlAssetBundle bundle(dir, renderer, ui, console);
+    SdlAssetBundle bundle(dir, ui, console);
     bundle.loadImage("assets/images/good.png", [&delivered](toolkit::ImagePtr) { ++delivered; });
     ASSERT_TRUE(waitForPosts(2));
   }
@@ -217,7 +210,7 @@ TEST_F(AssetBundleTest, CompletionsOutliveTheBundleAndCanBeDropped) {
 
 TEST_F(AssetBundleTest, FileUrlsArePercentEncoded) {
   UiTaskQueue ui;
-  SdlAssetBundle bundle(dir / "a b#c", renderer, ui, console);
+  SdlAssetBundle bundle(dir / "a b#c", ui, console);
   const std::string url = bundle.fileUrl("assets/web/view.html");
   EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
   EXPECT_NE(url.find("/a%20b%23c/assets/web/view.html"), std::string::npos) << url;

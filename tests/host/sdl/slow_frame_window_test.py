@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The window keeps answering the desktop while a frame takes seconds, as
+during an engine's search. The real host runs a stand-in application whose
+tick, after a tap, takes five seconds. During that tick the window answers
+a ping, shows its picture again when it is unmapped and mapped, and the
+next picture comes once the tick is over. A second slow tick is cut short by
+closing the window: the program ends at once, with exit code 0.
+
+Arguments: the build's bin folder, the window-closing helper, the ping
+helper, the stand-in application library.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_window_test as gw  # noqa: E402
+
+BEFORE, AFTER = (0x00, 0xC0, 0x00), (0x00, 0x00, 0xC0)
+
+
+def colour(window):
+    s = gw.Screen(window)
+    return s.pixel(gw.WIDTH // 2, gw.HEIGHT // 2)
+
+
+def play(session, ping):
+    window = session.window()
+    gw.wait_until("the first picture", lambda: colour(window) == BEFORE, 10)
+
+    def slow_tick_under_way():
+        session.log.flush()
+        return "slow tick" in open(os.path.join(session.work, "game.log")).read().split("\n")
+    session.click(window, (100, 100))
+    gw.wait_until("the slow tick", slow_tick_under_way, 5)
+
+    answer = subprocess.run([ping, window, "1000"], capture_output=True, text=True)
+    assert answer.returncode == 0, "no answer to a ping during the slow tick: " + answer.stderr
+    subprocess.run(["xdotool", "windowunmap", "--sync", window], check=True)
+    subprocess.run(["xdotool", "windowmap", "--sync", window], check=True)
+    gw.wait_until("the picture again after the window was mapped", lambda: colour(window) == BEFORE, 1.5)
+    gw.wait_until("the picture after the slow tick", lambda: colour(window) == AFTER, 10)
+
+    session.click(window, (100, 100))
+    time.sleep(0.5)
+    subprocess.run([session.close_window, window], check=True)
+    started = time.time()
+    code = session.game.wait(timeout=20)
+    assert time.time() - started < 2, f"the program ended {time.time() - started:.1f} s after its window was closed"
+    assert code == 0, f"exit code {code}"
+
+
+def main():
+    bin_dir, close_window, ping, app = sys.argv[1:5]
+    if gw.missing_tools():
+        return gw.SKIP
+    work = os.path.join(os.path.dirname(app), "slow_frame_bin")
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.copytree(bin_dir, work, symlinks=True)
+    shutil.copy(app, os.path.join(work, "data", "app.so"))
+    session = gw.Session(work, close_window)
+    try:
+        return gw.run(session, lambda: play(session, ping))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
