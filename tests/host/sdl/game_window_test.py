@@ -116,6 +116,22 @@ def brightness(pixels):
     return sum(sum(p) for p in pixels) / (3 * max(1, len(pixels)))
 
 
+def all_images(shot, ready):
+    """A check that passes once `ready` passes and the screen has stopped
+    changing: the images arrive in any order, the status and lamps may come
+    after the pieces."""
+    last = [None]
+
+    def check():
+        s = ready()
+        if s is None:
+            return None
+        same = last[0] is not None and s.raw == last[0].raw
+        last[0] = s
+        return s if same else None
+    return check
+
+
 def wait_until(what, check, seconds):
     deadline = time.time() + seconds
     while time.time() < deadline:
@@ -204,7 +220,7 @@ def play(session, screenshot):
         occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
         empty = [not has_piece(s, f + r) for f in "abcdefgh" for r in "3456"]
         return s if all(occupied) and all(empty) else None
-    start = wait_until("the starting position", settled, 30)
+    start = wait_until("the starting position", all_images(shot, settled), 30)
     if screenshot:
         Screen(window, screenshot)
     status_before = start.region(status_rect())
@@ -298,7 +314,7 @@ def play_engine3(session):
         s = shot()
         occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
         return s if all(occupied) else None
-    wait_until("the starting position", settled, 30)
+    wait_until("the starting position", all_images(shot, settled), 30)
     lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(4))), 10)
     lit = lambda s: brightness(s.region(lamp_rect(4))) > lamp_off + 20
     session.click(window, centre(button_rect(4)))
