@@ -8,7 +8,8 @@ board turned. With --screenshot PATH it also saves the starting screen.
 With --engine3 it selects engine 3 instead, which answers 1.e4 from its book
 with c7c5 and 2.a3 by its search. With --engine2 it selects engine 2, which
 answers 1.e4 from its list and 2.d4 by a search of about 4 s, its lamp lit
-meanwhile, and engine 1 never answers in its place.
+meanwhile, and engine 1 never answers in its place; with --ping the window
+also answers a ping and an expose during that search.
 
 Arguments: the build's bin folder, the window-closing helper.
 """
@@ -350,6 +351,17 @@ def play_engine3(session):
     assert code == 0, f"exit code {code}"
 
 
+def answers_desktop(session, window):
+    """During a search: the window answers a ping, and shows the board again
+    at once when it is unmapped and mapped."""
+    answer = subprocess.run([session.ping, window, "1000"], capture_output=True, text=True)
+    assert answer.returncode == 0, "no answer to a ping during the search: " + answer.stderr
+    subprocess.run(["xdotool", "windowunmap", "--sync", window], check=True)
+    subprocess.run(["xdotool", "windowmap", "--sync", window], check=True)
+    wait_until("the board again after the window was mapped during the search",
+               lambda: board_drawn_at(Screen(window), SQ, True), 1.5)
+
+
 def play_engine2(session):
     window = session.window()
     shot = lambda: Screen(window)
@@ -357,7 +369,7 @@ def play_engine2(session):
         s = shot()
         occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
         return s if all(occupied) else None
-    wait_until("the starting position", settled, 30)
+    wait_until("the starting position", all_images(shot, settled), 30)
     lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(3))), 10)
     lit = lambda s: brightness(s.region(lamp_rect(3))) > lamp_off + 20
     session.click(window, centre(button_rect(3)))
@@ -371,6 +383,8 @@ def play_engine2(session):
         session.click(window, centre(square_rect(human_to)))
         if watch_lamp:
             wait_until("engine 2's lamp while it thinks", lambda: lit(shot()), 5)
+            if session.ping:
+                answers_desktop(session, window)
         def answered():
             s = shot()
             done = has_piece(s, human_to) and not has_piece(s, human_from)
@@ -423,10 +437,12 @@ def main():
     parser.add_argument("--screenshot", help="save the starting screen here")
     parser.add_argument("--engine2", action="store_true", help="play against engine 2")
     parser.add_argument("--engine3", action="store_true", help="play against engine 3")
+    parser.add_argument("--ping", help="the window-pinging helper: check the window during engine 2's search")
     args = parser.parse_args()
     if missing_tools():
         return SKIP
     session = Session(args.bin_dir, args.close_window)
+    session.ping = args.ping
     if args.engine2:
         return run(session, lambda: play_engine2(session))
     if args.engine3:

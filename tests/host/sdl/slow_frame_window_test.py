@@ -14,6 +14,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -57,12 +58,12 @@ def main():
     bin_dir, close_window, ping, app = sys.argv[1:5]
     if gw.missing_tools():
         return gw.SKIP
-    work = os.path.join(os.path.dirname(app), "slow_frame_bin")
-    shutil.rmtree(work, ignore_errors=True)
-    shutil.copytree(bin_dir, work, symlinks=True)
-    shutil.copy(app, os.path.join(work, "data", "app.so"))
-    session = gw.Session(work, close_window)
+    work = tempfile.mkdtemp()
     try:
+        copy = os.path.join(work, "bin")
+        shutil.copytree(bin_dir, copy, symlinks=True)
+        shutil.copy(app, os.path.join(copy, "data", "app.so"))
+        session = gw.Session(copy, close_window)
         return gw.run(session, lambda: play(session, ping))
     finally:
         shutil.rmtree(work, ignore_errors=True)
