@@ -235,11 +235,9 @@ def play(session, screenshot):
         return s if not has_piece(s, "e2") and has_piece(s, "e4") else None
     wait_until("the pawn on e4", human_move_played, 10)
 
-    def status_changed():
-        s = shot()
-        return s if s.region(status_rect()) != status_before else None
-    wait_until("the status image to change", status_changed, 10)
-
+    # Engine 1 answers 1.e4 from its library, so the thinking image may stand
+    # for less time than one screenshot takes: seeing it is not required, but
+    # the status must be back at "your move" once the answer is on the board.
     def engine_answered():
         s = shot()
         moved = s.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ)) != black_side_before
