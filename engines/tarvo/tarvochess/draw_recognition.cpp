@@ -7,14 +7,13 @@ namespace tarvo {
 namespace {
 
 // Squares of the normalised frame (the pawn side is White, moving up).
-constexpr std::int64_t sq_of(std::int64_t file, std::int64_t rank) { return (rank + 3) * 16 + file + 4; }
+constexpr std::int64_t sq_of(std::int64_t file, std::int64_t rank) { return SQUARE_MAKE(file + 4, rank + 3); }
 constexpr std::int64_t A7 = sq_of(0, 7), B7 = sq_of(1, 7), C7 = sq_of(2, 7), D7 = sq_of(3, 7);
 constexpr std::int64_t E7 = sq_of(4, 7), G7 = sq_of(6, 7), H7 = sq_of(7, 7);
 
 // File 0..7 (a..h) and rank 1..8 of a board square.
 constexpr std::int64_t file_of(std::int64_t sq) { return (sq & 15) - 4; }
 constexpr std::int64_t rank_of(std::int64_t sq) { return (sq >> 4) - 3; }
-constexpr std::int64_t square_colour(std::int64_t sq) { return ((sq & 15) + (sq >> 4)) & 1; }
 constexpr std::int64_t promotion_square(std::int64_t pawn) { return (pawn & 15) + 11 * 16; }
 constexpr std::int64_t mirror_file(std::int64_t sq) { return sq ^ 15; }
 constexpr std::int64_t mirror_rank(std::int64_t sq) { return sq ^ 240; }
@@ -50,7 +49,7 @@ void TarvoChess::draw_init_list(std::int64_t list[], const board_t& board, std::
 bool TarvoChess::bishop_can_attack(const board_t& board, std::int64_t square, std::int64_t colour) const {
   for (std::int64_t i = 1; board.piece_list[colour][i] != 0; ++i) {
     const std::int64_t from = board.piece_list[colour][i];
-    if ((board.square[from] & 96) == 32 && square_colour(from) == square_colour(square)) return true;
+    if ((board.square[from] & 96) == 32 && SQUARE_COLOUR(from) == SQUARE_COLOUR(square)) return true;
   }
   return false;
 }
@@ -75,7 +74,7 @@ bool TarvoChess::recog_draw(const board_t& board) {
       return kpk_draw(men[0], men[1], men[2], board.turn ^ me);
     }
     case MAT_KBKB:
-      return square_colour(board.piece_list[0][1]) == square_colour(board.piece_list[1][1]);
+      return SQUARE_COLOUR(board.piece_list[0][1]) == SQUARE_COLOUR(board.piece_list[1][1]);
     case MAT_KBPK:
     case MAT_KKBP: {
       const std::int64_t me = m.recognizer == MAT_KBPK ? 0 : 1;
@@ -111,7 +110,7 @@ bool TarvoChess::kpk_draw(std::int64_t wp, std::int64_t wk, std::int64_t bk, std
 }
 
 bool TarvoChess::kbpk_draw(std::int64_t wp, std::int64_t wb, std::int64_t bk) const {
-  return file_of(wp) == 0 && DISTANCE(bk, A8) <= 1 && square_colour(wb) != square_colour(A8);
+  return file_of(wp) == 0 && DISTANCE(bk, A8) <= 1 && SQUARE_COLOUR(wb) != SQUARE_COLOUR(A8);
 }
 
 void TarvoChess::eval_draw(const board_t& board, const material_info_t& m, const pawn_info_t& p,
@@ -290,7 +289,7 @@ bool TarvoChess::draw_kpkb(const std::int64_t list[]) const {
 
 bool TarvoChess::draw_kbpkb(const std::int64_t list[]) const {
   const std::int64_t wb = list[1], wp = list[2], bk = list[3], bb = list[4];
-  if (square_colour(wb) == square_colour(bb)) return false;
+  if (SQUARE_COLOUR(wb) == SQUARE_COLOUR(bb)) return false;
   return bishop_stops_pawn(wp, bk, bb);
 }
 

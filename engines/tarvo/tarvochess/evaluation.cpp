@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::int64_t kEvalLimit = 29744;
 
-constexpr std::int64_t sq_at(std::int64_t file, std::int64_t rank) { return (rank + 3) * 16 + file + 4; }
-constexpr std::int64_t square_colour(std::int64_t sq) { return ((sq & 15) + (sq >> 4)) & 1; }
+// File 0..7 and rank 1..8 to a board square.
+constexpr std::int64_t sq_at(std::int64_t file, std::int64_t rank) { return SQUARE_MAKE(file + 4, rank + 3); }
 // The square at a relative rank16 on a file16, seen from a colour.
 constexpr std::int64_t relative_square(std::int64_t file, std::int64_t rank, std::int64_t colour) {
   return (colour == 0 ? rank : 15 - rank) * 16 + file;
@@ -95,7 +95,7 @@ std::int64_t TarvoChess::evaluate(const board_t& board, eval_terms_t* terms) {
   eval_pattern(board, op, eg, terms != nullptr ? &terms->patterns : nullptr);
 
   if ((m.flags & DRAW_BISHOP_FLAG) != 0 &&
-      square_colour(board.piece_list[0][1]) != square_colour(board.piece_list[1][1])) {
+      SQUARE_COLOUR(board.piece_list[0][1]) != SQUARE_COLOUR(board.piece_list[1][1])) {
     for (std::int64_t& s : scale) {
       if (s == 16) s = 8;
     }
@@ -245,7 +245,7 @@ void TarvoChess::eval_king(const board_t& board, const material_info_t& m, openi
                            endgame_t& /*endgame*/, eval_term_t* term) const {
   std::int64_t op[2] = {0, 0};
   static constexpr std::int64_t kKingSide[2] = {1, 4}, kQueenSide[2] = {2, 8};
-  static constexpr std::int64_t kG1[2] = {sq_at(6, 1), sq_at(6, 8)}, kB1[2] = {sq_at(1, 1), sq_at(1, 8)};
+  static constexpr std::int64_t kG1[2] = {G1, G8}, kB1[2] = {B1, B8};
   for (std::int64_t c = 0; c < 2; ++c) {
     if ((m.side_flags[c] & MAT_KING_SAFETY_FLAG) == 0) continue;
     const std::int64_t o = c ^ 1;

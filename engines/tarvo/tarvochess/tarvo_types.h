@@ -64,6 +64,8 @@ constexpr bool SQUARE_IS_OK(i64 square) { return ((square - 68) & ~0x77) == 0; }
 // Rank as seen from colour's side: 5 is a pawn's start, 10 the rank before
 // promotion.
 constexpr i64 PAWN_RANK(i64 square, i64 colour) { return SQUARE_RANK(square) ^ (colour == White ? 0 : 15); }
+// Colour of a square on the chessboard: equal for squares a bishop can join.
+constexpr i64 SQUARE_COLOUR(i64 square) { return (SQUARE_FILE(square) + SQUARE_RANK(square)) & 1; }
 
 constexpr i64 square_make(i64 file, i64 rank) { return file + 8 * rank; }
 constexpr i64 square_file(i64 sq64) { return sq64 % 8; }
