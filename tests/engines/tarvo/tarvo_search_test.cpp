@@ -226,6 +226,26 @@ TEST(TarvoSearchTest, BestMovesAreLegalAlongRandomGames) {
   EXPECT_GT(searched, 10);
 }
 
+TEST(TarvoSearchTest, AQuicklySolvedPositionStillEndsAtItsTimeLimit) {
+  QuietEngine q;
+  // 100 us per reading: every round of 63 iterations of this dead draw
+  // takes well under a second, so only a clock that keeps running across
+  // the rounds ever reaches the limit.
+  i64 reads = 0;
+  q.engine.clock = [&q, &reads] {
+    if (++reads == 1000000) q.engine.search_info.stop = true;  // a hung search ends the test
+    return reads * 100;
+  };
+  q.Set("8/8/4k3/8/8/3K4/8/8 w - - 0 1");
+  q.engine.search_clear();
+  q.engine.search_input.time_is_limited = true;
+  q.engine.search_input.time_limit_1 = 2.0;
+  q.engine.search_input.time_limit_2 = 2.0;
+  q.engine.search();
+  EXPECT_LT(reads, 1000000);
+  EXPECT_GE(q.engine.search_current.time, 2.0);
+}
+
 TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFour) {
   QuietEngine q;
   q.Set("k7/2Q5/7p/8/8/8/8/K7 b - - 0 1");  // only h6-h5
