@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "host/common/file_url.h"
+#include "host/win32/wide_text.h"
+
+#include <windows.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -25,10 +32,13 @@ std::optional<bool> answer(UiTaskQueue& ui, std::optional<bool>& result) {
 TEST(ShellUrlLauncher, OnlyAllowedAddressesReachTheShell) {
   UiTaskQueue ui;
   std::vector<std::wstring> opened;
-  ShellUrlLauncher launcher(ui, [&opened](const std::wstring& address) {
-    opened.push_back(address);
-    return true;
-  });
+  ShellUrlLauncher launcher(
+      ui,
+      [&opened](const std::wstring& address) {
+        opened.push_back(address);
+        return true;
+      },
+      {});
   const struct {
     const char* url;
     bool allowed;
@@ -51,6 +61,35 @@ TEST(ShellUrlLauncher, OnlyAllowedAddressesReachTheShell) {
   const std::vector<std::wstring> expected = {L"https://example.org/view?m=e2e4_",
                                               L"file:///C:/Program%20Files/brelo/data/assets/web/about.html"};
   EXPECT_EQ(opened, expected);
+}
+
+// The shell drops the query of a local page: the game's record reaches the
+// View page through a forwarding page in the cache folder.
+TEST(ShellUrlLauncher, ALocalPageWithAQueryOpensThroughTheForwardingPage) {
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() / ("brelo-shell-cache-" + std::to_string(GetCurrentProcessId()));
+  UiTaskQueue ui;
+  std::vector<std::wstring> opened;
+  std::optional<bool> result;
+  {
+    ShellUrlLauncher launcher(
+        ui,
+        [&opened](const std::wstring& address) {
+          opened.push_back(address);
+          return true;
+        },
+        cache);
+    launcher.launch("file:///C:/brelo/data/assets/web/view.html?m=e2e4_e7e5_", [&result](bool ok) { result = ok; });
+    EXPECT_EQ(answer(ui, result), std::optional<bool>(true));
+  }
+  const std::filesystem::path page = cache / kForwardingFolder / kForwardingPage;
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], toUtf16(fileUrl(page)));
+  std::ifstream in(page);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(content.find("file:///C:/brelo/data/assets/web/view.html?m=e2e4_e7e5_"), std::string::npos) << content;
+  in.close();
+  std::filesystem::remove_all(cache);
 }
 
 TEST(ShellUrlLauncher, TheShellsRefusalIsTheAnswer) {
