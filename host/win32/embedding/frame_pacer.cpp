@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
+
 namespace {
 
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, Windows 10 1803 and later.
