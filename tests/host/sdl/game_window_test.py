@@ -306,7 +306,10 @@ def lamp_rect(slot):
     return left, top, left + 12 * f, top + 12 * f
 
 
-def play_engine3(session):
+def select_engine(session, engine):
+    """Waits for the starting position and taps the engine's button until its
+    selection lamp has gone out. Returns the window, a screenshot taker and
+    the test whether the engine's lamp is lit on a screenshot."""
     window = session.window()
     shot = lambda: Screen(window)
     def settled():
@@ -314,11 +317,17 @@ def play_engine3(session):
         occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
         return s if all(occupied) else None
     wait_until("the starting position", all_images(shot, settled), 30)
-    lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(4))), 10)
-    lit = lambda s: brightness(s.region(lamp_rect(4))) > lamp_off + 20
-    session.click(window, centre(button_rect(4)))
-    wait_until("engine 3's lamp", lambda: lit(shot()), 5)
-    wait_until("engine 3's lamp to go out", lambda: not lit(shot()), 10)
+    slot = engine + 1
+    lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(slot))), 10)
+    lit = lambda s: brightness(s.region(lamp_rect(slot))) > lamp_off + 20
+    session.click(window, centre(button_rect(slot)))
+    wait_until(f"engine {engine}'s lamp", lambda: lit(shot()), 5)
+    wait_until(f"engine {engine}'s lamp to go out", lambda: not lit(shot()), 10)
+    return window, shot, lit
+
+
+def play_engine3(session):
+    window, shot, lit = select_engine(session, 3)
 
     def reply(human_from, human_to, engine_from, engine_to, what):
         session.click(window, centre(square_rect(human_from)))
@@ -361,18 +370,7 @@ def answers_desktop(session, window):
 
 
 def play_engine2(session):
-    window = session.window()
-    shot = lambda: Screen(window)
-    def settled():
-        s = shot()
-        occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
-        return s if all(occupied) else None
-    wait_until("the starting position", all_images(shot, settled), 30)
-    lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(3))), 10)
-    lit = lambda s: brightness(s.region(lamp_rect(3))) > lamp_off + 20
-    session.click(window, centre(button_rect(3)))
-    wait_until("engine 2's lamp", lambda: lit(shot()), 5)
-    wait_until("engine 2's lamp to go out", lambda: not lit(shot()), 10)
+    window, shot, lit = select_engine(session, 2)
     black_half = (10, 10, 10 + 8 * SQ, 10 + 4 * SQ)
 
     def reply(human_from, human_to, what, seconds, watch_lamp=False):
