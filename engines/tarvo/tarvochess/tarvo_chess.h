@@ -9,7 +9,13 @@
 // tests (attack.cpp), generators (move_gen.cpp, move_evasion.cpp,
 // move_check.cpp), legality filters (move_legal.cpp), make and unmake
 // (move_do.cpp), FEN (fen.cpp), move text (move_string.cpp), perft
-// (perft.cpp), construction (tarvo_chess.cpp).
+// (perft.cpp), construction (tarvo_chess.cpp), material and pawn tables
+// (material_table.cpp, pawn_table.cpp), draw recognition
+// (draw_recognition.cpp), move picker (move_sort.cpp), exchange evaluation
+// (see.cpp), evaluation (evaluation.cpp, eval_report.cpp), transposition
+// table (trans_table.cpp), search records and time (search_control.cpp),
+// node search (full_search.cpp), root search (root_search.cpp), command
+// language (command.cpp).
 #pragma once
 
 #include <array>
@@ -334,7 +340,6 @@ class TarvoChess {
 
   // ---- transposition table ------------------------------------------------------------
   trans_t trans;
-  trans_rtrv trans_rtrv_out;
   void trans_stats();
 
   // ---- search records, settings and time control ----------------------------------------
