@@ -69,6 +69,7 @@ void Board::ClearBoard() {
   capturedSquare = -1;
   capturedType = -1;
   lastPawnMovePly = 0;
+  historyStartPly = 0;
   material = {};
   pstScore = {};
 }
@@ -198,6 +199,7 @@ void Board::SetUp(const BoardSetup& setup) {
   epSquare = setup.epSquare;
   fiftyMoveNr = setup.fiftyMoveNr;
   halfMoveNr = setup.halfMoveNr;
+  historyStartPly = halfMoveNr;
   // Entries of an earlier game are never read again.
   stateStack.clear();
   StoreBoardState();
@@ -422,7 +424,9 @@ bool Board::IsPracticallyDrawn() const {
   if (fiftyMoveNr >= 100) return true;
   if (moveHistory.size() >= 11) {
     const Move& last = moveHistory.back();
-    for (int i = static_cast<int>(moveHistory.size()) - 2; i >= lastPawnMovePly && i >= 0; --i) {
+    // A set-up may start at any move number; the history starts at 0.
+    const int firstIndex = lastPawnMovePly - historyStartPly;
+    for (int i = static_cast<int>(moveHistory.size()) - 2; i >= firstIndex && i >= 0; --i) {
       const Move& m = moveHistory[i];
       if (m.fromSquare == last.fromSquare && m.toSquare == last.toSquare && m.moveType == last.moveType &&
           m.captureInfo == last.captureInfo)

@@ -94,6 +94,9 @@ class Board {
   int capturedSquare = -1;
   int capturedType = -1;
   int lastPawnMovePly = 0;
+  // The halfMoveNr of the set-up: moveHistory[i] was made at ply
+  // historyStartPly + i.
+  int historyStartPly = 0;
   std::vector<Move> moveHistory;
   std::vector<BoardState> stateStack;
   std::array<int, 2> material{};

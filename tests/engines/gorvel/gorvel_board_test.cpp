@@ -239,6 +239,18 @@ TEST_F(GorvelBoard, PracticalDraws) {
   EXPECT_TRUE(b.IsPracticallyDrawn());
 }
 
+// The repetition test counts from the last plain pawn move; a set-up with a
+// later move number must not shift where it looks.
+TEST_F(GorvelBoard, RepetitionAfterASetUpAtAnyMoveNumber) {
+  for (const char* moveNumber : {"1", "2", "40"}) {
+    gorveltest::SetUp(b, std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 ") + moveNumber);
+    gorveltest::Play(b, {"e2e3", "g8f6", "g1f3", "f6g8", "f3g1", "g8f6", "g1f3", "f6g8", "f3g1", "g8f6"});
+    EXPECT_FALSE(b.IsPracticallyDrawn()) << moveNumber;
+    gorveltest::Play(b, {"g1f3"});
+    EXPECT_TRUE(b.IsPracticallyDrawn()) << moveNumber;
+  }
+}
+
 // Random games: every make is undone exactly, down to the state stack.
 TEST_F(GorvelBoard, TakingBackRandomGamesRestoresEverything) {
   std::mt19937 rng(7);
