@@ -43,13 +43,15 @@ std::string PlayMove(gorvel::Board& board, const std::string& text) {
 
 class GorvelFacade final : public ThreadedFacade {
  public:
-  GorvelFacade() : engine_(std::make_unique<gorvel::Engine>()) {
+  // The engine logs from its construction on (the self-test); nothing of it
+  // may reach the protocol output.
+  GorvelFacade()
+      : engine_(std::make_unique<gorvel::Engine>([this](const std::string& line) {
+          if (diagnostics_) diagnostics_(line);
+        })) {
     engine_->searchMove.clock = SteadyMicros;
     // As in the game: the seconds of the local time vary the noise.
     engine_->rnd.Advance(4 * chess::LocalSecond());
-    engine_->SetLog([this](const std::string& line) {
-      if (diagnostics_) diagnostics_(line);
-    });
   }
 
   // The worker uses the engine; it must end before the engine goes.
@@ -125,11 +127,11 @@ class GorvelFacade final : public ThreadedFacade {
   }
 
  private:
+  TextSink diagnostics_;  // before the engine: it logs while it is built
   std::unique_ptr<gorvel::Engine> engine_;
   GorvelUciSearch search_;
   bool fromStart_ = true;
   std::string bookLine_;  // the moves from the initial position, as the book reads them
-  TextSink diagnostics_;
 };
 
 }  // namespace

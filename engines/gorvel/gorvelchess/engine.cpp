@@ -4,7 +4,10 @@
 
 namespace gorvel {
 
-Engine::Engine() {
+Engine::Engine() : Engine(nullptr) {}
+
+Engine::Engine(const LogFunction& log) {
+  if (log) SetLog(log);
   SetupClassDependency();
   SetupBoard();
   VerifyMagics();

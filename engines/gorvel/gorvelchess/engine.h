@@ -16,6 +16,8 @@ namespace gorvel {
 class Engine {
  public:
   Engine();
+  // Every console line, those of the start-up self-test too, goes to `log`.
+  explicit Engine(const LogFunction& log);
   // The parts point at each other.
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

@@ -146,4 +146,19 @@ TEST(AdapterSettings, TheGamesLimits) {
   EXPECT_TRUE(g.engine.bitOpsOk);
 }
 
+// A front end hands its log to the engine as it is built, so that no line of
+// the engine (the self-test's included) reaches the standard output.
+TEST(EngineLog, GivenAtConstructionAndUsedByBoardAndSearch) {
+  std::vector<std::string> log;
+  testing::internal::CaptureStdout();
+  gorvel::Engine e([&log](const std::string& line) { log.push_back(line); });
+  e.board.MakeMove({0, 0, 10, gorvel::NoCapture, 0});
+  e.board.UnMakeMove({0, 0, 10, gorvel::NoCapture, 0});
+  e.bitOpsOk = false;
+  e.searchMove.FindBestMove();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"Invalid special move nr", "Invalid special move nr",
+                                           "Error! Chess moves wrong. Seems it is 32-bit javascript."}));
+}
+
 }  // namespace
