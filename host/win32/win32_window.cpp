@@ -2,6 +2,8 @@
 
 #include <dwmapi.h>
 
+#include <cwchar>
+
 #include "host/win32/embedding/monitor_dpi.h"
 #include "host/win32/theme.h"
 
@@ -112,6 +114,11 @@ LRESULT Win32Window::messageHandler(HWND window, UINT message, WPARAM wparam, LP
     case WM_DWMCOLORIZATIONCOLORCHANGED:
       applyTheme(window);
       return 0;
+    case WM_SETTINGCHANGE:
+      // Switching between light and dark apps announces itself this way.
+      if (lparam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lparam), L"ImmersiveColorSet") == 0)
+        applyTheme(window);
+      break;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

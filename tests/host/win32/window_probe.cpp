@@ -1,6 +1,7 @@
 // Finds the game's main window the way Windows sees it, for the Wine tests:
 //   window_probe bounds   prints "left top width height" of the window
 //   window_probe close    asks it to close, as its close button does
+//   window_probe recolour tells it the colour scheme changed
 // Exit code 1 when there is no such window.
 #include <windows.h>
 
@@ -18,6 +19,8 @@ int wmain(int argc, wchar_t** argv) {
   HWND window = FindWindowW(L"BRELO_CHESS_WINDOW", L"brelo_chess");
   if (window == nullptr) return 1;
   if (argc > 1 && std::wcscmp(argv[1], L"close") == 0) return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (argc > 1 && std::wcscmp(argv[1], L"recolour") == 0)
+    return PostMessageW(window, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0) ? 0 : 1;
   RECT r{};
   GetWindowRect(window, &r);
   std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);

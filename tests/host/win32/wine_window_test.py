@@ -3,8 +3,9 @@
 
 1. Light theme off: the window brelo_chess appears at (10, 10) with
    1280 x 720 pixels and the dark-mode attribute set; the board is drawn; a
-   click on e2 then e4 plays the move and the engine answers; closing the
-   window ends the program with exit code 0.
+   click on e2 then e4 plays the move and the engine answers; the light
+   theme turned on while it runs clears the attribute; closing the window
+   ends the program with exit code 0.
 2. Light theme on and the display at 144 DPI: the window is created at
    (15, 15) with 1920 x 1080 pixels, the dark-mode attribute cleared.
 3. Without data\\app.so the program ends with exit code 1 and says why.
@@ -189,6 +190,9 @@ def main():
         bounds = game.bounds()
         assert bounds == (10, 10, 1280, 720), f"window at {bounds}"
         assert (20, 1) in game.attributes(), f"dark mode not set: {game.attributes()}"
+        wine.set_dword(PERSONALIZE, "AppsUseLightTheme", 1)
+        wine.run(probe, "recolour")
+        wait_until("the title bar to turn light", lambda: game.attributes()[-1:] == [(20, 0)], 10)
         code = game.close()
         assert code == 0, f"exit code {code} after closing the window: {game.output()}"
 
