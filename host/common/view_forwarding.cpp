@@ -5,6 +5,7 @@
 
 #include "host/common/address_policy.h"
 #include "host/common/file_url.h"
+#include "toolkit/percent_encoding.h"
 
 namespace {
 
@@ -12,21 +13,12 @@ namespace {
 // address characters are percent-encoded (so that quotes and markup cannot
 // leave the attribute), then "&" is written as markup requires.
 std::string escapedAddress(const std::string& url) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  static constexpr std::string_view kPlain = "-._~:/?#[]@!$&()*+,;=%";
   std::string out;
-  for (unsigned char c : url) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       kPlain.find(static_cast<char>(c)) != std::string_view::npos;
-    if (c == '&') {
+  for (char c : toolkit::percentEncode(url, ":/?#[]@!$&()*+,;=%")) {
+    if (c == '&')
       out += "&amp;";
-    } else if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
+    else
+      out += c;
   }
   return out;
 }
