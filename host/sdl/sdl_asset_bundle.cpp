@@ -45,7 +45,6 @@ void bleedEdges(SDL_Surface* s) {
   }
 }
 
-
 // Decoding a large image takes memory; this many at once at most.
 constexpr int kDecoders = 2;
 
