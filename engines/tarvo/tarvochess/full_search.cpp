@@ -123,9 +123,10 @@ i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 
   const bool in_check = attack.count != 0;
   i64 best = ValueNone;
   i64 best_move = 0;
-  i64 played[HeightMax];
+  search_frame_lease lease(search_frames);
+  i64* const played = lease.frame->played;
   i64 played_nb = 0;
-  i64 new_pv[HeightMax];
+  i64* const new_pv = lease.frame->new_pv;
   undo_t undo;
 
   bool cut = false;
@@ -169,7 +170,7 @@ i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 
       trans_move = new_pv[0];
     }
 
-    sort_t sort;
+    sort_t& sort = lease.frame->sort;
     sort_init2(sort, board, attack, depth, height, trans_move);
     const bool single_reply = in_check && sort.list.size == 1;
     i64 opt_value = ValueInf;
@@ -249,9 +250,10 @@ i64 TarvoChess::full_no_null(board_t& board, i64 alpha, i64 beta, i64 depth, i64
   attack_set(attack, board);
   best_move_out = 0;
   i64 best = ValueNone;
-  i64 new_pv[HeightMax];
+  search_frame_lease lease(search_frames);
+  i64* const new_pv = lease.frame->new_pv;
   undo_t undo;
-  sort_t sort;
+  sort_t& sort = lease.frame->sort;
   sort_init2(sort, board, attack, depth, height, trans_move);
   i64 move;
   while ((move = sort_next(sort)) != 0) {
@@ -303,9 +305,10 @@ i64 TarvoChess::full_quiescence(board_t& board, i64 alpha, i64 beta, i64 depth, 
     opt_value = ValueInf;
   }
 
-  sort_t sort;
+  search_frame_lease lease(search_frames);
+  sort_t& sort = lease.frame->sort;
   sort_init_qs(sort, board, attack, (in_check ? depth + 1 : depth) >= check_depth);
-  i64 new_pv[HeightMax];
+  i64* const new_pv = lease.frame->new_pv;
   undo_t undo;
   i64 move;
   while ((move = sort_next_qs(sort)) != 0) {

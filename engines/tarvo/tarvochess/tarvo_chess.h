@@ -29,6 +29,7 @@
 #include "material_table.h"
 #include "move_sort.h"
 #include "pawn_table.h"
+#include "search_frame.h"
 #include "search_records.h"
 #include "tarvo_random.h"
 #include "tarvo_types.h"
@@ -350,6 +351,7 @@ class TarvoChess {
   search_best_t search_best;
   // Raised by search_check; every active search call then returns at once.
   bool search_stop = false;
+  search_frames_t search_frames;
   // A front end's stop and node limit, read by search_check; the game sets
   // neither.
   const std::atomic<bool>* stop_request = nullptr;
