@@ -93,12 +93,12 @@ class TarvoFacade final : public ThreadedFacade {
     const auto it = std::find_if(options.begin(), options.end(),
                                  [&](const OptionSpec& o) { return Lower(o.name) == Lower(name); });
     if (it == options.end()) return "unknown option '" + name + "'";
-    const OptionSpec& spec = *it;
+    const OptionSpec& option = *it;
     std::string v = value;
-    if (spec.type == "check") {
+    if (option.type == "check") {
       v = Lower(value);
-      if (v != "true" && v != "false") return spec.name + " takes true or false, not '" + value + "'";
-    } else if (spec.type == "spin") {
+      if (v != "true" && v != "false") return option.name + " takes true or false, not '" + value + "'";
+    } else if (option.type == "spin") {
       i64 n = 0;
       std::size_t used = 0;
       try {
@@ -106,18 +106,18 @@ class TarvoFacade final : public ThreadedFacade {
       } catch (...) {
         used = 0;
       }
-      if (used == 0 || used != value.size() || n < spec.min || n > spec.max)
-        return spec.name + " takes a whole number from " + std::to_string(spec.min) + " to " +
-               std::to_string(spec.max) + ", not '" + value + "'";
-    } else if (spec.type == "combo") {
-      const auto var = std::find_if(spec.vars.begin(), spec.vars.end(),
+      if (used == 0 || used != value.size() || n < option.min || n > option.max)
+        return option.name + " takes a whole number from " + std::to_string(option.min) + " to " +
+               std::to_string(option.max) + ", not '" + value + "'";
+    } else if (option.type == "combo") {
+      const auto var = std::find_if(option.vars.begin(), option.vars.end(),
                                     [&](const std::string& s) { return Lower(s) == Lower(value); });
-      if (var == spec.vars.end()) return spec.name + " takes one of its listed values, not '" + value + "'";
+      if (var == option.vars.end()) return option.name + " takes one of its listed values, not '" + value + "'";
       v = *var;
     }
-    engine_.option_set(spec.name, v);
-    if (spec.name == "Hash") tarvo::trans_alloc(engine_.trans);
-    if (ShapesTables(spec.name)) {
+    engine_.option_set(option.name, v);
+    if (option.name == "Hash") tarvo::trans_alloc(engine_.trans);
+    if (ShapesTables(option.name)) {
       // The tables and the board's running sums are built anew.
       engine_.inits_done = false;
       engine_.inits();
