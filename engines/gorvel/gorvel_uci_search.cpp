@@ -139,10 +139,8 @@ std::string GorvelUciSearch::Search(gorvel::Engine& engine, const std::string* b
 }
 
 i64 GorvelUciSearch::BenchSearch(const std::string& fen, i64 depth) {
-  if (!bench_) {
-    bench_ = std::make_unique<gorvel::Engine>();
-    bench_->SetLog([](const std::string&) {});
-  }
+  // Silent from construction on: its self-test must not print onto the protocol output.
+  if (!bench_) bench_ = std::make_unique<gorvel::Engine>([](const std::string&) {});
   gorvel::Engine& e = *bench_;
   if (!e.board.FEN_To_Board(fen).empty()) return -1;
   e.searchMove.ClearKillerMoves();
