@@ -137,6 +137,44 @@ TEST_F(Search, HistoryDecaysBetweenSearches) {
   EXPECT_LT(s.History(gorvel::White, 12, 28), 1600);
 }
 
+// Whole seconds from the start; past the deadline the search ends, unless a
+// root move after the third is still being searched: then, once, the
+// deadline moves to min(maxThinkSeconds, 3 * thinkSeconds).
+TEST_F(Search, TimeRulesWithTheOneExtension) {
+  gorvel::SearchMove& s = e.searchMove;
+  s.thinkSeconds = 2;
+  s.maxThinkSeconds = 5;  // below 3 * thinkSeconds: the cap holds
+  struct Case {
+    const char* what;
+    long long nowMicros;
+    long long rootMoveIndex;
+    bool extendedBefore;
+    bool finished;
+    bool extendedAfter;
+    long long deadlineSeconds;
+  };
+  const Case cases[] = {
+      {"a second left", 500000, 0, false, false, false, 2},
+      {"less than a second left, an early root move", 1500000, 2, false, true, false, 2},
+      {"less than a second left, a late root move", 1500000, 3, false, false, true, 5},
+      {"past the extended deadline too", 5000000, 5, false, true, true, 5},
+      {"extended once already", 1500000, 5, true, true, true, 2},
+  };
+  for (const Case& c : cases) {
+    step = 0;
+    now = 0;
+    s.StartThinkingTimer();
+    s.rootMoveIndex = c.rootMoveIndex;
+    s.extended = c.extendedBefore;
+    now = c.nowMicros;
+    EXPECT_EQ(s.IsSearchTimeFinished(), c.finished) << c.what;
+    EXPECT_EQ(s.extended, c.extendedAfter) << c.what;
+    EXPECT_EQ(s.deadline, c.deadlineSeconds * 1000000) << c.what;
+  }
+  now = 3500000;
+  EXPECT_EQ(s.NrSecondsLeft(), -1);
+}
+
 TEST_F(Search, MillisecondLimitAndStopRequest) {
   gorvel::SearchMove& s = e.searchMove;
   s.maxDepth = 20;
