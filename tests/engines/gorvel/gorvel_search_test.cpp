@@ -175,6 +175,26 @@ TEST_F(Search, TimeRulesWithTheOneExtension) {
   EXPECT_EQ(s.NrSecondsLeft(), -1);
 }
 
+// The next iteration starts only if the whole seconds left are at least
+// three times the whole seconds the last one took.
+TEST_F(Search, DeepeningNeedsThreeTimesTheLastIterationsTime) {
+  gorvel::SearchMove& s = e.searchMove;
+  struct Case {
+    long long microsPerIteration;
+    long long depthReached;
+  };
+  // 4 s to think: 0.9 s rounds to 0; 1 s leaves 3 after the first and 2
+  // after the second; 1.1 s leaves 2 after the first.
+  for (const Case& c : {Case{900000, 3}, Case{1000000, 2}, Case{1100000, 1}}) {
+    e.SetupBoard();
+    s.depthReached = 0;  // the clock reads it: the search starts at 0
+    s.clock = [&] { return s.depthReached * c.microsPerIteration; };
+    s.FindBestMove();
+    EXPECT_EQ(s.depthReached, c.depthReached) << c.microsPerIteration;
+    EXPECT_FALSE(s.abort);
+  }
+}
+
 TEST_F(Search, MillisecondLimitAndStopRequest) {
   gorvel::SearchMove& s = e.searchMove;
   s.maxDepth = 20;
