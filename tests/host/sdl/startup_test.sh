@@ -26,6 +26,13 @@ printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\1\206\240\0\1\206\240\10\6\0\0\0' >"$ima
 echo "not an image" >"$images/about.png"
 start_game "$WORK/faulty/brelo_chess"
 id=$(wait_for_window 30) || fail "no window with damaged images"
+# Images load in the background and a close drops answers still on their way,
+# so the window closes only once all three have been reported.
+for _ in $(seq 300); do
+  [[ $(grep -c "^Cannot load image" "$WORK/game.log") -ge 3 ]] && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
 "$close_window" "$id" || fail "cannot ask the window to close"
 wait_for_exit 20 || fail "the program did not end after its window closed, with a FIFO for an image"
 [[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT with damaged images"
