@@ -334,10 +334,7 @@ bool Board::MakeMove(const Move& move) {
         if (from == base + 7) canCastleShort[c] = false;
       }
     }
-    if (kind == Pawn) {
-      fiftyMoveNr = 0;
-      lastPawnMovePly = halfMoveBefore;
-    }
+    if (kind == Pawn) fiftyMoveNr = 0;
     if (squareContent[to].pieceType != -1) {
       capturedSquare = to;
       capturedType = squareContent[to].pieceType;
@@ -380,6 +377,9 @@ bool Board::MakeMove(const Move& move) {
     logPrint("Invalid special move nr");
   }
   epSquare = kind == PawnDoubleStep ? (from + to) / 2 : -1;
+  // No position repeats across a pawn move or a capture: the repetition test
+  // looks back only to the last of them.
+  if (fiftyMoveNr == 0) lastPawnMovePly = halfMoveBefore;
 
   if (legal && KingAttacked(c)) legal = false;
   ToggleMoveColor();

@@ -251,6 +251,27 @@ TEST_F(GorvelBoard, RepetitionAfterASetUpAtAnyMoveNumber) {
   }
 }
 
+// A double step, a capture or a promotion since the earlier move means the
+// position cannot have come back, however equal the last move looks.
+TEST_F(GorvelBoard, NoRepetitionAcrossAnIrreversibleMove) {
+  struct Line {
+    const char* fen;
+    std::vector<const char*> moves;
+  };
+  const Line lines[] = {
+      {gorvel::kStartFen, {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "a7a5", "f3g1", "b8c6", "b1a3", "c6b8", "g1f3"}},
+      {"r3k3/8/8/8/4p3/8/8/4K2N w - - 0 1",
+       {"h1g3", "e8d8", "g3h1", "d8e8", "h1g3", "e8d8", "g3e4", "d8e8", "e4g3", "e8d8", "g3h1"}},
+      {"4k3/1P6/8/8/8/8/8/4K2N w - - 0 1",
+       {"h1g3", "e8d8", "g3h1", "d8e8", "h1g3", "e8d8", "b7b8q", "d8e7", "g3h1", "e7e6", "h1g3"}},
+  };
+  for (const Line& line : lines) {
+    gorveltest::SetUp(b, line.fen);
+    gorveltest::Play(b, line.moves);
+    EXPECT_FALSE(b.IsPracticallyDrawn()) << line.fen;
+  }
+}
+
 // Random games: every make is undone exactly, down to the state stack.
 TEST_F(GorvelBoard, TakingBackRandomGamesRestoresEverything) {
   std::mt19937 rng(7);

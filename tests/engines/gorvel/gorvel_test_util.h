@@ -128,7 +128,7 @@ constexpr int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'
 inline void SetUp(gorvel::Board& b, const std::string& fen) { ASSERT_EQ(b.FEN_To_Board(fen), "") << fen; }
 
 // Plays coordinate moves; fails the test at the first one that is not legal.
-inline void Play(gorvel::Board& b, std::initializer_list<const char*> moves) {
+inline void Play(gorvel::Board& b, const std::vector<const char*>& moves) {
   for (const char* text : moves) {
     const gorvel::Move m = b.FindMoveOnBoard(text);
     ASSERT_NE(m.moveType, gorvel::NoMoveKind) << text;
