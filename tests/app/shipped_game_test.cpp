@@ -2,7 +2,14 @@
 // by its search, and the referee takes over when engine 3 is out of step.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "app/painter_helper.h"
+#include "engines/common/fen_position.h"
+#include "engines/gorvel/gorvelchess/fen_record.h"
+#include "engines/zaz/zaz_engine.h"
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 
@@ -18,6 +25,7 @@ class ShippedGame : public ::testing::Test {
     tarvo().Fru.clock = [this] { return tarvoNow += 50'000; };
     tarvo().Fru.console = [](std::string_view) {};
   }
+  ZazEngine& zaz() { return static_cast<ZazEngine&>(*game.Zaz); }
   GorvelEngine& gorvel() { return static_cast<GorvelEngine&>(*game.Gorvel); }
   TarvoEngine& tarvo() { return static_cast<TarvoEngine&>(*game.Tarvo); }
   void ticks(int n) {
@@ -94,6 +102,51 @@ TEST_F(ShippedGame, TheRefereeTakesOverWhenEngineThreeIsOutOfStep) {
   EXPECT_TRUE(game.isThinking);
   ticks(2);
   EXPECT_EQ(game.animCnt, 10) << "engine 1 answers instead";
+}
+
+// Board, side to move and castling rights: the fields every engine writes alike.
+std::string Placement(const std::string& fen) {
+  std::size_t end = 0;
+  for (int field = 0; field < 3; ++field) end = fen.find(' ', end) + 1;
+  return fen.substr(0, end - 1);
+}
+
+// Whole games, the human tapping random legal moves: after every move the
+// three engines' boards agree with the referee's, the game ends in mate or
+// stalemate, and then no engine is asked any more.
+TEST_F(ShippedGame, EveryEngineFollowsWholeGamesToTheirEnd) {
+  for (std::int64_t engine = 1; engine <= 3; ++engine) {
+    game.NewGame();
+    if (!game.humanWhite) game.NewGame();
+    game.activeEngine = engine;
+    std::mt19937 rng(static_cast<unsigned>(engine));
+    for (int tick = 0; tick < 20000 && !game.isCheckMate && !game.isStaleMate; ++tick) {
+      game.gameloop();
+      if (game.waitCnt == 1) {
+        tarvo().Fru.do_input("position moves " + tarvo().movesStr);
+        std::string tarvoFen;
+        tarvo().Fru.board_to_fen(tarvo().Fru.input_board, tarvoFen);
+        const std::string zazFen = Placement(zaz().zaz.GetFen());
+        ASSERT_EQ(Placement(chess::WriteFen(gorvel::FenRecordOf(gorvel().Bo))), zazFen) << zaz().movesStr;
+        ASSERT_EQ(Placement(tarvoFen), zazFen) << zaz().movesStr;
+      }
+      if (game.waitCnt > 0 || game.animCnt > 0 || !game.isYourMove) continue;
+      std::vector<std::pair<std::int64_t, std::int64_t>> moves;
+      for (std::int64_t from = 0; from < 64; ++from) {
+        for (const std::int64_t to : game.Zaz->LegalMovesToSquares(from)) moves.emplace_back(from, to);
+      }
+      if (moves.empty()) continue;
+      const auto [from, to] = moves[rng() % moves.size()];
+      tapSquare(from);
+      tapSquare(to);
+    }
+    ASSERT_TRUE(game.isCheckMate || game.isStaleMate) << "engine " << engine << ": " << zaz().movesStr;
+    EXPECT_EQ(game.activeEngine, engine);
+    const std::string record = zaz().movesStr;
+    ticks(100);
+    EXPECT_EQ(zaz().movesStr, record);
+    EXPECT_EQ(game.Zaz->thinkCnt + game.Tarvo->thinkCnt + game.Gorvel->thinkCnt, 0);
+  }
 }
 
 }  // namespace
