@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_adapter.h"
+#include "engines/contracts/engine_adapter.h"
 #include "app/image_slot.h"
 #include "app/sq_data.h"
 #include "toolkit/canvas.h"

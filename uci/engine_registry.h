@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "uci/engine_facade.h"
+#include "engines/contracts/engine_facade.h"
 
 namespace uci {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "uci/engine_facade.h"
+#include "engines/contracts/engine_facade.h"
 
 namespace uci {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/engine_adapter.h"
+#include "engines/contracts/engine_adapter.h"
 #include "engines/gorvel/chessopenings/zq_openings.h"
 #include "engines/gorvel/gorvelchess/engine.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "uci/engine_facade.h"
+#include "engines/contracts/engine_facade.h"
 
 namespace uci {
 

@@ -8,7 +8,7 @@
 
 #include "engines/gorvel/chessopenings/zq_openings.h"
 #include "engines/gorvel/gorvelchess/engine.h"
-#include "uci/engine_facade.h"
+#include "engines/contracts/engine_facade.h"
 
 namespace uci {
 

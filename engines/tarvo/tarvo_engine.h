@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/engine_adapter.h"
+#include "engines/contracts/engine_adapter.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
 class TarvoEngine : public EngineAdapter {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_adapter.h"
+#include "engines/contracts/engine_adapter.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 class ZazEngine : public RefereeAdapter {

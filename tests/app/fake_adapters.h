@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_adapter.h"
+#include "engines/contracts/engine_adapter.h"
 
 struct CallLog {
   std::vector<std::string> calls;

@@ -1,4 +1,4 @@
-#include "uci/engine_facade.h"
+#include "engines/contracts/engine_facade.h"
 
 #include <algorithm>
 #include <cctype>
