@@ -18,18 +18,21 @@ wait_for_exit 20 || fail "the program did not end after its window closed"
 [[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT after closing the window"
 
 # Damaged images: each is named on the console with its reason, and a FIFO
-# stalls neither the window nor the end of the program.
+# stalls neither the window nor the end of the program. One passes the
+# header check and fails inside the decoder, which leaves nothing behind for
+# the leak check either.
 cp -r "$bin" "$WORK/faulty"
 images="$WORK/faulty/data/assets/images"
 rm "$images/wpawn.png" && mkfifo "$images/wpawn.png"
 printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\1\206\240\0\1\206\240\10\6\0\0\0' >"$images/bpawn.png"
 echo "not an image" >"$images/about.png"
+printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\0\0\7\0\0\0\5\10\6\0\0\0' >"$images/bknight.png"
 start_game "$WORK/faulty/brelo_chess"
 id=$(wait_for_window 30) || fail "no window with damaged images"
 # Images load in the background and a close drops answers still on their way,
-# so the window closes only once all three have been reported.
+# so the window closes only once all four have been reported.
 for _ in $(seq 300); do
-  [[ $(grep -c "^Cannot load image" "$WORK/game.log") -ge 3 ]] && break
+  [[ $(grep -c "^Cannot load image" "$WORK/game.log") -ge 4 ]] && break
   kill -0 "$GAME_PID" 2>/dev/null || break
   sleep 0.1
 done
@@ -37,10 +40,10 @@ done
 wait_for_exit 20 || fail "the program did not end after its window closed, with a FIFO for an image"
 [[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT with damaged images"
 for expected in "wpawn.png: not a regular file" "bpawn.png: declared size 100000 x 100000 is larger" \
-  "about.png: not a PNG image"; do
+  "about.png: not a PNG image" "bknight.png: cannot decode it: "; do
   grep -q "^Cannot load image $images/$expected" "$WORK/game.log" || fail "no line for $expected"
 done
-[[ $(grep -c "^Cannot load image" "$WORK/game.log") == 3 ]] || fail "expected three image lines: $(cat "$WORK/game.log")"
+[[ $(grep -c "^Cannot load image" "$WORK/game.log") == 4 ]] || fail "expected four image lines: $(cat "$WORK/game.log")"
 
 # A copy of the folder runs as it is; without data/app.so it refuses to start.
 cp -r "$bin" "$WORK/copy"
