@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real host under a private X server: the window appears with its title
 # and size, closing it ends the program with 0, also when images are damaged;
-# without the application library the program exits 1 and says why.
+# without a usable application library the program exits 1 and says why.
 # Arguments: the build's bin folder, the window-closing helper.
 set -uo pipefail
 bin=$1
@@ -65,6 +65,22 @@ timeout 20 "$WORK/copy/brelo_chess" >"$WORK/notlib.log" 2>&1
 code=$?
 [[ $code == 1 ]] || fail "exit code $code for a file that is not a library"
 grep -q "cannot load the application library $WORK/copy/data/app.so: " "$WORK/notlib.log" || fail "no reason given: $(cat "$WORK/notlib.log")"
+
+# A FIFO is refused without waiting for a writer, and a copy cut short is
+# refused before it is mapped (touching its missing pages would be a bus
+# error): exit code 1 and one line naming the file and the fault.
+refused() {
+  timeout 20 "$WORK/copy/brelo_chess" >"$WORK/refused.log" 2>&1
+  code=$?
+  [[ $code == 1 ]] || fail "exit code $code for $1"
+  # $2 is a pattern.
+  [[ "$(cat "$WORK/refused.log")" == "brelo_chess: cannot load the application library $WORK/copy/data/app.so: "$2 ]] ||
+    fail "not one line with the reason for $1: $(cat "$WORK/refused.log")"
+}
+rm "$WORK/copy/data/app.so" && mkfifo "$WORK/copy/data/app.so"
+refused "a FIFO" "not a regular file"
+rm "$WORK/copy/data/app.so" && head -c 4096 "$bin/data/app.so" >"$WORK/copy/data/app.so"
+refused "a library cut to 4 KiB" "cut short: its headers describe [0-9]* bytes, the file has 4096"
 
 # No display: one line and exit code 1.
 DISPLAY= WAYLAND_DISPLAY= timeout 20 "$bin/brelo_chess" >"$WORK/nodisplay.log" 2>&1

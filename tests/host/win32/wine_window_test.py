@@ -8,7 +8,8 @@
    ends the program with exit code 0.
 2. Light theme on and the display at 144 DPI: the window is created at
    (15, 15) with 1920 x 1080 pixels, the dark-mode attribute cleared.
-3. Without data\\app.so the program ends with exit code 1 and says why.
+3. Without data\\app.so, and with one cut short, the program ends with exit
+   code 1 and says why.
 
 Arguments: the build's bin folder, the stand-in dwmapi.dll, window_probe.exe.
 """
@@ -216,6 +217,16 @@ def main():
         output = result.stdout + result.stderr
         assert result.returncode == 1, f"exit code {result.returncode} without data\\app.so"
         assert "app.so is missing" in output and "Failed to create view controller." in output, output
+
+        # Cut short, it is refused before the loader maps it, with the reason.
+        with open(os.path.join(bin_dir, "data", "app.so"), "rb") as whole:
+            head = whole.read(4096)
+        with open(os.path.join(folder, "data", "app.so"), "wb") as cut:
+            cut.write(head)
+        result = wine.run(os.path.join(folder, "brelo_chess.exe"), check=False)
+        output = result.stdout + result.stderr
+        assert result.returncode == 1, f"exit code {result.returncode} with data\\app.so cut short"
+        assert "app.so: cut short: its headers describe " in output and "%1" not in output, output
     except (AssertionError, subprocess.SubprocessError) as failure:
         print("FAIL:", failure, file=sys.stderr)
         for game in games:
