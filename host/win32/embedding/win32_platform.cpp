@@ -4,7 +4,7 @@
 #include "host/win32/embedding/monitor_dpi.h"
 
 Win32Platform::Win32Platform(HWND view, std::filesystem::path assets, UiTaskQueue& ui, toolkit::UrlLauncher& links)
-    : view_(view), ui_(ui), links_(links), assets_(std::make_unique<Win32AssetBundle>(std::move(assets), ui)) {
+    : view_(view), ui_(ui), links_(links), assets_(std::make_unique<Win32AssetBundle>(std::move(assets), ui, console())) {
   setDpi(windowDpi(view));
 }
 
