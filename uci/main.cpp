@@ -3,7 +3,9 @@
 #include <iostream>
 #include <string>
 
+#include "engines/contracts/level_ladder.h"
 #include "uci/engine_registry.h"
+#include "uci/ladder_facade.h"
 #include "uci/uci_session.h"
 
 namespace {
@@ -17,10 +19,28 @@ void Usage(std::FILE* to) {
     std::fprintf(to, "                   %-7s %s%s\n", e.name.c_str(), e.description.c_str(),
                  e.make == nullptr ? " (not built yet)" : "");
   std::fprintf(to,
+               "  --levels       the ladder of levels (the Level option) and their ratings\n"
                "  --help         this text\n"
                "Besides the UCI commands: d (board and FEN), eval (static evaluation, where\n"
                "the engine shows one), go perft N, bench [depth], debug on|off (engine\n"
                "diagnostics as info strings).\n");
+}
+
+// One line per level; columns apart by two blanks or more.
+void Levels() {
+  std::printf("%-7s%-8s%-24s%s\n", "Level", "Engine", "Settings", "Rating");
+  for (const ladder::Level& l : ladder::Levels()) {
+    std::string settings;
+    if (l.settings.depth > 0) settings += "depth " + std::to_string(l.settings.depth);
+    if (l.settings.seconds > 0) settings += (settings.empty() ? "" : ", ") + std::to_string(l.settings.seconds) + " s";
+    if (l.settings.window > 0)
+      settings += (settings.empty() ? "" : ", ") + ("window " + std::to_string(l.settings.window));
+    if (settings.empty()) settings = "Full";
+    const std::string rating =
+        l.rating > 0 ? std::to_string(l.rating) + " +- " + std::to_string(l.ratingError) : "not measured";
+    std::printf("%-7lld%-8s%-24s%s\n", static_cast<long long>(l.number), l.engineName, settings.c_str(),
+                rating.c_str());
+  }
 }
 
 }  // namespace
@@ -31,6 +51,10 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       Usage(stdout);
+      return 0;
+    }
+    if (a == "--levels") {
+      Levels();
       return 0;
     }
     if (a == "--engine" && i + 1 < argc) {
@@ -49,6 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brelo_uci: %s\n", error.c_str());
     return 2;
   }
+  engine = uci::WithLevels(name, std::move(engine));
   uci::Session session(*engine, [](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);

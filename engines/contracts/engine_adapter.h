@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engines/contracts/engine_level.h"
+
 class EngineAdapter {
  public:
   virtual ~EngineAdapter() = default;
@@ -21,6 +23,10 @@ class EngineAdapter {
   // Only an adapter that keeps its own board takes a half-move back itself;
   // for the others the controller does it.
   virtual void TakeBack() {}
+  // The level of play from the engine's next computed move on; EngineLevel{}
+  // (the start) is the engine's own limits. An adapter without levels keeps
+  // playing at its own.
+  virtual void SetLevel(const EngineLevel& level) { (void)level; }
 
   std::int64_t thinkCnt = 0;  // the adapter's own countdown inside Calculate
   std::int64_t pickCnt = 0;   // set and counted down by the controller only

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engines/contracts/engine_level.h"
+
 namespace uci {
 
 using i64 = std::int64_t;
@@ -121,6 +123,11 @@ class EngineFacade {
   // False while the engine has no search: the session then refuses go
   // (answering "bestmove 0000") and bench with an error line.
   virtual bool CanSearch() const { return true; }
+
+  // The level a go without limits plays at, exactly as the game plays at
+  // that level; EngineLevel{} (the start) is the game's own limits. False,
+  // leaving the engine as it was, for an engine without levels.
+  virtual bool SetLevel(const EngineLevel& level) { return level.Full(); }
 
   // Bench: a fixed-depth search of `fen` that counts the same nodes in every
   // run of the same build. Blocking; leaves the current position alone;

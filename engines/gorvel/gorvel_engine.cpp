@@ -2,6 +2,7 @@
 
 #include "engines/common/local_second.h"
 #include "engines/common/square_name.h"
+#include "engines/gorvel/gorvel_level.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ GorvelEngine::GorvelEngine() : GorvelEngine([] { return i64{chess::LocalSecond()
 GorvelEngine::GorvelEngine(const std::function<i64()>& localSecond)
     : searchSettings(ApplySearchSettings()), Bo(engine.board), ss(engine.searchMove) {
   engine.rnd.Advance(4 * localSecond());
+  ss.windowRnd.Advance(4 * localSecond());
 }
 
 std::string GorvelEngine::Calculate(bool humanWhite) {
@@ -30,6 +32,7 @@ std::string GorvelEngine::Calculate(bool humanWhite) {
   if (!inStep()) return kOutOfStepAnswer;
   std::string answer = Opn.zq_Opening(movesStr);
   if (answer.empty()) {
+    gorvel::ApplyLevel(ss, level);
     ss.FindBestMove();
     answer = ss.results.pvText;
     if (!answer.empty()) ss.logPrint(answer);

@@ -25,6 +25,7 @@ class GorvelEngine : public EngineAdapter {
   void MakeMove(i64 from, i64 to) override;
   void NewGame() override;
   void TakeBack() override;
+  void SetLevel(const EngineLevel& level) override { this->level = level; }
 
   // Whether the board still follows the game: false from a move that it
   // could not play until that move is taken back or a new game starts.
@@ -42,6 +43,7 @@ class GorvelEngine : public EngineAdapter {
   gorvel::Board& Bo;
   gorvel::SearchMove& ss;
   gorvel::zq_openings Opn;
+  EngineLevel level;  // the searches' level of play; the book answers at every level
 
  private:
   i64 outOfStepAt = -1;  // length of movesStr before the move it could not play

@@ -52,6 +52,7 @@ class GorvelFacade final : public ThreadedFacade {
     engine_->searchMove.clock = SteadyMicros;
     // As in the game: the seconds of the local time vary the noise.
     engine_->rnd.Advance(4 * chess::LocalSecond());
+    engine_->searchMove.windowRnd.Advance(4 * chess::LocalSecond());
   }
 
   // The worker uses the engine; it must end before the engine goes.
@@ -62,6 +63,10 @@ class GorvelFacade final : public ThreadedFacade {
   std::vector<OptionSpec> Options() const override { return {OwnBookOption()}; }
   std::string SetOption(const std::string& name, const std::string& value) override {
     return SetOwnBook(name, value, search_.ownBook);
+  }
+  bool SetLevel(const EngineLevel& level) override {
+    search_.level = level;
+    return true;
   }
 
   void NewGame() override {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engines/gorvel/gorvel_level.h"
 #include "engines/gorvel/gorvelchess/perft.h"
 
 namespace uci {
@@ -32,6 +33,7 @@ void Restore(gorvel::SearchMove& s, const Settings& saved) {
   s.nodeLimit = saved.nodeLimit;
   s.stopRequest = nullptr;
   s.onIteration = nullptr;
+  s.rootWindow = 0;
 }
 
 bool IsMove(const gorvel::Move& m) { return m.moveType != gorvel::NoMoveKind && m.fromSquare != m.toSquare; }
@@ -106,7 +108,9 @@ std::string GorvelUciSearch::Search(gorvel::Engine& engine, const std::string* b
   if (!IsMove(fallback)) return "";
   gorvel::SearchMove& s = engine.searchMove;
   const Settings saved = Save(s);
-  if (!limits.Unlimited()) {
+  if (limits.Unlimited()) {
+    gorvel::ApplyLevel(s, level);
+  } else {
     s.maxDepth = std::clamp<i64>(limits.depth > 0 ? limits.depth : kUnlimitedDepth, 1, kUnlimitedDepth);
     s.thinkSeconds = s.maxThinkSeconds = kNoSecondsLimit;
     s.moveTimeMicros = budgetMs > 0 ? budgetMs * 1000 : 0;

@@ -9,6 +9,7 @@
 #include "engines/gorvel/chessopenings/zq_openings.h"
 #include "engines/gorvel/gorvelchess/engine.h"
 #include "engines/contracts/engine_facade.h"
+#include "engines/contracts/engine_level.h"
 
 namespace uci {
 
@@ -31,6 +32,8 @@ class GorvelUciSearch {
   static SearchInfo Progress(const gorvel::IterationReport& report);
 
   bool ownBook = false;
+  // The level a search without limits plays at, as the game does.
+  EngineLevel level;
 
  private:
   gorvel::zq_openings book_;

@@ -1,6 +1,7 @@
 #include "engines/tarvo/tarvo_engine.h"
 
 #include "engines/common/local_second.h"
+#include "engines/tarvo/tarvo_level.h"
 
 TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {}
 
@@ -14,7 +15,7 @@ std::string TarvoEngine::Calculate(bool humanWhite) {
   if (thinkCnt != 0) return "*";
   if (!Fru.randomopening(movesStr)) {
     Fru.do_input("position moves " + movesStr);
-    Fru.do_input("go movetime 4");
+    Fru.do_input(tarvo::LevelGoCommand(level));
   }
   return Fru.answer;
 }

@@ -20,8 +20,10 @@ class TarvoEngine : public EngineAdapter {
   std::string Calculate(bool humanWhite) override;
   void MakeMove(std::int64_t from, std::int64_t to) override;
   void NewGame() override;
+  void SetLevel(const EngineLevel& level) override { this->level = level; }
 
   static std::string sq2at(std::int64_t square);
 
   tarvo::TarvoChess Fru;
+  EngineLevel level;  // the searches' level of play; the random first moves stay at every level
 };

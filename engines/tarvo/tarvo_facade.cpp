@@ -7,6 +7,7 @@
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/tarvo/tarvo_level.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
 namespace uci {
@@ -22,8 +23,6 @@ constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
 // Game moves on one board leave room on its key stack for the deepest
 // search line.
 constexpr i64 kMaxGamePlies = tarvo::KeyStackSize - 2 * tarvo::HeightMax;
-// The game's own limit.
-constexpr const char* kGameGo = "go movetime 4";
 constexpr i64 kBenchDepth = 8;
 constexpr std::uint64_t kBenchSeed = 12345;
 
@@ -124,6 +123,11 @@ class TarvoFacade final : public ThreadedFacade {
       Replay();
     }
     return "";
+  }
+
+  bool SetLevel(const EngineLevel& level) override {
+    level_ = level;
+    return true;
   }
 
   void NewGame() override {
@@ -231,7 +235,7 @@ class TarvoFacade final : public ThreadedFacade {
     } else if (limits.nodes > 0) {
       command = "go infinite";
     } else {
-      command = kGameGo;
+      command = tarvo::LevelGoCommand(level_);
     }
     engine_.do_input(command);
     if (engine_.search_current.node_nb != reported && engine_.search_best.move != tarvo::MoveNone) info(Progress());
@@ -292,6 +296,7 @@ class TarvoFacade final : public ThreadedFacade {
   std::string fen_;
   std::vector<std::string> moves_;
   TextSink diagnostics_;
+  EngineLevel level_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engines/zaz/zaz_engine.h"
 
 #include "engines/common/local_second.h"
+#include "engines/zaz/zaz_level.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ ZazEngine::ZazEngine() {
   zaz::ZAZ::depthLimit = 4;
   zaz::ZAZ::timeLimit = 4;
   zaz::ZAZ::rnd.Advance(4 * chess::LocalSecond());
+  zaz.windowRnd.Advance(4 * chess::LocalSecond());
 }
 
 std::string ZazEngine::Calculate(bool humanWhite) {
@@ -28,7 +30,10 @@ std::string ZazEngine::Calculate(bool humanWhite) {
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
   std::string m = zaz.FindOpeningMove();
-  if (!zaz.bookFound) m = zaz.FindMove();
+  if (!zaz.bookFound) {
+    zaz::ApplyLevel(zaz, level);
+    m = zaz.FindMove();
+  }
   return m.empty() ? "*" : m;
 }
 

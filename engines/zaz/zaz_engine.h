@@ -16,6 +16,7 @@ class ZazEngine : public RefereeAdapter {
   std::string Calculate(bool humanWhite) override;
   void MakeMove(std::int64_t from, std::int64_t to) override;
   void NewGame() override;
+  void SetLevel(const EngineLevel& level) override { this->level = level; }
 
   bool isItMyMove(bool humanWhite) override;
   std::vector<std::int64_t> LegalMovesToSquares(std::int64_t square) override;
@@ -32,4 +33,5 @@ class ZazEngine : public RefereeAdapter {
   void UndoMove() override;
 
   zaz::ZAZ zaz;
+  EngineLevel level;  // the searches' level of play; the library answers at every level
 };

@@ -9,6 +9,7 @@
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/zaz/zaz_level.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 namespace uci {
@@ -72,6 +73,7 @@ class ZazFacade final : public ThreadedFacade {
     ZAZ::timeLimitMs = 0;
     // As in the game: the seconds of the local time vary the random choices.
     ZAZ::rnd.Advance(4 * chess::LocalSecond());
+    zaz_.windowRnd.Advance(4 * chess::LocalSecond());
   }
 
   // The worker uses zaz_; it must end before zaz_ goes.
@@ -87,6 +89,11 @@ class ZazFacade final : public ThreadedFacade {
   }
 
   void NewGame() override { zaz_.ResetGame(); }
+
+  bool SetLevel(const EngineLevel& level) override {
+    level_ = level;
+    return true;
+  }
 
   std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) override {
     ZAZ trial = zaz_;
@@ -155,9 +162,7 @@ class ZazFacade final : public ThreadedFacade {
     }
     const Limits saved = SaveLimits();
     if (limits.Unlimited()) {
-      ZAZ::depthLimit = kGameDepth;
-      ZAZ::timeLimit = kGameSeconds;
-      ZAZ::timeLimitMs = 0;
+      zaz::ApplyLevel(zaz_, level_);
     } else {
       ZAZ::depthLimit = limits.depth > 0 ? std::min(limits.depth, zaz::MAXPLY) : zaz::MAXPLY;
       ZAZ::timeLimitMs = budgetMs > 0 ? budgetMs : kNoTimeLimitMs;
@@ -177,6 +182,7 @@ class ZazFacade final : public ThreadedFacade {
     zaz_.stopRequest = nullptr;
     zaz_.nodeLimit = 0;
     zaz_.onIteration = nullptr;
+    zaz_.rootWindow = 0;
     RestoreLimits(saved);
     return move;
   }
@@ -220,6 +226,7 @@ class ZazFacade final : public ThreadedFacade {
 
   ZAZ zaz_;
   bool ownBook_ = false;
+  EngineLevel level_;
   TextSink diagnostics_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engines/common/root_window.h"
 #include "engines/common/square_name.h"
 #include "engines/gorvel/gorvelchess/board.h"
 #include "engines/gorvel/gorvelchess/evaluator.h"
@@ -115,6 +116,10 @@ void SearchMove::FindBestMove() {
   lastReport = Now();
   rootColor = board->colorToMove;
   lastPV.clear();
+  if (rootWindow > 0) {
+    windowSalt = static_cast<std::uint64_t>(windowRnd.Next(INT32_MAX)) << 31 ^
+                 static_cast<std::uint64_t>(windowRnd.Next(INT32_MAX));
+  }
   ClearKillerMoves();
   ScaleDownHistory(0, 4);
   ScaleDownHistory(1, 4);
@@ -200,6 +205,11 @@ i64 SearchMove::AlphaBeta(i64 depth, i64 alpha, i64 beta, bool allowNull, bool a
     }
     if (ply == 0) rootMoveIndex = i;
     const bool atRoot = ply == 0;
+    // A root move's bonus counts as part of its value: its subtree is
+    // searched against the window moved down by it.
+    const i64 bonus = atRoot ? RootBonus(m) : 0;
+    alpha -= bonus;
+    beta -= bonus;
     ++ply;
     i64 v;
     if (i == 0) {
@@ -214,6 +224,9 @@ i64 SearchMove::AlphaBeta(i64 depth, i64 alpha, i64 beta, bool allowNull, bool a
       if (v > alpha && v < beta) v = -AlphaBeta(depth - 1, -beta, w, true, allowReduction);
     }
     --ply;
+    alpha += bonus;
+    beta += bonus;
+    v += bonus;
     board->UnMakeMove(m);
     if (abort) return 0;
 
@@ -239,6 +252,11 @@ i64 SearchMove::AlphaBeta(i64 depth, i64 alpha, i64 beta, bool allowNull, bool a
   }
   if (searched) return best;
   return inCheck ? ply - kMate : 0;
+}
+
+i64 SearchMove::RootBonus(const Move& move) const {
+  const auto key = static_cast<std::uint64_t>(move.fromSquare | move.toSquare << 6 | move.moveType << 12);
+  return chess::RootWindowBonus(windowSalt, key, rootWindow);
 }
 
 i64 SearchMove::QSearch(i64 qDepth, i64 alpha, i64 beta) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/gorvel/gorvelchess/gorvel_random.h"
 #include "engines/gorvel/gorvelchess/move.h"
 
 namespace gorvel {
@@ -67,6 +68,14 @@ class SearchMove {
   i64 nodeLimit = 0;
   // Called after every completed iteration when set.
   std::function<void(const IterationReport&)> onIteration;
+  // A lower level's choice among the near-best root moves: every root move
+  // gets a bonus of 0..rootWindow centipawns, fixed for one search and drawn
+  // from the search's own generator. 0, the game's, adds nothing and draws
+  // nothing.
+  i64 rootWindow = 0;
+  GorvelRandom windowRnd{54321};
+  std::uint64_t windowSalt = 0;
+  i64 RootBonus(const Move& move) const;
 
   // Wall clock in microseconds; injected so that tests control time.
   std::function<i64()> clock;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engines/common/root_window.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 namespace zaz {
@@ -47,6 +48,7 @@ std::string ZAZ::FindMove() {
   timedOut = false;
   shownMove = emptyMove;
   shownIteration = 0;
+  windowSalt = rootWindow > 0 ? static_cast<std::uint64_t>(windowRnd.Next(INT64_MAX)) : 0;
   // Perform appends to the stack; room for the deepest line keeps it from
   // reallocating while the generators work on it.
   moveStack.reserve(U(stackIndex + depthLimit + 4));
@@ -389,11 +391,17 @@ bool ZAZ::update(PARAMTYPE& P) {
   }
   if (ply == 1) {
     ++rootMoveCount;
-    S.childInfo.staticValue += rnd.Next(4);
+    S.childInfo.staticValue += rnd.Next(4) + RootBonus(m);
   }
   S.childInfo.evaluation = S.childInfo.staticValue;
   DisplayMove();
   return false;
+}
+
+i64 ZAZ::RootBonus(const MOVETYPE& move) const {
+  const auto key = static_cast<std::uint64_t>(move.fromsquare | move.tosquare << 7 | move.movpiece << 14 |
+                                              i64{move.special} << 17);
+  return chess::RootWindowBonus(windowSalt, key, rootWindow);
 }
 
 bool ZAZ::cut(i64 value, PARAMTYPE& P) {

@@ -1,0 +1,91 @@
+#include "engines/contracts/level_ladder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engines/contracts/level_ratings.h"
+
+namespace ladder {
+
+namespace {
+
+constexpr i64 kZaz = 1;
+constexpr i64 kTarvo = 2;
+constexpr i64 kGorvel = 3;
+
+const char* EngineName(i64 engine) { return engine == kZaz ? "zaz" : engine == kTarvo ? "tarvo" : "gorvel"; }
+
+std::vector<Level> Build() {
+  // Weakest first. Below ZAZ's own limits a shallower search and, lowest,
+  // a wider root window; between the engines' own limits the stronger
+  // engine searching less deeply.
+  struct Row {
+    i64 engine;
+    EngineLevel settings;
+  };
+  static constexpr Row kRows[] = {
+      {kZaz, {1, 0, 200}},  {kZaz, {1, 0, 80}}, {kZaz, {2, 0, 0}},   {kZaz, {3, 0, 0}},   {kZaz, {}},
+      {kGorvel, {2, 0, 0}}, {kGorvel, {}},      {kTarvo, {4, 0, 0}}, {kTarvo, {6, 0, 0}}, {kTarvo, {}},
+  };
+  std::vector<Level> levels;
+  for (const Row& row : kRows) {
+    Level level;
+    level.number = static_cast<i64>(levels.size()) + 1;
+    level.engine = row.engine;
+    level.engineName = EngineName(row.engine);
+    level.settings = row.settings;
+    for (const MeasuredRating& m : kMeasuredRatings) {
+      if (m.level != level.number) continue;
+      level.rating = m.rating;
+      level.ratingError = m.error;
+    }
+    levels.push_back(level);
+  }
+  return levels;
+}
+
+}  // namespace
+
+const std::vector<Level>& Levels() {
+  static const std::vector<Level> levels = Build();
+  return levels;
+}
+
+const Level& LevelAt(i64 number) {
+  const auto& levels = Levels();
+  return levels[static_cast<std::size_t>(std::clamp<i64>(number, 1, static_cast<i64>(levels.size())) - 1)];
+}
+
+i64 FullLevel(i64 engine) {
+  for (const Level& level : Levels()) {
+    if (level.engine == engine && level.settings.Full()) return level.number;
+  }
+  return 0;
+}
+
+i64 LevelForElo(i64 elo) {
+  i64 best = 1;
+  for (const Level& level : Levels()) {
+    if (std::llabs(level.rating - elo) < std::llabs(LevelAt(best).rating - elo)) best = level.number;
+  }
+  return best;
+}
+
+i64 LowestRating() {
+  i64 low = Levels().front().rating;
+  for (const Level& level : Levels()) low = std::min(low, level.rating);
+  return low;
+}
+
+i64 HighestRating() {
+  i64 high = Levels().front().rating;
+  for (const Level& level : Levels()) high = std::max(high, level.rating);
+  return high;
+}
+
+std::string LevelLabel(const Level& level) {
+  const i64 rounded = (level.rating + 25) / 50 * 50;
+  return "Level " + std::to_string(level.number) + ", about " + std::to_string(rounded);
+}
+
+}  // namespace ladder

@@ -1,0 +1,13 @@
+#include "engines/zaz/zaz_level.h"
+
+namespace zaz {
+
+void ApplyLevel(ZAZ& engine, const EngineLevel& level) {
+  ZAZ::depthLimit = level.depth > 0 ? level.depth : kGameDepth;
+  ZAZ::timeLimit = level.seconds > 0 ? level.seconds : kGameSeconds;
+  ZAZ::timeLimitMs = 0;
+  // Centipawns to the engine's 256 per pawn.
+  engine.rootWindow = level.window > 0 ? level.window * 256 / 100 : 0;
+}
+
+}  // namespace zaz

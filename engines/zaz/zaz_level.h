@@ -1,0 +1,21 @@
+// ZAZ at a level of play: the game's limits (4 plies, 4 seconds) are its
+// Full level; a lower level searches less deeply or less long and, lowest,
+// chooses among the near-best root moves.
+#pragma once
+
+#include "engines/contracts/engine_level.h"
+#include "engines/zaz/zazchess/zaz.h"
+
+namespace zaz {
+
+// The game's own limits.
+inline constexpr i64 kGameDepth = 4;
+inline constexpr i64 kGameSeconds = 4;
+
+// Sets the search up for `level`: depth and time (the game's where the level
+// leaves them 0, with no millisecond limit) and the root window. Depth and
+// time are the engine's shared settings, so a caller that wants other limits
+// afterwards sets them again.
+void ApplyLevel(ZAZ& engine, const EngineLevel& level);
+
+}  // namespace zaz
