@@ -23,9 +23,18 @@ std::vector<Level> Build() {
     i64 engine;
     EngineLevel settings;
   };
+  // {engine, {depth, seconds, window}}; all zero is the engine's Full level.
   static constexpr Row kRows[] = {
-      {kZaz, {1, 0, 200}},  {kZaz, {1, 0, 80}}, {kZaz, {2, 0, 0}},   {kZaz, {3, 0, 0}},   {kZaz, {}},
-      {kGorvel, {2, 0, 0}}, {kGorvel, {}},      {kTarvo, {4, 0, 0}}, {kTarvo, {6, 0, 0}}, {kTarvo, {}},
+      {kZaz, {2, 0, 300}},   // 1
+      {kZaz, {2, 0, 150}},   // 2
+      {kZaz, {2, 0, 0}},     // 3
+      {kZaz, {3, 0, 0}},     // 4
+      {kZaz, {}},            // 5
+      {kGorvel, {2, 0, 0}},  // 6
+      {kGorvel, {}},         // 7
+      {kTarvo, {4, 0, 0}},   // 8
+      {kTarvo, {6, 0, 0}},   // 9
+      {kTarvo, {}},          // 10
   };
   std::vector<Level> levels;
   for (const Row& row : kRows) {

@@ -183,6 +183,7 @@ class ZazFacade final : public ThreadedFacade {
     zaz_.nodeLimit = 0;
     zaz_.onIteration = nullptr;
     zaz_.rootWindow = 0;
+    zaz_.iterationLimit = 0;
     RestoreLimits(saved);
     return move;
   }

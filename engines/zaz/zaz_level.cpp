@@ -3,7 +3,8 @@
 namespace zaz {
 
 void ApplyLevel(ZAZ& engine, const EngineLevel& level) {
-  ZAZ::depthLimit = level.depth > 0 ? level.depth : kGameDepth;
+  ZAZ::depthLimit = kGameDepth;
+  engine.iterationLimit = level.depth > 0 ? level.depth : 0;
   ZAZ::timeLimit = level.seconds > 0 ? level.seconds : kGameSeconds;
   ZAZ::timeLimitMs = 0;
   // Centipawns to the engine's 256 per pawn.

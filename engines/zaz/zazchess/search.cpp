@@ -77,6 +77,7 @@ std::string ZAZ::FindMove() {
     if (timedOut) break;
     if (onIteration) onIteration();
     if (TimeIsUp() || StopRequested() || iteration >= depthLimit || rootMoveCount <= 1) break;
+    if (iterationLimit > 0 && iteration >= iterationLimit && !MatingAhead()) break;
   } while (std::abs(mainValue) < 28800);
 
   DisplayMove();
@@ -398,7 +399,10 @@ bool ZAZ::update(PARAMTYPE& P) {
   return false;
 }
 
+bool ZAZ::MatingAhead() const { return mating && programColor == (materialBalance >= 0 ? WHITE : BLACK); }
+
 i64 ZAZ::RootBonus(const MOVETYPE& move) const {
+  if (MatingAhead()) return 0;
   const auto key = static_cast<std::uint64_t>(move.fromsquare | move.tosquare << 7 | move.movpiece << 14 |
                                               i64{move.special} << 17);
   return chess::RootWindowBonus(windowSalt, key, rootWindow);

@@ -180,13 +180,19 @@ class ZAZ {
   // - progress: onIteration runs after every completed iteration; iteration,
   //   mainValue (for programColor), nodeCount, mainLine and timer are current.
   static inline i64 timeLimitMs = 0;
-  // A lower level's choice among the near-best root moves: every root move
-  // gets a bonus of 0..rootWindow (256 = one pawn) on top of the random
-  // term, fixed for one search and drawn from this object's own generator.
-  // 0, the game's, adds nothing and draws nothing.
+  // A lower level. rootWindow: every root move gets a bonus of 0..rootWindow
+  // (256 = one pawn) on top of the random term, fixed for one search and
+  // drawn from this object's own generator; 0, the game's, adds nothing and
+  // draws nothing. iterationLimit: the last iteration (nominal depth), below
+  // the hard ply limit depthLimit, which still bounds the capture search; 0:
+  // depthLimit. Neither applies to the side far ahead in mating mode, which
+  // drives the ending home at the engine's own limits, so that every level
+  // wins a won ending.
   i64 rootWindow = 0;
+  i64 iterationLimit = 0;
   ZazRandom windowRnd{54321};
   std::uint64_t windowSalt = 0;
+  bool MatingAhead() const;
   i64 RootBonus(const MOVETYPE& move) const;
   std::atomic<bool>* stopRequest = nullptr;
   i64 nodeLimit = 0;
