@@ -54,6 +54,16 @@ void PainterHelper::selectEngine(i64 engine) {
   }
   activeEngine = engine;
   adapter->pickCnt = kPickTicks;
+  level = ladder::FullLevel(engine);
+  adapter->SetLevel(EngineLevel{});
+}
+
+void PainterHelper::SelectLevel(i64 number) {
+  const ladder::Level& chosen = ladder::LevelAt(number);
+  selectEngine(chosen.engine);
+  if (activeEngine != chosen.engine) return;
+  level = chosen.number;
+  activeAdapter()->SetLevel(chosen.settings);
 }
 
 void PainterHelper::gameloop() {
@@ -109,6 +119,8 @@ std::string PainterHelper::askActiveEngine() {
   const bool noMove = answer == "*" && computed;
   if (rejected || (noMove && activeEngine != 1)) {
     activeEngine = 1;
+    level = ladder::FullLevel(1);
+    Zaz->SetLevel(EngineLevel{});
     return Zaz->Calculate(humanWhite);
   }
   // Engine 1 itself found nothing: read the status again, which ends the

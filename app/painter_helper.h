@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/level_ladder.h"
 #include "app/image_slot.h"
 #include "app/sq_data.h"
 #include "toolkit/canvas.h"
@@ -48,6 +49,10 @@ class PainterHelper {
   bool pgnViewClick = false;
   std::array<toolkit::ImagePtr, imageSlotCount> images{};
   i64 activeEngine = 1;
+  // The level of play: a number of the ladder (engines/contracts/
+  // level_ladder.h). It starts at engine 1's Full level; an engine button
+  // chooses its engine's Full level, and so does the fall-back to engine 1.
+  i64 level = ladder::FullLevel(1);
   std::unique_ptr<RefereeAdapter> Zaz;
   std::unique_ptr<EngineAdapter> Tarvo;
   std::unique_ptr<EngineAdapter> Gorvel;
@@ -65,6 +70,11 @@ class PainterHelper {
   void updateTexts();
   void NewGame();
   void TakeBack();
+  // Chooses a level of the ladder (a number off it: the nearest level): its
+  // engine becomes the active one, with its lamp lit as for its button, and
+  // plays at the level's settings from its next move on. A level whose
+  // engine is not built chooses engine 1's Full level.
+  void SelectLevel(i64 number);
   std::string get_MoveslistUcis() const;
 
   // ---- tap handling --------------------------------------------------------

@@ -45,6 +45,7 @@ class FakeEngine : public EngineAdapter {
     log.add(name + ".TakeBack");
     if (movesStr.size() >= recordWidth) movesStr.resize(movesStr.size() - recordWidth);
   }
+  void SetLevel(const EngineLevel& l) override { level = l; }
 
   static std::string squareName(std::int64_t sq) {
     return {static_cast<char>('a' + sq % 8), static_cast<char>('1' + sq / 8)};
@@ -56,6 +57,7 @@ class FakeEngine : public EngineAdapter {
   std::size_t recordWidth;
   std::deque<std::string> answers;
   int calculateCalls = 0;
+  EngineLevel level;
 };
 
 // Engine 1's adapter: the referee keeps whose turn it is and the move count.
@@ -82,6 +84,7 @@ class FakeReferee : public RefereeAdapter {
     whiteToMove = true;
     moves = 0;
   }
+  void SetLevel(const EngineLevel& l) override { engine.SetLevel(l); }
   bool isItMyMove(bool humanWhite) override { return whiteToMove == humanWhite; }
   std::vector<std::int64_t> LegalMovesToSquares(std::int64_t square) override {
     auto it = targets.find(square);

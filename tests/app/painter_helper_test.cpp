@@ -341,4 +341,82 @@ TEST(MissingEngines, TheirButtonsSelectEngineOne) {
   }
 }
 
+// The level of play: the ladder's levels and the engine buttons.
+class LevelTest : public ControllerTest {
+ protected:
+  const EngineLevel& levelOf(std::int64_t engine) const {
+    return engine == 2 ? tarvo->level : engine == 3 ? gorvel->level : referee->engine.level;
+  }
+  std::int64_t pickCntOf(std::int64_t engine) const {
+    return engine == 2 ? tarvo->pickCnt : engine == 3 ? gorvel->pickCnt : referee->pickCnt;
+  }
+};
+
+TEST_F(LevelTest, TheGameStartsAtEngineOnesFullLevel) {
+  EXPECT_EQ(game->level, ladder::FullLevel(1));
+  EXPECT_EQ(game->activeEngine, 1);
+  EXPECT_TRUE(referee->engine.level.Full());
+}
+
+TEST_F(LevelTest, ChoosingALevelChoosesItsEngineWithItsLampAndItsSettings) {
+  for (const ladder::Level& l : ladder::Levels()) {
+    SCOPED_TRACE("level " + std::to_string(l.number));
+    game->SelectLevel(l.number);
+    EXPECT_EQ(game->level, l.number);
+    EXPECT_EQ(game->activeEngine, l.engine);
+    EXPECT_EQ(levelOf(l.engine), l.settings);
+    EXPECT_EQ(pickCntOf(l.engine), 20);
+    ticks(20 + 15);
+  }
+}
+
+TEST_F(LevelTest, ANumberOffTheLadderChoosesTheNearestLevel) {
+  game->SelectLevel(0);
+  EXPECT_EQ(game->level, 1);
+  game->SelectLevel(1000);
+  EXPECT_EQ(game->level, static_cast<std::int64_t>(ladder::Levels().size()));
+}
+
+TEST_F(LevelTest, AnEngineButtonChoosesThatEnginesFullLevel) {
+  for (std::int64_t engine : {1, 2, 3}) {
+    SCOPED_TRACE("engine " + std::to_string(engine));
+    // The engine's weakest level first, so that its settings are not Full.
+    for (const ladder::Level& l : ladder::Levels()) {
+      if (l.engine == engine) {
+        game->SelectLevel(l.number);
+        break;
+      }
+    }
+    ticks(20 + 15);
+    ASSERT_FALSE(levelOf(engine).Full());
+    tapButton(engine + 1);
+    EXPECT_EQ(game->activeEngine, engine);
+    EXPECT_EQ(game->level, ladder::FullLevel(engine));
+    EXPECT_TRUE(levelOf(engine).Full());
+    ticks(20 + 15);
+  }
+}
+
+TEST_F(LevelTest, TheFallBackToEngineOneGoesToItsFullLevel) {
+  game->SelectLevel(1);  // engine 1 below its Full level
+  ticks(20 + 15);
+  game->SelectLevel(ladder::FullLevel(3) - 1);
+  ASSERT_EQ(game->activeEngine, 3);
+  ticks(20 + 15);
+  humanPlaysE2E4();
+  gorvel->answers.push_back("e7e4");  // refused by the referee
+  ticks(3);
+  EXPECT_EQ(game->activeEngine, 1);
+  EXPECT_EQ(game->level, ladder::FullLevel(1));
+  EXPECT_TRUE(referee->engine.level.Full());
+}
+
+TEST(MissingEngines, TheirLevelsChooseEngineOnesFullLevel) {
+  CallLog log;
+  PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
+  game.SelectLevel(ladder::FullLevel(2));
+  EXPECT_EQ(game.activeEngine, 1);
+  EXPECT_EQ(game.level, ladder::FullLevel(1));
+}
+
 }  // namespace

@@ -188,11 +188,14 @@ def label(name):
     return name if name.startswith("sf") else "L%s" % name
 
 
-def plan(levels, games, anchor_games, anchors):
+def plan(levels, games, anchor_games, anchors, extra):
     """The pairings to play: (a, b, games), a and b level numbers or "sfE"."""
     pairs = []
     for (a, _, _), (b, _, _) in zip(levels, levels[1:]):
         pairs.append((str(a), str(b), games))
+    for part in extra.split():
+        a, b = part.split(":")
+        pairs.append((a, b, games))
     for number, elos in sorted(anchors.items()):
         for elo in elos:
             pairs.append((str(number), "sf%d" % elo, anchor_games))
@@ -502,6 +505,7 @@ def main():
     parser.add_argument("--games", type=int, default=60, help="games per neighbouring pair")
     parser.add_argument("--anchor-games", type=int, default=40, help="games per level and Stockfish level")
     parser.add_argument("--anchors", default="", help='Stockfish levels per level: "5:1350,1500 7:1600"')
+    parser.add_argument("--pairs", default="", help='more pairings, as many games as --games: "5:7 3:5"')
     parser.add_argument("--sf-movetime", type=int, default=100, help="Stockfish's time a move, ms")
     parser.add_argument("--results", default=os.path.join(ROOT, "tools", "levels", "results.jsonl"))
     parser.add_argument("--table-only", action="store_true")
@@ -517,8 +521,8 @@ def main():
     if args.check:
         return check(args, levels, stockfish)
     if not args.table_only:
-        run_pairings(args, levels, plan(levels, args.games, args.anchor_games, parse_anchors(args.anchors, levels)),
-                     stockfish)
+        pairs = plan(levels, args.games, args.anchor_games, parse_anchors(args.anchors, levels), args.pairs)
+        run_pairings(args, levels, pairs, stockfish)
     ladder, steps, versus, notes, ratings, errors, played = report(args, levels)
     print("\n".join([ladder, "", steps, "", versus, "", notes]))
     if args.write:
