@@ -21,7 +21,6 @@ Exit 77 when Stockfish is missing.
 """
 import argparse
 import concurrent.futures
-import datetime
 import json
 import math
 import os
@@ -244,6 +243,7 @@ def run_pairings(args, levels, pairs, stockfish):
         return
     print("%d games to play on %d workers" % (len(jobs), args.workers), flush=True)
     lock = threading.Lock()
+    version = stockfish_version(stockfish)
 
     def make(name):
         if name.startswith("sf"):
@@ -262,7 +262,7 @@ def run_pairings(args, levels, pairs, stockfish):
                 p.close()
             referee.close()
         record = {"white": white, "black": black, "result": points, "how": how, "plies": plies,
-                  "opening": opening}
+                  "opening": opening, "stockfish": version, "sf_movetime": args.sf_movetime}
         with lock:
             with open(args.results, "a") as f:
                 f.write(json.dumps(record) + "\n")
@@ -387,12 +387,12 @@ def report(args, levels):
                                                                              low, high))
     versus = "\n".join(lines)
 
-    total = len(games)
+    versions = ", ".join(sorted({g.get("stockfish", "?") for g in games})) or "?"
+    movetimes = ", ".join(str(t) for t in sorted({g.get("sf_movetime", 0) for g in games})) or "?"
     notes = ("%d games; every level plays a plain go with its book, as in the game; Stockfish %s at "
-             "UCI_Elo %s..%s, %d ms a move, is the scale; Stockfish refereed every move. Ratings: maximum "
+             "UCI_Elo %d..%d, %s ms a move, is the scale; Stockfish refereed every move. Ratings: maximum "
              "likelihood over all games, the Stockfish levels fixed at their UCI_Elo; levels below %d are rated "
-             "through their neighbours." % (total, stockfish_version(args), SF_LOWEST, SF_HIGHEST,
-                                            args.sf_movetime, SF_LOWEST))
+             "through their neighbours." % (len(games), versions, SF_LOWEST, SF_HIGHEST, movetimes, SF_LOWEST))
     return ladder, steps, versus, notes, ratings, errors, played
 
 
@@ -400,10 +400,7 @@ def engine_title(engine):
     return {"zaz": "ZAZ", "tarvo": "Tarvo", "gorvel": "Gorvel"}.get(engine, engine)
 
 
-def stockfish_version(args):
-    path = find_stockfish()
-    if path is None:
-        return "?"
+def stockfish_version(path):
     p = UciProcess([path])
     try:
         out = p.ask("uci", "uciok")
@@ -413,27 +410,23 @@ def stockfish_version(args):
     return name.split()[-1]
 
 
-def write(args, levels, ladder, steps, versus, notes, ratings, errors, played):
-    stamp = datetime.date.today().isoformat()
-    with open(os.path.join(ROOT, "tools", "levels", "ratings.md"), "w") as f:
-        f.write("# The levels, measured\n\nWritten by `tools/levels/measure_levels.py` on %s from "
-                "`tools/levels/results.jsonl`.\n\n%s\n\n## Levels\n\n%s\n\n## Steps between neighbours\n\n%s\n\n"
-                "## Against Stockfish\n\n%s\n" % (stamp, notes, ladder, steps, versus))
-    readme = os.path.join(ROOT, "README.md")
-    with open(readme) as f:
-        text = f.read()
-    begin, end = "<!-- levels table: written by tools/levels/measure_levels.py -->", "<!-- end of levels table -->"
-    if begin in text and end in text:
-        head, rest = text.split(begin, 1)
-        tail = rest.split(end, 1)[1]
-        text = head + begin + "\n" + ladder + "\n\n" + steps + "\n\n" + notes + "\n" + end + tail
-        with open(readme, "w") as f:
-            f.write(text)
+README_BEGIN = "<!-- levels table: written by tools/levels/measure_levels.py -->"
+README_END = "<!-- end of levels table -->"
+RATINGS_MD = os.path.join(ROOT, "tools", "levels", "ratings.md")
+RATINGS_H = os.path.join(ROOT, "engines", "contracts", "level_ratings.h")
+README = os.path.join(ROOT, "README.md")
+
+
+def outputs(levels, ladder, steps, versus, notes, ratings, errors, played):
+    """{path: text} of everything the table goes into; the README's text
+    is only its part between the markers."""
+    md = ("# The levels, measured\n\nWritten by `tools/levels/measure_levels.py --write` from "
+          "`tools/levels/results.jsonl`.\n\n%s\n\n## Levels\n\n%s\n\n## Steps between neighbours\n\n%s\n\n"
+          "## Against Stockfish\n\n%s\n" % (notes, ladder, steps, versus))
+    readme = "\n" + ladder + "\n\n" + steps + "\n\n" + notes + "\n"
     rows = ",\n".join("    MeasuredRating{%d, %d, %d, %d}" % (n, round(r), round(e), played[n])
                       for (n, _, _), r, e in zip(levels, ratings, errors))
-    header = os.path.join(ROOT, "engines", "contracts", "level_ratings.h")
-    with open(header, "w") as f:
-        f.write("""// Written by tools/levels/measure_levels.py from its last run; do not
+    header = ("""// Written by tools/levels/measure_levels.py from its last run; do not
 // edit by hand.
 #pragma once
 
@@ -445,7 +438,7 @@ namespace ladder {
 struct MeasuredRating {
   std::int64_t level;
   std::int64_t rating;  // Elo on Stockfish's UCI_Elo scale
-  std::int64_t error;   // half-width of the 95 % interval
+  std::int64_t error;   // half-width of the 95 %% interval
   std::int64_t games;   // games the level played in the run
 };
 
@@ -455,6 +448,39 @@ inline constexpr std::array<MeasuredRating, %d> kMeasuredRatings = {{
 
 }  // namespace ladder
 """ % (len(levels), rows))
+    return {RATINGS_MD: md, README: readme, RATINGS_H: header}
+
+
+def readme_part(text):
+    if README_BEGIN not in text or README_END not in text:
+        return None
+    return text.split(README_BEGIN, 1)[1].split(README_END, 1)[0]
+
+
+def write(texts):
+    for path, text in texts.items():
+        if path == README:
+            with open(path) as f:
+                old = f.read()
+            if readme_part(old) is None:
+                raise SystemExit("README.md lacks the levels table's markers")
+            head, rest = old.split(README_BEGIN, 1)
+            text = head + README_BEGIN + text + README_END + rest.split(README_END, 1)[1]
+        with open(path, "w") as f:
+            f.write(text)
+
+
+def verify(texts):
+    """0 when the committed table, README and ratings are what the games give."""
+    stale = []
+    for path, text in texts.items():
+        with open(path) as f:
+            have = f.read()
+        if (readme_part(have) if path == README else have) != text:
+            stale.append(os.path.relpath(path, ROOT))
+    for path in stale:
+        print("%s does not match tools/levels/results.jsonl: run measure_levels.py --table-only --write" % path)
+    return 1 if stale else 0
 
 
 # ---- the checks -----------------------------------------------------------------
@@ -510,23 +536,28 @@ def main():
     parser.add_argument("--results", default=os.path.join(ROOT, "tools", "levels", "results.jsonl"))
     parser.add_argument("--table-only", action="store_true")
     parser.add_argument("--write", action="store_true")
+    parser.add_argument("--verify", action="store_true",
+                        help="exit 1 unless the committed table and ratings match the results file")
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--level", type=int, help="the level --check tries (default: the lowest)")
     args = parser.parse_args()
-    stockfish = find_stockfish()
-    if stockfish is None:
-        print("stockfish not found: skipped")
-        return 77
     levels = read_ladder(args.brelo)
-    if args.check:
-        return check(args, levels, stockfish)
-    if not args.table_only:
+    if not (args.table_only or args.verify):
+        stockfish = find_stockfish()
+        if stockfish is None:
+            print("stockfish not found: skipped")
+            return 77
+        if args.check:
+            return check(args, levels, stockfish)
         pairs = plan(levels, args.games, args.anchor_games, parse_anchors(args.anchors, levels), args.pairs)
         run_pairings(args, levels, pairs, stockfish)
-    ladder, steps, versus, notes, ratings, errors, played = report(args, levels)
-    print("\n".join([ladder, "", steps, "", versus, "", notes]))
+    table = report(args, levels)
+    texts = outputs(levels, *table)
+    if args.verify:
+        return verify(texts)
+    print(texts[RATINGS_MD])
     if args.write:
-        write(args, levels, ladder, steps, versus, notes, ratings, errors, played)
+        write(texts)
     return 0
 
 
