@@ -17,7 +17,9 @@ geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 # The class is the desktop entry's name, so that desktops match the two.
 class=$(xprop -id "$id" WM_CLASS)
 [[ "$class" == 'WM_CLASS(STRING) = "org.brelochess.BreloChess", "org.brelochess.BreloChess"' ]] || fail "window class: $class"
-xprop -id "$id" _NET_WM_ICON | head -n 1 | grep -q "Icon (128 x 128)" || fail "no 128 px icon on the window"
+# Read whole: a reader that stops early would break xprop's pipe.
+icon=$(xprop -id "$id" _NET_WM_ICON)
+[[ "$icon" == *"Icon (128 x 128)"* ]] || fail "no 128 px icon on the window"
 "$close_window" "$id" || fail "cannot ask the window to close"
 wait_for_exit 20 || fail "the program did not end after its window closed"
 [[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT after closing the window"
