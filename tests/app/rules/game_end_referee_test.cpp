@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/rules/game_end.h"
 #include "app/rules/legal_moves.h"
 #include "engines/zaz/zazchess/zaz.h"
+#include "tests/app/rules/whole_games.h"
 
 namespace {
 
@@ -111,6 +113,19 @@ TEST(RulesAndReferee, AgreeOnScriptedGames) {
       ASSERT_TRUE(Agree(z, g)) << "at " << m;
     }
     EXPECT_EQ(rules::EndOf(g), c.end);
+  }
+}
+
+TEST(RulesAndReferee, AgreeOnTheWholeGames) {
+  for (const rules_test::WholeGame& w : rules_test::WholeGames()) {
+    SCOPED_TRACE(w.name);
+    zaz::ZAZ z;
+    rules::Game g;
+    std::istringstream in(w.moves);
+    for (std::string m; in >> m;) {
+      ASSERT_NO_FATAL_FAILURE(PlayBoth(z, g, *rules::ParseCoordinates(m)));
+      ASSERT_TRUE(Agree(z, g)) << "at " << m;
+    }
   }
 }
 
