@@ -85,6 +85,7 @@ class Reader {
 
   std::string Tags() {
     for (SkipSpace(); !AtEnd() && Peek() == '['; SkipSpace()) {
+      const std::size_t line = line_;
       const std::string bad = Here() + "a tag must read [Name \"value\"]";
       Advance();
       SkipInLine();
@@ -113,8 +114,8 @@ class Reader {
       if (AtEnd() || Peek() != ']') return bad;
       Advance();
       tags_.emplace_back(std::move(name), std::move(value));
+      tagLines_.push_back(line);
     }
-    tagsLine_ = line_;
     return "";
   }
 
@@ -122,23 +123,22 @@ class Reader {
     while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Advance();
   }
 
-  std::string TagValue(std::string_view name) const {
-    for (const auto& [n, v] : tags_)
-      if (n == name) return v;
-    return "";
+  // The index of the first tag of that name, or the number of tags.
+  std::size_t Find(std::string_view name) const {
+    std::size_t i = 0;
+    while (i < tags_.size() && tags_[i].first != name) ++i;
+    return i;
   }
-  bool HasTag(std::string_view name) const {
-    for (const auto& tag : tags_)
-      if (tag.first == name) return true;
-    return false;
-  }
+  bool HasTag(std::string_view name) const { return Find(name) < tags_.size(); }
+  std::string TagValue(std::string_view name) const { return HasTag(name) ? tags_[Find(name)].second : ""; }
+  std::size_t TagLine(std::string_view name) const { return tagLines_[Find(name)]; }
 
   std::string StartPosition() const {
     const std::string variant = TagValue("Variant");
     std::string lowered;
     for (const char c : variant) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!variant.empty() && lowered != "standard" && lowered != "chess")
-      return At(tagsLine_) + "the game is of the variant " + Quoted(variant) +
+      return At(TagLine("Variant")) + "the game is of the variant " + Quoted(variant) +
              "; only games of standard chess can be opened";
     const bool setUp = TagValue("SetUp") == "1";
     if (HasTag("FEN") || setUp) {
@@ -146,7 +146,7 @@ class Reader {
       const bool standard =
           HasTag("FEN") && Position::FromFen(TagValue("FEN"), given).empty() && given.Fen() == Position().Fen();
       if (!standard)
-        return At(tagsLine_) +
+        return At(TagLine(HasTag("FEN") ? "FEN" : "SetUp")) +
                "the game starts from a set-up position (FEN or SetUp tag); only games from the standard "
                "starting position can be opened";
     }
@@ -277,8 +277,8 @@ class Reader {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 1;
-  std::size_t tagsLine_ = 1;
   std::vector<std::pair<std::string, std::string>> tags_;
+  std::vector<std::size_t> tagLines_;
 };
 
 }  // namespace
