@@ -63,9 +63,9 @@ class Game {
 
   std::vector<Position> positions_;
   std::vector<Move> moves_;
-  std::vector<int> reversibleRun_;       // per position
-  std::vector<std::size_t> runStart_;    // per position: the first position of its run
-  std::vector<Identities> identities_;   // per position
+  std::vector<int> reversibleRun_;      // per position
+  std::vector<std::size_t> runStart_;   // per position: the first position of its run
+  std::vector<Identities> identities_;  // per position
 };
 
 }  // namespace rules

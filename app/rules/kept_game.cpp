@@ -120,7 +120,8 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
     };
     if (key == "human") {
       if (!once(human)) return OnLine(lineNo, "human is given twice");
-      if (value != "white" && value != "black") return OnLine(lineNo, "human must be white or black, not " + Shown(value));
+      if (value != "white" && value != "black")
+        return OnLine(lineNo, "human must be white or black, not " + Shown(value));
       game.humanWhite = value == "white";
     } else if (key == "engine") {
       if (!once(engine)) return OnLine(lineNo, "engine is given twice");

@@ -30,8 +30,14 @@ class Generator {
         case 'N': Steps(sq, kKnight); break;
         case 'B': Lines(sq, kBishopLines); break;
         case 'R': Lines(sq, kRookLines); break;
-        case 'Q': Lines(sq, kRookLines); Lines(sq, kBishopLines); break;
-        case 'K': Steps(sq, kKing); Castling(sq); break;
+        case 'Q':
+          Lines(sq, kRookLines);
+          Lines(sq, kBishopLines);
+          break;
+        case 'K':
+          Steps(sq, kKing);
+          Castling(sq);
+          break;
         default: break;
       }
     }
@@ -101,8 +107,8 @@ class Generator {
     const char rook = white_ ? 'R' : 'r';
     const auto empty = [this](int s) { return p_.At(s) == '.'; };
     const auto safe = [this](int s) { return !p_.Attacked(s, !white_); };
-    if (p_.CanCastle(white_, true) && p_.At(home + 3) == rook && empty(home + 1) && empty(home + 2) &&
-        safe(home + 1) && safe(home + 2))
+    if (p_.CanCastle(white_, true) && p_.At(home + 3) == rook && empty(home + 1) && empty(home + 2) && safe(home + 1) &&
+        safe(home + 2))
       Keep({home, home + 2});
     if (p_.CanCastle(white_, false) && p_.At(home - 4) == rook && empty(home - 1) && empty(home - 2) &&
         empty(home - 3) && safe(home - 1) && safe(home - 2))

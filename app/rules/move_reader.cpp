@@ -51,8 +51,8 @@ std::string Listed(const std::vector<std::string>& names) {
 }
 
 std::string CountWord(std::size_t n) {
-  static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five",
-                                           "six", "seven", "eight", "nine", "ten"};
+  static constexpr const char* kWords[] = {"no",  "one",   "two",   "three", "four", "five",
+                                           "six", "seven", "eight", "nine",  "ten"};
   return n < std::size(kWords) ? kWords[n] : std::to_string(n);
 }
 
@@ -148,8 +148,8 @@ Outcome Find(const Position& p, const SanParts& parts, std::string_view shown) {
     o.error = std::string(shown) + " needs its promotion piece: " + Listed(names);
   } else {
     o.kind = Outcome::ambiguous;
-    o.error = std::string(shown) + " fits " + CountWord(fits.size()) + " " + PiecesName(parts.piece) + ": " +
-              Listed(names);
+    o.error =
+        std::string(shown) + " fits " + CountWord(fits.size()) + " " + PiecesName(parts.piece) + ": " + Listed(names);
   }
   return o;
 }
@@ -186,8 +186,8 @@ Outcome ReadCoordinates(const Position& p, std::string_view core, std::string_vi
   } else if (m->promotion == 0 && p.IsLegal({m->from, m->to, 'q'})) {
     const std::string base = ToCoordinates(*m);
     o.kind = Outcome::needsPromotion;
-    o.error = std::string(shown) + " needs its promotion piece: " +
-              Listed({base + "q", base + "r", base + "b", base + "n"});
+    o.error =
+        std::string(shown) + " needs its promotion piece: " + Listed({base + "q", base + "r", base + "b", base + "n"});
   } else {
     o.kind = Outcome::illegal;
     o.error = NotLegal(shown);
@@ -208,8 +208,7 @@ Outcome Read(const Position& p, std::string_view core, std::string_view shown, M
     return ReadCoordinates(p, core, shown);
 
   const char first = core.front();
-  if (std::string_view("KQRBN").find(first) != std::string_view::npos)
-    return ReadSan(p, first, core.substr(1), shown);
+  if (std::string_view("KQRBN").find(first) != std::string_view::npos) return ReadSan(p, first, core.substr(1), shown);
   if (keyboard && std::string_view("kqrn").find(first) != std::string_view::npos)
     return ReadSan(p, Upper(first), core.substr(1), shown);
   if (keyboard && first == 'b') {

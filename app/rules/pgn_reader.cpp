@@ -13,9 +13,7 @@ constexpr std::string_view kResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
 constexpr std::size_t kShownLength = 20;
 
 bool IsSymbolStart(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-bool IsSymbolChar(char c) {
-  return IsSymbolStart(c) || std::string_view("_+#=:-/").find(c) != std::string_view::npos;
-}
+bool IsSymbolChar(char c) { return IsSymbolStart(c) || std::string_view("_+#=:-/").find(c) != std::string_view::npos; }
 bool IsDigits(std::string_view s) {
   if (s.empty()) return false;
   for (const char c : s)
@@ -257,10 +255,9 @@ class Reader {
     const Position& p = game.Current();
     const std::string due = std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? "." : "...");
     const bool blackMark = dots >= 3;
-    if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() ||
-        (blackMark && p.WhiteToMove()) || (dots != 1 && dots != 3))
-      return At(line) + "move number " + std::string(digits) + std::string(dots, '.') + " where " + due +
-             " was due";
+    if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() || (blackMark && p.WhiteToMove()) ||
+        (dots != 1 && dots != 3))
+      return At(line) + "move number " + std::string(digits) + std::string(dots, '.') + " where " + due + " was due";
     return "";
   }
 

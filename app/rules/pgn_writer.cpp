@@ -35,7 +35,7 @@ std::string PgnDate(int year, int month, int day) {
 std::string WritePgn(const Game& game, const PgnTags& tags) {
   const std::string result = ResultToken(EndOf(game));
   const std::pair<const char*, const std::string*> roster[] = {
-      {"Event", &tags.event}, {"Site", &tags.site},   {"Date", &tags.date},    {"Round", &tags.round},
+      {"Event", &tags.event}, {"Site", &tags.site},   {"Date", &tags.date}, {"Round", &tags.round},
       {"White", &tags.white}, {"Black", &tags.black}, {"Result", &result},
   };
   std::string text;

@@ -19,8 +19,7 @@ std::string Written(const Position& p, const Move& move, const std::vector<Move>
     std::string s;
     if (p.IsCapture(move)) s += {static_cast<char>('a' + chess::FileOf(move.from)), 'x'};
     s += to;
-    if (move.promotion != 0)
-      s += {'=', static_cast<char>(std::toupper(static_cast<unsigned char>(move.promotion)))};
+    if (move.promotion != 0) s += {'=', static_cast<char>(std::toupper(static_cast<unsigned char>(move.promotion)))};
     return s;
   }
   bool rival = false;

@@ -48,7 +48,8 @@ std::vector<std::string> RulesMoves(const rules::Position& p) {
 // Compares the two at the current position; names the game and ply on failure.
 ::testing::AssertionResult Agree(zaz::ZAZ& z, const rules::Game& g) {
   const auto where = [&g] { return " after " + std::to_string(g.Plies()) + " half-moves, " + g.Current().Fen(); };
-  if (RefereeMoves(z) != RulesMoves(g.Current())) return ::testing::AssertionFailure() << "legal moves differ" << where();
+  if (RefereeMoves(z) != RulesMoves(g.Current()))
+    return ::testing::AssertionFailure() << "legal moves differ" << where();
   if (z.FiftyMoveCnt() != g.ReversibleMoveCount())
     return ::testing::AssertionFailure() << "fifty-move count " << z.FiftyMoveCnt() << " vs " << g.ReversibleMoveCount()
                                          << where();
@@ -75,27 +76,47 @@ TEST(RulesAndReferee, AgreeOnScriptedGames) {
   };
   using enum rules::GameEnd;
   const Case cases[] = {
-      {"knights out and back, three times", "", {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}, repetition},
-      {"rooks out and back: the lost castling rights are not compared", "",
-       {"g1f3", "g8f6", "h1g1", "h8g8", "g1h1", "g8h8", "h1g1", "h8g8", "g1h1", "g8h8"}, repetition},
-      {"kings out and back", "", {"e2e4", "e7e5", "e1e2", "e8e7", "e2e1", "e7e8", "e1e2", "e8e7", "e2e1", "e7e8"}, repetition},
+      {"knights out and back, three times",
+       "",
+       {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
+       repetition},
+      {"rooks out and back: the lost castling rights are not compared",
+       "",
+       {"g1f3", "g8f6", "h1g1", "h8g8", "g1h1", "g8h8", "h1g1", "h8g8", "g1h1", "g8h8"},
+       repetition},
+      {"kings out and back",
+       "",
+       {"e2e4", "e7e5", "e1e2", "e8e7", "e2e1", "e7e8", "e1e2", "e8e7", "e2e1", "e7e8"},
+       repetition},
       {"a pawn move ends the run", "", {"g1f3", "g8f6", "f3g1", "f6g8", "e2e4", "g8f6", "g1f3", "f6g8", "f3g1"}, none},
-      {"white knights change places", "",
-       {"g1f3", "g8f6", "f3d4", "f6g8", "d4b5", "g8f6", "b5a3", "f6g8", "b1c3", "g8f6", "c3e4", "f6g8", "e4g5",
-        "g8f6", "g5h3", "f6g8", "h3g1", "g8f6", "a3b1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}, none},
-      {"the third time in check, then out of it", "7k/8/8/8/8/8/8/R5K1 w - - 0 1",
-       {"a1a8", "h8h7", "a8a7", "h7h8", "a7a8", "h8h7", "a8a7", "h7h8", "a7a8", "h8h7"}, repetition},
+      {"white knights change places",
+       "",
+       {"g1f3", "g8f6", "f3d4", "f6g8", "d4b5", "g8f6", "b5a3", "f6g8", "b1c3", "g8f6", "c3e4", "f6g8",
+        "e4g5", "g8f6", "g5h3", "f6g8", "h3g1", "g8f6", "a3b1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
+       none},
+      {"the third time in check, then out of it",
+       "7k/8/8/8/8/8/8/R5K1 w - - 0 1",
+       {"a1a8", "h8h7", "a8a7", "h7h8", "a7a8", "h8h7", "a8a7", "h7h8", "a7a8", "h8h7"},
+       repetition},
       {"checkmate", "", {"f2f3", "e7e5", "g2g4", "d8h4"}, blackWins},
-      {"stalemate", "",
-       {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7", "e8f7", "d7b7",
-        "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"}, stalemate},
-      {"castling both ways, en passant and promotion", "",
-       {"e2e4", "g8f6", "e4e5", "d7d5", "e5d6", "e7e6", "g1f3", "f8e7", "f1c4", "e8g8", "d6c7", "b8c6", "e1g1",
-        "a7a6", "c7d8n", "f8d8", "d2d4", "b7b5", "b1c3", "c8d7", "c1e3", "a8c8", "d1d2", "d7e8", "a1d1"}, none},
-      {"fifty quiet moves from a set-up clock", "4k3/8/8/8/8/8/8/R3K1N1 w Q - 90 60",
-       {"g1f3", "e8f8", "e1d1", "f8e8", "f3g5", "e8f8", "g5f3", "f8e8", "f3e5", "e8f8"}, fiftyMoves},
-      {"a castling move restarts the count", "4k3/8/8/8/8/8/8/R3K1N1 w Q - 90 60",
-       {"g1f3", "e8f8", "e1c1", "f8e8", "f3g5", "e8f8", "g5f3", "f8e8", "f3e5", "e8f8"}, none},
+      {"stalemate",
+       "",
+       {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7", "e8f7", "d7b7", "d8d3",
+        "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
+       stalemate},
+      {"castling both ways, en passant and promotion",
+       "",
+       {"e2e4", "g8f6",  "e4e5", "d7d5", "e5d6", "e7e6", "g1f3", "f8e7", "f1c4", "e8g8", "d6c7", "b8c6", "e1g1",
+        "a7a6", "c7d8n", "f8d8", "d2d4", "b7b5", "b1c3", "c8d7", "c1e3", "a8c8", "d1d2", "d7e8", "a1d1"},
+       none},
+      {"fifty quiet moves from a set-up clock",
+       "4k3/8/8/8/8/8/8/R3K1N1 w Q - 90 60",
+       {"g1f3", "e8f8", "e1d1", "f8e8", "f3g5", "e8f8", "g5f3", "f8e8", "f3e5", "e8f8"},
+       fiftyMoves},
+      {"a castling move restarts the count",
+       "4k3/8/8/8/8/8/8/R3K1N1 w Q - 90 60",
+       {"g1f3", "e8f8", "e1c1", "f8e8", "f3g5", "e8f8", "g5f3", "f8e8", "f3e5", "e8f8"},
+       none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,7 +175,9 @@ TEST(RulesAndReferee, AgreeOnRandomGames) {
         if (!p.IsPawnMove(m) && !p.IsCapture(m)) quiet.push_back(m);
       }
       const int roll = static_cast<int>(random() % 100);
-      const std::vector<rules::Move>& pool = !back.empty() && roll < 35 ? back : !quiet.empty() && roll < 85 ? quiet : moves;
+      const std::vector<rules::Move>& pool = !back.empty() && roll < 35    ? back
+                                             : !quiet.empty() && roll < 85 ? quiet
+                                                                           : moves;
       const rules::Move m = pool[random() % pool.size()];
       ASSERT_NO_FATAL_FAILURE(PlayBoth(z, g, m));
       ASSERT_TRUE(Agree(z, g)) << "game " << game << " at " << rules::ToCoordinates(m);

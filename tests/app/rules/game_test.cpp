@@ -28,7 +28,7 @@ TEST(RulesGame, CountsOccurrencesOfThePosition) {
   EXPECT_EQ(g.RepetitionCount(), 1);
   const std::pair<const char*, int> steps[] = {
       {"g1f3", 1}, {"g8f6", 1}, {"f3g1", 1}, {"f6g8", 2},  // the start again
-      {"g1f3", 2},                                        // the position after 1.Nf3 again
+      {"g1f3", 2},                                         // the position after 1.Nf3 again
       {"g8f6", 2}, {"f3g1", 2}, {"f6g8", 3},
   };
   for (const auto& [move, count] : steps) {

@@ -11,8 +11,7 @@
 
 namespace {
 
-rules::KeptGame Kept(const std::string& coordinates, bool humanWhite = false, int engine = 2,
-                     std::string level = "") {
+rules::KeptGame Kept(const std::string& coordinates, bool humanWhite = false, int engine = 2, std::string level = "") {
   rules::KeptGame k;
   k.humanWhite = humanWhite;
   k.engine = engine;
@@ -30,7 +29,8 @@ TEST(RulesKeptGame, WritesTheSmallTextFile) {
 TEST(RulesKeptGame, ReadsBackWhatItWrites) {
   int engine = 0;
   for (const rules_test::WholeGame& w : rules_test::WholeGames()) {
-    const rules::KeptGame k = Kept(w.moves, engine % 2 == 0, engine % 3 + 1, engine % 2 ? "" : "level-" + std::to_string(engine));
+    const rules::KeptGame k =
+        Kept(w.moves, engine % 2 == 0, engine % 3 + 1, engine % 2 ? "" : "level-" + std::to_string(engine));
     ++engine;
     rules::KeptGame read;
     ASSERT_EQ(rules::ReadKeptGame(rules::WriteKeptGame(k), read), "") << w.name;
@@ -80,8 +80,7 @@ TEST(RulesKeptGame, RefusesADamagedFile) {
       {"another file", "[Event \"x\"]\n", "this is not a kept game: its first line is not \"brelo-chess-game 1\""},
       {"newer version", "brelo-chess-game 2\nhuman white\nengine zaz\nmoves\n",
        "the file is of format 2, newer than this game reads (1)"},
-      {"unknown version", "brelo-chess-game one\nhuman white\nengine zaz\nmoves\n",
-       "unknown format version \"one\""},
+      {"unknown version", "brelo-chess-game one\nhuman white\nengine zaz\nmoves\n", "unknown format version \"one\""},
       {"version 0", "brelo-chess-game 0\n", "unknown format version \"0\""},
       {"unknown field", "brelo-chess-game 1\nhuman white\ncolour red\nengine zaz\nmoves\n",
        "line 3: unknown field \"colour\""},

@@ -102,8 +102,12 @@ TEST(RulesMoveReader, RefusesWithReasons) {
       {"a piece does not promote", kStart, "Nf3=Q", "", "\"Nf3=Q\" is not a move"},
       {"upper-case file", kStart, "E4", "", "\"E4\" is not a move"},
       {"nothing", kStart, "   ", "", "no move given"},
-      {"control characters are not shown", kStart, "e\x01" "4", "", "\"e?4\" is not a move"},
-      {"long text is cut", kStart, "abcdefghijklmnopqrstuvwxyz", "", "\"abcdefghijklmnopqrst\xE2\x80\xA6\" is not a move"},
+      {"control characters are not shown", kStart,
+       "e\x01"
+       "4",
+       "", "\"e?4\" is not a move"},
+      {"long text is cut", kStart, "abcdefghijklmnopqrstuvwxyz", "",
+       "\"abcdefghijklmnopqrst\xE2\x80\xA6\" is not a move"},
       {"SAN only: no lower-case pieces", kStart, "nf3", "", "\"nf3\" is not a move", MoveSyntax::san},
       {"SAN only: no coordinates", kStart, "g1f3", "", "\"g1f3\" is not a move", MoveSyntax::san},
   };

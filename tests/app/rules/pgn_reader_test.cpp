@@ -95,7 +95,9 @@ Be2 {[%clk 0:09:25.6]} 7... Nf3# {[%clk 0:09:24.4]} 0-1
 
 // A desktop database's export: byte-order mark, CRLF lines, an escape
 // line, NAGs, comments of both kinds, a game that follows with variations.
-constexpr const char* kDatabaseExport = "\xEF\xBB\xBF" R"([Event "Club championship"]
+constexpr const char* kDatabaseExport =
+    "\xEF\xBB\xBF"
+    R"([Event "Club championship"]
 [Site "Tartu EST"]
 [Date "2023.??.??"]
 [Round "4.2"]
@@ -200,7 +202,8 @@ TEST(RulesPgnReader, RefusesWithLineAndMove) {
        "line 3: the game ends in 0-1 but its Result tag says 1-0"},
       {"comment not closed", "1. e4 { a comment\nthat goes on", "line 1: a comment \"{\" is not closed"},
       {"broken tag", "[Event Brelo]\n\n1. e4 *", "line 1: a tag must read [Name \"value\"]"},
-      {"tag among the moves", "1. e4 e5\n[Event \"x\"]\n*", "line 2: a tag among the moves; the game before it has no result"},
+      {"tag among the moves", "1. e4 e5\n[Event \"x\"]\n*",
+       "line 2: a tag among the moves; the game before it has no result"},
       {"NAG without number", "1. e4 $ e5 *", "line 1: \"$\" without its number"},
       {"too long", longGame, "line 1: the game is longer than 2000 half-moves"},
       {"a letter", "Dear Liis,\nhere is the game we played.\n", "this is not a PGN file"},

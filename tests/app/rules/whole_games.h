@@ -16,10 +16,8 @@ struct WholeGame {
 
 inline const std::vector<WholeGame>& WholeGames() {
   static const std::vector<WholeGame> games = {
-      {"scholar's mate",
-       "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7"},
-      {"fool's mate",
-       "f2f3 e7e5 g2g4 d8h4"},
+      {"scholar's mate", "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7"},
+      {"fool's mate", "f2f3 e7e5 g2g4 d8h4"},
       {"castling both ways, en passant, a promotion, rooks named by their file",
        "e2e4 g8f6 e4e5 d7d5 e5d6 e7e6 g1f3 f8e7 f1c4 e8g8 d6c7 b8c6 e1g1 a7a6 c7d8q f8d8 d2d4 b7b5 "
        "c4b3 c8b7 b1c3 a8c8 c1e3 c6a5 d1e2 a5b3 a2b3 c8c7 f1d1 d8c8 d1d2 h7h6 a1d1"},
@@ -30,8 +28,7 @@ inline const std::vector<WholeGame>& WholeGames() {
       {"the shortest stalemate",
        "e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 "
        "c8e6"},
-      {"knights out and back to a third repetition",
-       "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8"},
+      {"knights out and back to a third repetition", "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8"},
       {"a third occurrence in check is no draw, the next one is",
        "e2e4 e7e5 b1c3 e8e7 c3d5 e7e8 d5c3 e8e7 c3d5 e7e8 d5c3 e8e7 c3d5 e7e8"},
       {"random play: every promotion, long castling, mate",
