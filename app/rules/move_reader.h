@@ -10,7 +10,8 @@
 //   b-file pawn and, when that is no legal move, as a bishop: "bxc3" is the
 //   pawn's capture if it is legal, else the bishop's, and "be2" a bishop's
 //   move.
-// A pawn move to the last rank must name its piece, in either form.
+// A pawn move to the last rank must name its piece, in either form; castling
+// is "O-O" or "O-O-O" (or the king's coordinates), never a king move "Kg1".
 #pragma once
 
 #include <string>
