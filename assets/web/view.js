@@ -228,7 +228,8 @@
     }
     el.status.textContent = describeStatus(ply);
     var end = R.gameEnd(game, ply);
-    var st = end === 'whiteWins' || end === 'blackWins' ? 'checkmate' : end ? 'draw' : R.status(game.positions[ply]);
+    var st = end === 'whiteWins' || end === 'blackWins' ? 'checkmate'
+      : end === 'stalemate' ? 'stalemate' : end ? 'draw' : R.status(game.positions[ply]);
     el.status.className = 'status' + (st ? ' ' + st : '');
     el.first.disabled = el.prev.disabled = ply === 0;
     el.next.disabled = el.last.disabled = ply === total;
