@@ -28,6 +28,9 @@ toolkit::FileText readPlainFile(const std::filesystem::path& file, std::size_t l
 // temporary's name is replaced, never followed. The folder is created,
 // private to the user, when missing. The error in words, or empty.
 std::string replaceFile(const std::filesystem::path& file, const std::string& text);
+// The temporary replaceFile writes beside `file`: named after this process,
+// so that two running games never share one.
+std::filesystem::path temporaryBeside(const std::filesystem::path& file);
 
 enum class Placed { done, taken, failed };
 

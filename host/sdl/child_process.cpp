@@ -22,11 +22,26 @@ bool runnable(const std::string& file) {
   return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
 }
 
-// Closes the spawn actions when it goes.
-struct SpawnActions {
-  SpawnActions() { posix_spawn_file_actions_init(&actions); }
-  ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+// What the child starts with: its three standard files, and a process group
+// of its own, so that stopping it also stops what it started.
+struct SpawnSettings {
+  explicit SpawnSettings(int output) {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  ~SpawnSettings() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
   posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
 };
 
 }  // namespace
@@ -39,10 +54,7 @@ ChildProcess::Result ChildProcess::run(const std::vector<std::string>& argv, std
     result.error = std::generic_category().message(errno);
     return result;
   }
-  SpawnActions spawn;
-  posix_spawn_file_actions_addopen(&spawn.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&spawn.actions, pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&spawn.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const SpawnSettings spawn(pipe[1]);
   std::vector<std::string> args = argv;
   std::vector<char*> pointers;
   for (std::string& arg : args) pointers.push_back(arg.data());
@@ -53,7 +65,7 @@ ChildProcess::Result ChildProcess::run(const std::vector<std::string>& argv, std
     std::lock_guard<std::mutex> lock(mutex_);
     result.stopped = stopped_;
     const int spawned =
-        stopped_ ? ECANCELED : posix_spawnp(&pid, pointers[0], &spawn.actions, nullptr, pointers.data(), environ);
+        stopped_ ? ECANCELED : posix_spawnp(&pid, pointers[0], &spawn.actions, &spawn.attributes, pointers.data(), environ);
     if (spawned != 0) {
       ::close(pipe[0]);
       ::close(pipe[1]);
@@ -94,7 +106,7 @@ ChildProcess::Result ChildProcess::run(const std::vector<std::string>& argv, std
 void ChildProcess::stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   stopped_ = true;
-  if (running_ > 0) ::kill(running_, SIGTERM);
+  if (running_ > 0) ::kill(-running_, SIGTERM);
 }
 
 std::string findProgram(const std::string& name) {

@@ -123,9 +123,8 @@ std::string replaceFile(const std::filesystem::path& file, const std::string& te
   const std::filesystem::path folder = file.parent_path();
   std::string error;
   if (!makePrivateFolder(folder, error)) return error;
-  // Named after this process, so that two running games never share one; a
-  // leftover or a link at the name is removed, never opened.
-  const std::filesystem::path part = folder / (file.filename().string() + "." + std::to_string(::getpid()) + ".part");
+  // A leftover or a link at the temporary's name is removed, never opened.
+  const std::filesystem::path part = temporaryBeside(file);
   int fd = -1;
   for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
     fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -140,6 +139,10 @@ std::string replaceFile(const std::filesystem::path& file, const std::string& te
   }
   flushFolder(folder);
   return {};
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
+  return file.parent_path() / (file.filename().string() + "." + std::to_string(::getpid()) + ".part");
 }
 
 Placed createNewFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
