@@ -69,16 +69,20 @@ TEST_F(SafeFilesTest, ALinkOrALeftoverAtTheFileOrTheTemporaryIsReplacedNotFollow
     bool atTemporary;
     bool link;
   } cases[] = {
+      {"a temporary left by a run that crashed", true, false},
       {"a link at the file's name", false, true},
       {"a link at the temporary's name", true, true},
-      {"a temporary left by a run that crashed", true, false},
   };
+  bool linksMade = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(root / "state");
     const fs::path at = c.atTemporary ? temporaryBeside(file) : file;
     if (c.link) {
-      if (!plantLink(at)) GTEST_SKIP() << "no symbolic links here";
+      if (!plantLink(at)) {
+        linksMade = false;
+        continue;
+      }
     } else {
       fs::create_directories(at.parent_path());
       write(at, "half a ga");
@@ -91,6 +95,7 @@ TEST_F(SafeFilesTest, ALinkOrALeftoverAtTheFileOrTheTemporaryIsReplacedNotFollow
       EXPECT_EQ(read(root / "elsewhere"), "someone else's");
     }
   }
+  if (!linksMade) GTEST_SKIP() << "no symbolic links here: only the leftover was tried";
 }
 
 TEST_F(SafeFilesTest, WhatCannotBeReplacedIsAnErrorInWordsAndLeftAsItWas) {
