@@ -4,13 +4,13 @@
 # otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libdbus-1-dev libgtest-dev libbenchmark-dev)
 # The Windows build: the cross compiler and GoogleTest's sources; Wine runs its tests.
 if [[ "${1:-}" == "windows" || "${1:-}" == "test" ]]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest)
 fi
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang libclang-rt-14-dev)
+  packages+=(wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang libclang-rt-14-dev dbus-daemon)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 

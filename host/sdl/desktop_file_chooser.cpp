@@ -32,6 +32,7 @@ std::vector<std::string> DesktopFileChooser::commandFor(const std::string& progr
 FileChooser::Choice DesktopFileChooser::choose(const std::filesystem::path& folder) {
   std::error_code ec;
   const std::filesystem::path start = std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
+  if (Choice asked = portal_.choose(start); asked.status != Choice::Status::noChooser) return asked;
   for (const std::string& program : choosersFor(std::getenv("XDG_CURRENT_DESKTOP"))) {
     const std::string path = findProgram(program);
     if (path.empty()) continue;

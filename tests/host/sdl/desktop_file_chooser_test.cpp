@@ -50,17 +50,24 @@ class DesktopFileChooserTest : public ::testing::Test {
            ("brelo-chooser-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root / "bin");
-    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    if (desktop != nullptr) savedDesktop = desktop;
+    for (const char* name : {"PATH", "XDG_CURRENT_DESKTOP", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+      const char* value = std::getenv(name);
+      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     ::unsetenv("XDG_CURRENT_DESKTOP");
+    // No desktop portal: the bus this test may run on is not asked.
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::unsetenv("XDG_RUNTIME_DIR");
     ::setenv("BRELO_TEST_ARGS", (root / "args").c_str(), 1);
     // Only the stand-ins: a real chooser installed here must not pop up.
     ::setenv("PATH", (root / "bin").c_str(), 1);
   }
   void TearDown() override {
-    ::setenv("PATH", savedPath.c_str(), 1);
-    if (savedDesktop) ::setenv("XDG_CURRENT_DESKTOP", savedDesktop->c_str(), 1);
+    for (const auto& [name, value] : saved)
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     fs::remove_all(root);
   }
 
@@ -79,8 +86,7 @@ class DesktopFileChooserTest : public ::testing::Test {
   }
 
   fs::path root;
-  std::string savedPath;
-  std::optional<std::string> savedDesktop;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 TEST_F(DesktopFileChooserTest, ZenityIsAskedForAPgnFileInTheFolderAndItsAnswerIsThePath) {
