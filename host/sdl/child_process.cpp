@@ -65,7 +65,8 @@ ChildProcess::Result ChildProcess::run(const std::vector<std::string>& argv, std
     std::lock_guard<std::mutex> lock(mutex_);
     result.stopped = stopped_;
     const int spawned =
-        stopped_ ? ECANCELED : posix_spawnp(&pid, pointers[0], &spawn.actions, &spawn.attributes, pointers.data(), environ);
+        stopped_ ? ECANCELED
+                 : posix_spawnp(&pid, pointers[0], &spawn.actions, &spawn.attributes, pointers.data(), environ);
     if (spawned != 0) {
       ::close(pipe[0]);
       ::close(pipe[1]);

@@ -13,11 +13,11 @@ class ChildProcess {
  public:
   struct Result {
     bool started = false;
-    int exitCode = -1;   // -1 when it did not end by itself
-    std::string output;  // at most the limit's bytes
+    int exitCode = -1;       // -1 when it did not end by itself
+    std::string output;      // at most the limit's bytes
     bool truncated = false;  // it wrote more than that
-    std::string error;   // when it did not start
-    bool stopped = false;  // stop ended it, or kept it from starting
+    std::string error;       // when it did not start
+    bool stopped = false;    // stop ended it, or kept it from starting
   };
 
   // Runs `argv` and waits for it to end; `argv[0]` is looked up on PATH

@@ -42,8 +42,9 @@ FileChooser::Choice DesktopFileChooser::choose(const std::filesystem::path& fold
     if (!result.started || (result.exitCode != 0 && result.exitCode != 1)) {
       choice.status = Choice::Status::failed;
       choice.error = !result.started ? "cannot start the file chooser: " + result.error
-                     : program + " ended with " +
-                           (result.exitCode < 0 ? std::string("a signal") : "code " + std::to_string(result.exitCode));
+                                     : program + " ended with " +
+                                           (result.exitCode < 0 ? std::string("a signal")
+                                                                : "code " + std::to_string(result.exitCode));
       return choice;
     }
     // Both answer a cancel with 1.

@@ -139,8 +139,8 @@ std::string requestPath(DBusConnection* bus, const std::string& token) {
 }
 
 std::string responseRule(const std::string& path) {
-  return "type='signal',sender='" + std::string(kPortal) + "',interface='" + kRequest +
-         "',member='Response',path='" + path + "'";
+  return "type='signal',sender='" + std::string(kPortal) + "',interface='" + kRequest + "',member='Response',path='" +
+         path + "'";
 }
 
 // The first of the answer's "uris", or empty.

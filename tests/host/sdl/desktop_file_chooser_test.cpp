@@ -99,9 +99,10 @@ TEST_F(DesktopFileChooserTest, ZenityIsAskedForAPgnFileInTheFolderAndItsAnswerIs
   const FileChooser::Choice got = chooser.choose(folder);
   EXPECT_EQ(got.status, Status::chosen);
   EXPECT_EQ(got.path, "/home/you/My Games/won; rm -rf ~.pgn");
-  EXPECT_EQ(arguments(), (std::vector<std::string>{(root / "bin" / "zenity").string(), "--file-selection",
-                                                   "--title=Open a game", "--file-filter=PGN files | *.pgn",
-                                                   "--file-filter=All files | *", "--filename=" + folder.string() + "/"}));
+  EXPECT_EQ(arguments(),
+            (std::vector<std::string>{(root / "bin" / "zenity").string(), "--file-selection", "--title=Open a game",
+                                      "--file-filter=PGN files | *.pgn", "--file-filter=All files | *",
+                                      "--filename=" + folder.string() + "/"}));
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_FALSE(fs::exists(folder / "pwned"));
 }

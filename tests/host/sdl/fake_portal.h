@@ -41,8 +41,8 @@ class PrivateBus {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const bool started =
-        ::access(program.c_str(), X_OK) == 0 && posix_spawn(&pid_, program.c_str(), &quiet, nullptr, argv, environ) == 0;
+    const bool started = ::access(program.c_str(), X_OK) == 0 &&
+                         posix_spawn(&pid_, program.c_str(), &quiet, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&quiet);
     if (!started) return;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

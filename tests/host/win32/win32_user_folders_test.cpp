@@ -2,6 +2,7 @@
 // into the user's Documents known folder, and the Open dialog asked after
 // the game has gone never shows.
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
