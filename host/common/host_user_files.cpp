@@ -30,7 +30,7 @@ toolkit::FileText readGame(const std::filesystem::path& file) {
 }  // namespace
 
 HostUserFiles::HostUserFiles(UiTaskQueue& ui, std::unique_ptr<FileChooser> chooser, Places places)
-    : ui_(ui), outlet_(std::make_shared<UiOutlet>(ui)), chooser_(std::move(chooser)), places_(std::move(places)) {}
+    : outlet_(std::make_shared<UiOutlet>(ui)), chooser_(std::move(chooser)), places_(std::move(places)) {}
 
 HostUserFiles::~HostUserFiles() {
   outlet_->close();
@@ -137,7 +137,7 @@ toolkit::SavedFile HostUserFiles::writePgn(const std::string& text) {
 void HostUserFiles::openPgn(OpenDone done) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (choosing_) {
-    ui_.post([done = std::move(done)] { done(failed("", "a file chooser is open already")); });
+    outlet_->post([done = std::move(done)] { done(failed("", "a file chooser is open already")); });
     return;
   }
   // The last chooser has answered; its thread is about to end.

@@ -57,7 +57,6 @@ class HostUserFiles : public toolkit::UserFiles {
   toolkit::SavedFile writePgn(const std::string& text);
   std::filesystem::path keptGameFile() const;
 
-  UiTaskQueue& ui_;
   std::shared_ptr<UiOutlet> outlet_;
   std::unique_ptr<FileChooser> chooser_;
   Places places_;
