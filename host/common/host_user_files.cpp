@@ -34,7 +34,7 @@ HostUserFiles::HostUserFiles(UiTaskQueue& ui, std::unique_ptr<FileChooser> choos
 
 HostUserFiles::~HostUserFiles() {
   outlet_->close();
-  chooser_->close();
+  if (chooser_) chooser_->close();
   if (chooserThread_.joinable()) chooserThread_.join();
   // The worker finishes the pending writes as it goes.
 }
@@ -135,6 +135,12 @@ toolkit::SavedFile HostUserFiles::writePgn(const std::string& text) {
 }
 
 void HostUserFiles::openPgn(OpenDone done) {
+  if (!chooser_) {
+    toolkit::FileText none;
+    none.status = toolkit::FileText::Status::noChooser;
+    outlet_->post([done = std::move(done), none] { done(none); });
+    return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (choosing_) {
     outlet_->post([done = std::move(done)] { done(failed("", "a file chooser is open already")); });

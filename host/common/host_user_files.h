@@ -33,6 +33,7 @@ class HostUserFiles : public toolkit::UserFiles {
  public:
   using Places = UserFilePlaces;
 
+  // Without a chooser, every open answers `noChooser`.
   HostUserFiles(UiTaskQueue& ui, std::unique_ptr<FileChooser> chooser, Places places = {});
   // Closes an open chooser and finishes the writes asked for; answers due
   // after that are dropped.
