@@ -86,10 +86,11 @@ int main(int argc, char** argv) {
     args.push_back(nullptr);
     ending = platform.run([&] { return app.entry()(platform, argc - 1, args.data()); });
     if (ending == SdlPlatform::Ending::abandoned) {
-      // Closed in the middle of an engine's search: the user asked to go and
-      // nothing is kept between runs, so the program ends now rather than
-      // after the search.
+      // Closed in the middle of an engine's search: the user asked to go, so
+      // the program ends now rather than after the search, once the game
+      // asked to be kept is on the disk.
       SDL_HideWindow(window);
+      platform.finishFileWrites();
       std::fflush(nullptr);
       std::_Exit(0);
     }
