@@ -40,8 +40,7 @@ std::string WriteFenOf(const char* fen) {
 
 std::vector<std::string> BuiltEngines() {
   std::vector<std::string> names;
-  for (const uci::EngineEntry& e : uci::Engines())
-    if (e.make != nullptr) names.push_back(e.name);
+  for (const uci::EngineEntry& e : uci::Engines()) names.push_back(e.name);
   return names;
 }
 
@@ -208,7 +207,6 @@ TEST_P(Conformance, GoodPositionsComeBackAsFen) {
 }
 
 TEST_P(Conformance, GoAnswersOneLegalMoveOrNone) {
-  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
   struct Case {
     const char* fen;
     bool hasMove;
@@ -249,7 +247,6 @@ TEST_P(Conformance, GoAnswersOneLegalMoveOrNone) {
 }
 
 TEST_P(Conformance, ANodesLimitEndsADeepSearch) {
-  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
   ASSERT_EQ(engine_->SetPosition("", {"e2e4", "e7e5"}), "");
   // Without the node limit, depth 60 would not end.
   uci::SearchLimits limits;
@@ -268,7 +265,6 @@ TEST_P(Conformance, ANodesLimitEndsADeepSearch) {
 }
 
 TEST_P(Conformance, BenchCountIsPinned) {
-  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
   const auto pinned = kPinnedBench.find(GetParam());
   ASSERT_NE(pinned, kPinnedBench.end()) << "pin " << GetParam() << "'s bench node count in kPinnedBench";
   ASSERT_EQ(engine_->SetPosition("", {"e2e4"}), "");

@@ -70,7 +70,7 @@ struct INFTYPE {
   i64 evaluation = 0;
 };
 
-// Indexed by ply from 1; depthLimit + 2 entries are used.
+// Indexed by ply from 1; plyLimit + 2 entries are used.
 struct MLINE {
   std::array<MOVETYPE, MAXPLY + 2> a{};
 };

@@ -24,7 +24,6 @@ class ControlledZaz : public ::testing::Test {
   void SetUp() override {
     ZAZ::depthLimit = 4;
     ZAZ::timeLimit = 4;
-    ZAZ::timeLimitMs = 0;
     ZAZ::rnd.source = [this](i64 range) { return randomValue % range; };
     z.clock = [this] { return Tick(); };
     z.output = [this](const std::string& line) { lines.push_back(line); };
@@ -33,7 +32,6 @@ class ControlledZaz : public ::testing::Test {
     ZAZ::rnd.source = nullptr;
     ZAZ::depthLimit = 4;
     ZAZ::timeLimit = 4;
-    ZAZ::timeLimitMs = 0;
   }
 
   // The clock stands still unless a test sets a step per reading.

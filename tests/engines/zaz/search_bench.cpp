@@ -33,7 +33,6 @@ i64 SearchOnce(ZAZ& z, const std::string& fen) {
 void Prepare(ZAZ& z) {
   ZAZ::depthLimit = 4;
   ZAZ::timeLimit = 1'000'000;
-  ZAZ::timeLimitMs = 0;
   ZAZ::rnd.source = [](i64) { return i64{0}; };
   z.output = [](const std::string&) {};
 }

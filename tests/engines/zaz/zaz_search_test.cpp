@@ -88,7 +88,7 @@ TEST_F(Search, TimeLimitIsWholeSecondsOrMilliseconds) {
   for (const Case& c : {Case{4, 0, 4'000'000}, Case{2, 0, 2'000'000}, Case{4, 1500, 1'500'000}}) {
     Fen(kMiddlegame);
     ZAZ::timeLimit = c.seconds;
-    ZAZ::timeLimitMs = c.milliseconds;
+    z.timeLimitMs = c.milliseconds;
     now = 0;
     step = 2000;
     z.FindMove();
