@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engines/common/fen_position.h"
 #include "tarvo_chess.h"
 
 namespace tarvo {
@@ -253,9 +254,10 @@ void TarvoChess::board_to_fen(const board_t& board, std::string& out, bool with_
   out += ' ';
   out += board.ep_square == 0 ? "-" : square_to_string(board.ep_square);
   out += ' ';
-  out += with_clock ? std::to_string(board.ply_count) : "0";
+  // Clocks beyond what FEN readers take are written as their limits.
+  out += with_clock ? std::to_string(std::min<i64>(board.ply_count, chess::kMaxHalfMoveClock)) : "0";
   out += ' ';
-  out += std::to_string(board.move_number);
+  out += std::to_string(std::min<i64>(board.move_number, chess::kMaxFullMoveNumber));
 }
 
 }  // namespace tarvo
