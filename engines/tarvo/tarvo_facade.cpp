@@ -7,6 +7,7 @@
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/common/unsigned_index.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
 namespace uci {
@@ -16,8 +17,7 @@ namespace {
 using tarvo::board_t;
 using tarvo::list_t;
 using tarvo::TarvoChess;
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+using chess::U;
 
 // Game moves on one board leave room on its key stack for the deepest
 // search line.

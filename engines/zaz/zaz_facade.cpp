@@ -9,15 +9,15 @@
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/common/unsigned_index.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 namespace uci {
 
 namespace {
 
+using chess::U;
 using zaz::ZAZ;
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
 
 // The game's own limits (its adapter sets the same).
 constexpr i64 kGameDepth = 4;

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engines/common/square_name.h"
+#include "engines/common/unsigned_index.h"
 #include "engines/gorvel/gorvelchess/board.h"
 #include "engines/gorvel/gorvelchess/evaluator.h"
 #include "engines/gorvel/gorvelchess/move_generator.h"
@@ -15,7 +16,8 @@ namespace gorvel {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+using chess::U;
+
 constexpr i64 kMicros = 1000000;
 constexpr i64 kTimeCheckNodes = 9999;
 constexpr i64 kQuiet = 63;

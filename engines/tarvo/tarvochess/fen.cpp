@@ -11,8 +11,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
-
 // Repetitions are looked for within the last 100 plies at most, so a larger
 // half-move clock needs no more history than that.
 constexpr i64 MaxHistory = 100;

@@ -32,8 +32,6 @@ namespace zaz {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 constexpr i64 kHistoryFrom = 0x08;
 constexpr i64 kHistoryTo = 0x09;
 

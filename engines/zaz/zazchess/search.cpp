@@ -11,8 +11,6 @@ namespace zaz {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 constexpr bool IsMove(const MOVETYPE& m) { return m.movpiece != EMPTY; }
 
 constexpr i64 MatedValue(i64 atPly) { return -(32000 - 128 * (atPly - 1)); }

@@ -12,9 +12,8 @@
 namespace zazeval {
 
 using zaz::i64;
+using zaz::U;
 using zaz::ZAZ;
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
 
 // 0x88 square of a name such as "e4".
 inline i64 Sq(const char* name) { return ZAZ::sqByAt(name); }

@@ -69,5 +69,3 @@ void ZazSearchSuite(benchmark::State& state) {
 BENCHMARK(ZazSearchSuite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
