@@ -2,6 +2,7 @@
 // the test's control.
 #include <algorithm>
 #include <atomic>
+#include <ostream>
 
 #include "tests/engines/zaz/controlled_zaz.h"
 #include "tests/engines/zaz/zaz_test_util.h"
@@ -219,6 +220,8 @@ struct Tactic {
   std::vector<std::string> answers;
   i64 minValue;
 };
+// The case's name in test names and failure reports.
+void PrintTo(const Tactic& t, std::ostream* os) { *os << t.name; }
 
 class Tactics : public ControlledZaz, public ::testing::WithParamInterface<Tactic> {};
 
