@@ -27,7 +27,7 @@ using uci::i64;
 const std::map<std::string, i64> kPinnedBench = {
     {"zaz", 21119317},
     {"tarvo", 4050153},
-    {"gorvel", 145119},
+    {"gorvel", 182908},
 };
 
 // Enough for every engine under the sanitizers.

@@ -248,7 +248,10 @@ i64 SearchMove::QSearch(i64 qDepth, i64 alpha, i64 beta) {
   ++qNodes;
   if (board->IsPracticallyDrawn()) return 0;
   i64 e = evaluator->GetEvaluation();
-  if (qDepth == 0) return beta;
+  // At the depth limit the position stands as it is: answering beta would
+  // call the last capture refuted whatever it won, so an exchange that ends
+  // there (a trade, the recapture, the man it left undefended) looked even.
+  if (qDepth == 0) return e;
   if (e >= beta) return e;
   if (ply >= kMaxPly - 1) return e;
 
