@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -259,8 +260,9 @@ class RecordingEngine final : public uci::BlockingEngine {
   uci::i64 BenchDepth() const override { return 1; }
   uci::i64 BenchSearch(const std::string&, uci::i64) override { return 1; }
   void SetDiagnostics(TextSink) override {}
-  std::string SearchBlocking(const uci::SearchLimits& l, uci::i64, std::atomic<bool>&, const InfoSink&) override {
+  std::string SearchBlocking(const uci::SearchLimits& l, uci::i64, std::atomic<bool>& stop, const InfoSink&) override {
     limits = l;
+    if (during) during(stop);
     return "";
   }
   bool PerftBlocking(uci::i64 depth, std::atomic<bool>&, const PerftSink& rootMove) override {
@@ -270,8 +272,16 @@ class RecordingEngine final : public uci::BlockingEngine {
   }
   bool WhiteToMove() const override { return true; }
 
+  ~RecordingEngine() override {
+    if (alive != nullptr) *alive = false;
+  }
+
   uci::SearchLimits limits;
   uci::i64 perftDepth = 0;
+  // Runs inside the search when set.
+  std::function<void(std::atomic<bool>& stop)> during;
+  // Cleared when the engine is destroyed.
+  std::atomic<bool>* alive = nullptr;
 };
 
 // The recorder behind the real threaded facade, which owns it.
@@ -345,6 +355,32 @@ TEST(Session, EveryGoAnswersExactlyOneBestmove) {
                                      [](const std::string& l) { return l.rfind("bestmove ", 0) == 0; });
   EXPECT_EQ(answers, 9);
   EXPECT_EQ(lines.back(), "bestmove 0000");
+}
+
+// An engine needs no destructor of its own: the facade ends a running
+// search, and the search has wound down, before the engine is destroyed.
+TEST(ThreadedFacade, EndsARunningSearchBeforeItsEngineGoes) {
+  std::atomic<bool> alive{true};
+  std::atomic<bool> aliveWhenTheSearchEnded{false};
+  int answers = 0;
+  auto engine = std::make_unique<RecordingEngine>();
+  engine->alive = &alive;
+  engine->during = [&](std::atomic<bool>& stop) {
+    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A search takes a moment to return once told to stop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    aliveWhenTheSearchEnded = alive.load();
+  };
+  {
+    uci::ThreadedFacade facade(std::move(engine));
+    uci::SearchLimits limits;
+    limits.infinite = true;
+    facade.Go(limits, [](const uci::SearchInfo&) {}, [&](const std::string&) { ++answers; });
+    ASSERT_TRUE(facade.Searching());
+  }
+  EXPECT_TRUE(aliveWhenTheSearchEnded);
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(answers, 1);
 }
 
 TEST(Registry, NamesEnginesAndRefusesUnknownOnes) {
