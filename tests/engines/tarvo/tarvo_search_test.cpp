@@ -126,22 +126,49 @@ TEST(TarvoSearchTest, TimeLimitStopsTheSearchAndKeepsABestMove) {
   EXPECT_EQ(q.engine.current_board.piece_list, before.piece_list);
 }
 
-TEST(TarvoSearchTest, OnAFineClockEveryCheckReadsTheTime) {
-  for (const bool whole_seconds : {true, false}) {
+TEST(TarvoSearchTest, EveryCheckReadsTheClock) {
+  struct Case {
+    bool whole_seconds;
+    double limit;
+    i64 now_us;  // deep inside one root move: nothing else reads the clock
+  };
+  for (const Case& c : {Case{true, 4.0, 4000000}, Case{false, 0.5, 600000}}) {
     QuietEngine q;
     i64 now = 0;
     q.engine.clock = [&now] { return now; };
-    q.engine.timer_whole_seconds = whole_seconds;
+    q.engine.timer_whole_seconds = c.whole_seconds;
     q.engine.search_clear();
     q.engine.search_input.time_is_limited = true;
-    q.engine.search_input.time_limit_1 = 0.5;
-    q.engine.search_input.time_limit_2 = 0.5;
+    q.engine.search_input.time_limit_1 = c.limit;
+    q.engine.search_input.time_limit_2 = c.limit;
     q.engine.search_info.can_stop = true;
     q.engine.my_timer_start(q.engine.search_current.timer);
     q.engine.search_update_current();
-    now = 600000;  // deep inside one root move: nothing else reads the clock
+    now = c.now_us;
     q.engine.search_check();
-    EXPECT_EQ(q.engine.search_stop, !whole_seconds);
+    EXPECT_TRUE(q.engine.search_stop) << "whole seconds " << c.whole_seconds;
+  }
+}
+
+// The game's limit holds by the clock even where one root move's subtree
+// takes longer than the whole limit: on a clock that runs 100,000 nodes a
+// second (a slow or loaded machine) the search ends at the first check
+// after four seconds, in every position.
+TEST(TarvoSearchTest, TheTimeLimitHoldsInsideALongRootMove) {
+  for (const char* fen : {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "2kr3r/pp1q1ppp/2n1b3/3p4/3P4/2PB1N2/P1Q2PPP/R4RK1 b - - 3 15",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
+    QuietEngine q;
+    q.engine.clock = [&q] { return q.engine.search_current.node_nb * 10; };
+    q.Set(fen);
+    q.engine.search_clear();
+    q.engine.search_input.time_is_limited = true;
+    q.engine.search_input.time_limit_1 = 4.0;
+    q.engine.search_input.time_limit_2 = 4.0;
+    q.engine.search();
+    EXPECT_LE(q.engine.search_current.node_nb, 400000 + q.engine.search_info.check_inc) << fen;
+    EXPECT_NE(q.engine.search_best.move, 0) << fen;
   }
 }
 
@@ -246,15 +273,19 @@ TEST(TarvoSearchTest, AQuicklySolvedPositionStillEndsAtItsTimeLimit) {
   EXPECT_GE(q.engine.search_current.time, 2.0);
 }
 
-TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFour) {
-  QuietEngine q;
-  q.Set("k7/2Q5/7p/8/8/8/8/K7 b - - 0 1");  // only h6-h5
-  q.engine.search_clear();
-  q.engine.search_input.time_is_limited = true;
-  q.engine.search_input.time_limit_1 = 100.0;
-  q.engine.search_input.time_limit_2 = 100.0;
-  q.engine.search();
-  EXPECT_LE(q.engine.search_best.depth, 4);
+TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFourOrTheSmallerDepthAsked) {
+  for (const i64 asked : {0, 2, 6}) {
+    QuietEngine q;
+    q.Set("k7/2Q5/7p/8/8/8/8/K7 b - - 0 1");  // only h6-h5
+    q.engine.search_clear();
+    q.engine.search_input.time_is_limited = true;
+    q.engine.search_input.time_limit_1 = 100.0;
+    q.engine.search_input.time_limit_2 = 100.0;
+    q.engine.search_input.depth_is_limited = asked > 0;
+    q.engine.search_input.depth_limit = asked;
+    q.engine.search();
+    EXPECT_EQ(q.engine.search_best.depth, asked == 2 ? 2 : 4) << "asked " << asked;
+  }
 }
 
 }  // namespace
