@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
 
@@ -286,6 +287,62 @@ TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFourOrTheSmallerDepthAsked) {
     q.engine.search();
     EXPECT_EQ(q.engine.search_best.depth, asked == 2 ? 2 : 4) << "asked " << asked;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Past 60 % of the time, an iteration whose best move changed is followed
+// by another one; an iteration that kept its best move ends the search. The
+// clock is scripted by the depth being searched: 0 s before depth D, 3 s
+// (past 60 % of 4 s, short of the limit) during D, 4 s once D + 1 begins, so
+// that a started iteration D + 1 stops at its first check.
+TEST(TarvoSearchTest, PastSixtyPercentOnlyAChangedBestMoveEarnsAnotherIteration) {
+  struct Case {
+    const char* fen;
+    i64 depth;
+    bool changed;  // the best move of depth D differs from that of D - 1
+  };
+  const Case cases[] = {
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 7, false},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 8, true},
+      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", 6, true},
+      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", 7, false},
+      {"2kr3r/pp1q1ppp/2n1b3/3p4/3P4/2PB1N2/P1Q2PPP/R4RK1 b - - 3 15", 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " at depth " + std::to_string(c.depth));
+    QuietEngine q;
+    tarvo::TarvoChess& t = q.engine;
+    t.clock = [&t, &c] {
+      const i64 d = t.search_root.depth;
+      return d > c.depth ? 4000000 : d == c.depth ? 3000000 : 0;
+    };
+    std::vector<std::string> best_by_depth(1);
+    t.iteration_done = [&] { best_by_depth.push_back(t.move_to_string(t.search_best.move)); };
+    q.Set(c.fen);
+    t.search_clear();
+    t.search_input.time_is_limited = true;
+    t.search_input.time_limit_1 = 4.0;
+    t.search_input.time_limit_2 = 4.0;
+    t.search();
+    ASSERT_GT(best_by_depth.size(), static_cast<std::size_t>(c.depth));
+    EXPECT_EQ(best_by_depth[c.depth] != best_by_depth[c.depth - 1], c.changed);
+    EXPECT_EQ(t.search_root.depth, c.changed ? c.depth + 1 : c.depth);
+  }
+}
+
+// A pawn ending may hold a zugzwang, where passing would be the best move;
+// so the null move is never tried there. Here it would make Kf3 look safe,
+// but Kf3 loses the race against the b-pawn: the king has to stay near c2.
+TEST(TarvoSearchTest, APawnEndingIsJudgedWithoutPassing) {
+  QuietEngine q;
+  q.Set("8/8/1p6/8/3k4/8/P3K3/8 w - - 0 1");
+  q.SearchDepth(10);
+  const std::string best = q.engine.move_to_string(q.engine.search_best.move);
+  EXPECT_TRUE(best == "e2d2" || best == "e2d1" || best == "e2e1") << best;
+  EXPECT_GE(q.engine.search_best.value, -30) << best;
 }
 
 }  // namespace
