@@ -123,7 +123,6 @@ class LadderFacade final : public EngineFacade {
   std::string Fen() const override { return active_->Fen(); }
   std::string Board() const override { return active_->Board(); }
   std::string Eval() override { return active_->Eval(); }
-  bool CanSearch() const override { return active_->CanSearch(); }
   i64 BenchDepth() const override { return active_->BenchDepth(); }
   i64 BenchSearch(const std::string& fen, i64 depth) override { return active_->BenchSearch(fen, depth); }
 

@@ -7,6 +7,7 @@
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/common/unsigned_index.h"
 #include "engines/tarvo/tarvo_level.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
@@ -17,8 +18,7 @@ namespace {
 using tarvo::board_t;
 using tarvo::list_t;
 using tarvo::TarvoChess;
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+using chess::U;
 
 // Game moves on one board leave room on its key stack for the deepest
 // search line.
@@ -31,13 +31,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The engine's option list with its kinds and ranges.
+// The engine's options that change what it does, with their kinds and
+// ranges. Ponder, OwnBook and BookFile change nothing (there is no pondering
+// and no book), so they are not offered.
 const std::vector<OptionSpec>& TarvoOptions() {
   static const std::vector<OptionSpec> options = {
       {"Hash", "spin", "16", 4, 1024, {}},
-      {"Ponder", "check", "false", 0, 0, {}},
-      {"OwnBook", "check", "false", 0, 0, {}},
-      {"BookFile", "string", "book_small.bin", 0, 0, {}},
       {"nullMove Pruning", "combo", "Fail High", 0, 0, {"Always", "Fail High", "Never"}},
       {"nullMove Reduction", "spin", "3", 1, 3, {}},
       {"Verification Search", "combo", "endgame", 0, 0, {"Always", "endgame", "Never"}},
@@ -64,7 +63,7 @@ bool ShapesTables(const std::string& name) {
          name == "Passed Pawns";
 }
 
-class TarvoFacade final : public ThreadedFacade {
+class TarvoFacade final : public BlockingEngine {
  public:
   TarvoFacade() : engine_(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {
     // One diagnostic per console line: a protocol line never carries a break.
@@ -76,11 +75,9 @@ class TarvoFacade final : public ThreadedFacade {
       }
     };
     engine_.inits();
+    AllocateHash();
     SetPosition("", {});
   }
-
-  // The worker uses engine_; it must end before engine_ goes.
-  ~TarvoFacade() override { Stop(); }
 
   std::string Name() const override { return "Brelo Tarvo"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
@@ -115,11 +112,12 @@ class TarvoFacade final : public ThreadedFacade {
       v = *var;
     }
     engine_.option_set(option.name, v);
-    if (option.name == "Hash") tarvo::trans_alloc(engine_.trans);
+    if (option.name == "Hash") AllocateHash();
     if (ShapesTables(option.name)) {
       // The tables and the board's running sums are built anew.
       engine_.inits_done = false;
       engine_.inits();
+      AllocateHash();
       Replay();
     }
     return "";
@@ -217,32 +215,45 @@ class TarvoFacade final : public ThreadedFacade {
     engine_.timer_whole_seconds = false;
     engine_.stop_request = &stop;
     engine_.node_limit = limits.nodes;
-    i64 reported = -1;
-    engine_.info_output = [&](std::string_view text) {
-      if (!text.starts_with("info depth")) return;
-      reported = engine_.search_current.node_nb;
+    // Each depth is told once, when it is finished: a quickly solved
+    // position starts its deepening over and over.
+    i64 reportedDepth = 0;
+    engine_.iteration_done = [&] {
+      if (engine_.search_best.depth <= reportedDepth) return;
+      reportedDepth = engine_.search_best.depth;
       info(Progress());
     };
 
-    // The engine's own command words: a time in seconds, a depth, or no end.
-    std::string command;
-    if (limits.infinite) {
-      command = "go infinite";
-    } else if (budgetMs > 0) {
-      command = "go movetime " + std::to_string(static_cast<double>(budgetMs) / 1000.0);
-    } else if (limits.depth > 0) {
-      command = "go depth " + std::to_string(std::min<i64>(limits.depth, tarvo::DepthMax - 1));
-    } else if (limits.nodes > 0) {
-      command = "go infinite";
+    if (!limits.infinite && budgetMs <= 0 && limits.depth <= 0 && limits.nodes <= 0) {
+      // Nothing given bounds the search: the game's own limit at the level.
+      engine_.do_input(tarvo::LevelGoCommand(level_));
     } else {
-      command = tarvo::LevelGoCommand(level_);
+      // Every limit given holds; the first one reached ends the search.
+      engine_.ClearAll();
+      tarvo::search_input_t& input = engine_.search_input;
+      input.infinite = limits.infinite;
+      if (limits.depth > 0) {
+        input.depth_is_limited = true;
+        input.depth_limit = std::min<i64>(limits.depth, tarvo::DepthMax - 1);
+      }
+      if (budgetMs > 0) {
+        input.time_is_limited = true;
+        input.time_limit_1 = input.time_limit_2 = static_cast<double>(budgetMs) / 1000.0;
+      }
+      // A node limit is checked often enough to end within about 1 % of it.
+      if (limits.nodes > 0) {
+        engine_.search_info.check_inc = std::clamp<i64>(limits.nodes / 100, 1, engine_.search_info.check_inc);
+        engine_.search_info.check_nb = engine_.search_info.check_inc;
+      }
+      engine_.go_search();
     }
-    engine_.do_input(command);
-    if (engine_.search_current.node_nb != reported && engine_.search_best.move != tarvo::MoveNone) info(Progress());
+    // A search stopped inside an iteration may hold a best move of a depth
+    // not told yet.
+    if (engine_.search_best.move != tarvo::MoveNone && engine_.search_best.depth > reportedDepth) info(Progress());
 
     engine_.stop_request = nullptr;
     engine_.node_limit = 0;
-    engine_.info_output = nullptr;
+    engine_.iteration_done = nullptr;
     engine_.timer_whole_seconds = true;
     return engine_.search_best.move == tarvo::MoveNone ? engine_.move_to_string(legal.move[0]) : engine_.answer;
   }
@@ -283,6 +294,11 @@ class TarvoFacade final : public ThreadedFacade {
     return r;
   }
 
+  // The transposition table takes the memory the Hash option gives, in MiB.
+  void AllocateHash() {
+    tarvo::trans_alloc(engine_.trans, tarvo::trans_entries_in(engine_.option_get_int("Hash") << 20));
+  }
+
   void Replay() {
     const std::string fen = fen_;
     const std::vector<std::string> moves = moves_;
@@ -301,6 +317,6 @@ class TarvoFacade final : public ThreadedFacade {
 
 }  // namespace
 
-std::unique_ptr<EngineFacade> MakeTarvoFacade() { return std::make_unique<TarvoFacade>(); }
+std::unique_ptr<EngineFacade> MakeTarvoFacade() { return MakeThreadedFacade<TarvoFacade>(); }
 
 }  // namespace uci

@@ -12,12 +12,10 @@ namespace zaz {
 inline constexpr i64 kGameDepth = 4;
 inline constexpr i64 kGameSeconds = 4;
 
-// Sets the search up for `level`: its depth as the last iteration (the
-// game's 4 plies stay the hard ply limit, so captures are still searched to
-// the fourth ply), its time, the game's where the level leaves them 0 (with
-// no millisecond limit), and its root window. The ply and time limits are the
-// engine's shared settings, so a caller that wants other limits afterwards
-// sets them again.
+// Sets the object's search up for `level`: its depth as the last iteration
+// (the game's 4 plies stay the hard ply limit, so captures are still
+// searched to the fourth ply), its time, the game's where the level leaves
+// it 0, and its root window. The engine's shared settings stay as they are.
 void ApplyLevel(ZAZ& engine, const EngineLevel& level);
 
 }  // namespace zaz

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/sdl/desktop_file_chooser.h"
 #include "host/sdl/sdl_canvas.h"
 
 namespace {
@@ -20,7 +21,8 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       dpiScale_(dpiScale),
       wakeEvent_(SDL_RegisterEvents(1)),
       assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), ui_, console())),
-      launcher_(ui_) {
+      launcher_(ui_),
+      files_(ui_, std::make_unique<DesktopFileChooser>()) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0

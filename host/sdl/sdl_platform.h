@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "host/common/host_platform.h"
+#include "host/common/host_user_files.h"
 #include "host/common/paint_recording.h"
 #include "host/common/ui_task_queue.h"
 #include "host/sdl/browser_launcher.h"
@@ -36,6 +37,7 @@ class SdlPlatform : public HostPlatform {
 
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher_; }
+  toolkit::UserFiles& userFiles() override { return files_; }
 
   enum class Ending {
     closed,     // the window was closed
@@ -47,6 +49,8 @@ class SdlPlatform : public HostPlatform {
   // first frame has been drawn. After `abandoned` the caller ends the
   // program at once, without destroying this platform.
   Ending run(std::function<int()> entry);
+  // From the window's thread too: waits for the kept game's pending writes.
+  void finishFileWrites() { files_.finishWrites(); }
 
  private:
   // UI thread.
@@ -67,6 +71,7 @@ class SdlPlatform : public HostPlatform {
   UiTaskQueue ui_;
   std::unique_ptr<SdlAssetBundle> assets_;
   BrowserLauncher launcher_;
+  HostUserFiles files_;
 
   // Shared by the two threads.
   std::mutex mutex_;

@@ -71,7 +71,12 @@ TEST(LadderOptions, CoverTheLadderAndStartAtTheHomeEnginesFullLevel) {
     EXPECT_TRUE(has("option name Level type spin default " + std::to_string(full) + " min 1 max " + levels));
     EXPECT_TRUE(has("option name UCI_LimitStrength type check default false"));
     EXPECT_TRUE(has("option name UCI_Elo type spin default " + std::to_string(ladder::LevelAt(full).rating) + elo));
-    EXPECT_TRUE(has("option name OwnBook type check default false")) << "the engine's own options stay";
+    std::string rawError;
+    for (const uci::OptionSpec& o : uci::MakeEngine(home, rawError)->Options()) {
+      EXPECT_TRUE(std::any_of(out.begin(), out.end(),
+                              [&](const std::string& l) { return l.rfind("option name " + o.name + " type ", 0) == 0; }))
+          << "the engine's own option " << o.name;
+    }
     EXPECT_EQ(driver.Engine().BenchDepth(), BenchDepthOf(home));
   }
 }

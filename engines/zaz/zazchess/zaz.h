@@ -138,6 +138,7 @@ class ZAZ {
   std::array<std::array<MOVETYPE, MAXPLY + 1>, 2> killerMoves{};
   std::array<bool, MAXPLY + 3> givesCheck{};
   std::array<i64, MAXPLY + 4> passedPawnSq{};
+  i64 plyLimit = 4;  // the depth limit of the search in progress
   MOVETYPE shownMove;
   i64 shownIteration = 0;
   // Receives the diagnostic lines ("ev:" and progress); console by default.
@@ -165,10 +166,11 @@ class ZAZ {
   std::string EvValStr() const;
   std::string retMvStr() const;
 
-  // Controls for a front end that drives the search itself. None of them
-  // changes the game's search (depthLimit 4, timeLimit 4 s, no stop, no
-  // callback).
-  // - depth: set depthLimit (FindMove clamps it to 1..MAXPLY);
+  // Controls for a front end that drives the search itself, kept per object
+  // so that the game's settings (depthLimit 4, timeLimit 4 s, no stop, no
+  // callback) stay as they are.
+  // - depth: searchDepthLimit > 0 replaces depthLimit; FindMove clamps the
+  //   limit in force to 1..MAXPLY and keeps it in plyLimit for the search;
   // - time: timeLimitMs > 0 replaces timeLimit; the limit is checked as
   //   whole milliseconds elapsed >= timeLimitMs, and only once the root has a
   //   move above its aspiration window and the first iteration is complete;
@@ -179,13 +181,14 @@ class ZAZ {
   //   reaches it;
   // - progress: onIteration runs after every completed iteration; iteration,
   //   mainValue (for programColor), nodeCount, mainLine and timer are current.
-  static inline i64 timeLimitMs = 0;
+  i64 searchDepthLimit = 0;
+  i64 timeLimitMs = 0;
   // A lower level. rootWindow: every root move gets a bonus of 0..rootWindow
   // (256 = one pawn) on top of the random term, fixed for one search and
   // drawn from this object's own generator; 0, the game's, adds nothing and
   // draws nothing. iterationLimit: the last iteration (nominal depth), below
-  // the hard ply limit depthLimit, which still bounds the capture search; 0:
-  // depthLimit. Neither applies to the side far ahead in mating mode, which
+  // the hard ply limit, which still bounds the capture search; 0: the ply
+  // limit. Neither applies to the side far ahead in mating mode, which
   // drives the ending home at the engine's own limits, so that every level
   // wins a won ending.
   i64 rootWindow = 0;

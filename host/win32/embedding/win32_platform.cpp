@@ -2,9 +2,14 @@
 
 #include "host/win32/embedding/gdiplus_canvas.h"
 #include "host/win32/embedding/monitor_dpi.h"
+#include "host/win32/open_file_dialog.h"
 
 Win32Platform::Win32Platform(HWND view, std::filesystem::path assets, UiTaskQueue& ui, toolkit::UrlLauncher& links)
-    : view_(view), ui_(ui), links_(links), assets_(std::make_unique<Win32AssetBundle>(std::move(assets), ui, console())) {
+    : view_(view),
+      ui_(ui),
+      links_(links),
+      assets_(std::make_unique<Win32AssetBundle>(std::move(assets), ui, console())),
+      files_(ui, std::make_unique<OpenFileDialog>()) {
   setDpi(windowDpi(view));
 }
 

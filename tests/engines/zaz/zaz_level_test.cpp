@@ -24,12 +24,6 @@ const ladder::Level& Lowest() { return ladder::Levels().front(); }
 
 class Level : public ControlledZaz {
  protected:
-  void TearDown() override {
-    z.rootWindow = 0;
-    z.iterationLimit = 0;
-    ControlledZaz::TearDown();
-  }
-
   // The iterations one search completes.
   i64 Iterations() {
     i64 last = 0;
@@ -45,9 +39,8 @@ TEST_F(Level, EachLevelSearchesToItsDepthUnderTheGamesPlyLimit) {
     SCOPED_TRACE("level " + std::to_string(l.number));
     Fen(kMiddlegame);
     zaz::ApplyLevel(z, l.settings);
-    EXPECT_EQ(ZAZ::depthLimit, 4) << "captures are still searched to the fourth ply";
-    EXPECT_EQ(ZAZ::timeLimit, l.settings.seconds > 0 ? l.settings.seconds : 4);
-    EXPECT_EQ(ZAZ::timeLimitMs, 0);
+    EXPECT_EQ(z.searchDepthLimit, 4) << "captures are still searched to the fourth ply";
+    EXPECT_EQ(z.timeLimitMs, (l.settings.seconds > 0 ? l.settings.seconds : 4) * 1000);
     EXPECT_EQ(z.rootWindow, l.settings.window * 256 / 100);
     EXPECT_EQ(Iterations(), l.settings.depth > 0 ? l.settings.depth : 4);
   }

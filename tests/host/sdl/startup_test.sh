@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real host under a private X server: the window appears with its title
-# and size, closing it ends the program with 0, also when images are damaged;
-# without a usable application library the program exits 1 and says why.
+# The real host under a private X server: the window appears with its title,
+# size, class and icon, closing it ends the program with 0, also when images
+# are damaged; without a usable application library the program exits 1 and
+# says why.
 # Arguments: the build's bin folder, the window-closing helper.
 set -uo pipefail
 bin=$1
@@ -13,6 +14,12 @@ start_game "$bin/brelo_chess"
 id=$(wait_for_window 30) || fail "no visible brelo_chess window"
 geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 [[ "$geometry" == "1280x720" ]] || fail "window size is $geometry, not 1280x720"
+# The class is the desktop entry's name, so that desktops match the two.
+class=$(xprop -id "$id" WM_CLASS)
+[[ "$class" == 'WM_CLASS(STRING) = "org.brelochess.BreloChess", "org.brelochess.BreloChess"' ]] || fail "window class: $class"
+# Read whole: a reader that stops early would break xprop's pipe.
+icon=$(xprop -id "$id" _NET_WM_ICON)
+[[ "$icon" == *"Icon (128 x 128)"* ]] || fail "no 128 px icon on the window"
 "$close_window" "$id" || fail "cannot ask the window to close"
 wait_for_exit 20 || fail "the program did not end after its window closed"
 [[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT after closing the window"

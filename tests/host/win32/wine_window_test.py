@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """brelo_chess.exe under Wine in a private X server.
 
-1. Light theme off: the window brelo_chess appears at (10, 10) with
+1. Light theme off: the window "Brelo Chess" appears at (10, 10) with
    1280 x 720 pixels and the dark-mode attribute set; the board is drawn; a
    click on e2 then e4 plays the move and the engine answers; the light
    theme turned on while it runs clears the attribute; closing the window
@@ -101,7 +101,7 @@ class Game:
 
     def window(self):
         def find():
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^brelo_chess$"],
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brelo Chess$"],
                                  capture_output=True, text=True).stdout.split()
             if self.process.poll() is not None:
                 raise AssertionError(f"the game ended early with {self.process.returncode}: {self.output()}")
