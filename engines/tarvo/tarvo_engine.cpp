@@ -15,6 +15,7 @@ std::string TarvoEngine::Calculate(bool humanWhite) {
   if (thinkCnt != 0) return "*";
   if (!Fru.randomopening(movesStr)) {
     Fru.do_input("position moves " + movesStr);
+    tarvo::ApplyLevel(Fru, level);
     Fru.do_input(tarvo::LevelGoCommand(level));
   }
   return Fru.answer;

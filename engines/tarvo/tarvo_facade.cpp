@@ -226,7 +226,9 @@ class TarvoFacade final : public BlockingEngine {
 
     if (!limits.infinite && budgetMs <= 0 && limits.depth <= 0 && limits.nodes <= 0) {
       // Nothing given bounds the search: the game's own limit at the level.
+      tarvo::ApplyLevel(engine_, level_);
       engine_.do_input(tarvo::LevelGoCommand(level_));
+      engine_.root_window = 0;
     } else {
       // Every limit given holds; the first one reached ends the search.
       engine_.ClearAll();

@@ -8,4 +8,8 @@ std::string LevelGoCommand(const EngineLevel& level) {
   return kGameGo;
 }
 
+void ApplyLevel(TarvoChess& engine, const EngineLevel& level) {
+  engine.root_window = level.window > 0 ? level.window : 0;
+}
+
 }  // namespace tarvo

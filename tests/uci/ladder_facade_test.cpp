@@ -73,8 +73,9 @@ TEST(LadderOptions, CoverTheLadderAndStartAtTheHomeEnginesFullLevel) {
     EXPECT_TRUE(has("option name UCI_Elo type spin default " + std::to_string(ladder::LevelAt(full).rating) + elo));
     std::string rawError;
     for (const uci::OptionSpec& o : uci::MakeEngine(home, rawError)->Options()) {
-      EXPECT_TRUE(std::any_of(out.begin(), out.end(),
-                              [&](const std::string& l) { return l.rfind("option name " + o.name + " type ", 0) == 0; }))
+      EXPECT_TRUE(
+          std::any_of(out.begin(), out.end(),
+                      [&](const std::string& l) { return l.rfind("option name " + o.name + " type ", 0) == 0; }))
           << "the engine's own option " << o.name;
     }
     EXPECT_EQ(driver.Engine().BenchDepth(), BenchDepthOf(home));

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engines/common/root_window.h"
 #include "tarvo_chess.h"
 
 namespace tarvo {
@@ -24,6 +25,7 @@ void TarvoChess::search() {
   // The clock runs from the first start only: a deepening that starts over
   // must not win itself more time, or a quickly solved position never ends.
   my_timer_start(search_current.timer);
+  if (root_window > 0) window_salt = static_cast<u64>(window_rnd.Next(INT64_MAX));
   search_stop = false;
   bool over = false;
   while (!search_stop && !over) {
@@ -92,22 +94,27 @@ i64 TarvoChess::full_root(list_t& list, board_t& board, i64 alpha, i64 depth, bo
     search_update_root();
 
     const i64 new_depth = full_new_depth(depth, move, board, single_reply, true);
+    // A root move's bonus counts as part of its value: its subtree is
+    // searched against alpha moved down by it (and a mate keeps its score).
+    const i64 bonus = root_bonus(move);
+    const i64 a = alpha > -ValueEvalInf ? alpha - bonus : alpha;
     move_do(board, move, undo);
     i64 value;
     if (short_search || best == ValueNone) {
-      value = -full_search(board, -ValueInf, -alpha, new_depth, 1, new_pv, NodePV);
+      value = -full_search(board, -ValueInf, -a, new_depth, 1, new_pv, NodePV);
     } else {
-      value = -full_search(board, -alpha - 1, -alpha, new_depth, 1, new_pv, NodeCut);
-      if (!search_stop && value > alpha) {
+      value = -full_search(board, -a - 1, -a, new_depth, 1, new_pv, NodeCut);
+      if (!search_stop && value > a) {
         search_root.change = true;
         search_root.easy = false;
         search_root.flag = false;
         search_update_root();
-        value = -full_search(board, -ValueInf, -alpha, new_depth, 1, new_pv, NodePV);
+        value = -full_search(board, -ValueInf, -a, new_depth, 1, new_pv, NodePV);
       }
     }
     move_undo(board, move, undo);
     if (search_stop) return 0;
+    if (value > -ValueEvalInf && value < ValueEvalInf) value += bonus;
 
     list.value[i] = value <= alpha ? old_alpha : (value >= ValueInf ? ValueInf : value);
 
@@ -180,6 +187,8 @@ void TarvoChess::search_update_best() {
     }
   }
 }
+
+i64 TarvoChess::root_bonus(i64 move) const { return chess::RootWindowBonus(window_salt, static_cast<u64>(move), root_window); }
 
 void TarvoChess::pv_fill(const i64 pv[], board_t& board) {
   const i64 move = pv[0];

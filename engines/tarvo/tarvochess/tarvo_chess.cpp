@@ -12,6 +12,9 @@ TarvoChess::TarvoChess(std::uint64_t seed, i64 warmup_draws)
         std::fflush(stdout);
       }) {
   rnd.Advance(warmup_draws);
+  // The root window's draws vary with the engine's own seed, apart from its
+  // other draws.
+  window_rnd = TarvoRandom(seed ^ 0x9e3779b97f4a7c15ULL);
   main_init();
 }
 

@@ -410,6 +410,14 @@ class TarvoChess {
   void search_update_best();
   void pv_fill(const i64 pv[], board_t& board);
   void send_info(std::string_view text);
+  // A lower level's choice among the near-best root moves: every root move
+  // gets a bonus of 0..root_window centipawns, fixed for one search and drawn
+  // from the engine's own generator for it (seeded with the engine). 0, the
+  // game's, adds nothing and draws nothing.
+  i64 root_window = 0;
+  TarvoRandom window_rnd{54321};
+  u64 window_salt = 0;
+  i64 root_bonus(i64 move) const;
 
  private:
   board_t fen_board{};  // FEN is read here first, so a malformed text cannot break the target

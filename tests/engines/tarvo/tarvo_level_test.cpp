@@ -6,6 +6,8 @@
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/tarvo/tarvo_level.h"
 
+#include <set>
+
 namespace {
 
 TEST(TarvoLevel, TheGoCommandOfALevel) {
@@ -45,6 +47,45 @@ TEST(TarvoLevel, TheAdapterSearchesAtEachOfItsLevels) {
       EXPECT_EQ(input.time_limit_1, l.settings.seconds > 0 ? l.settings.seconds : 4);
     }
   }
+}
+
+// Over many searches, the moves a depth and window choose in a position.
+std::set<std::string> Choices(const std::string& fen, const EngineLevel& level, int searches) {
+  tarvo::TarvoChess engine(7, 0);
+  engine.console = [](std::string_view) {};
+  engine.eval_noise = false;
+  std::set<std::string> moves;
+  for (int seed = 0; seed < searches; ++seed) {
+    engine.window_rnd = tarvo::TarvoRandom(static_cast<std::uint64_t>(seed));
+    engine.do_input("position fen " + fen);
+    tarvo::ApplyLevel(engine, level);
+    engine.do_input(tarvo::LevelGoCommand(level));
+    moves.insert(engine.answer);
+  }
+  return moves;
+}
+
+TEST(TarvoLevel, TheWindowNeverChoosesAMoveFartherBelowTheBest) {
+  struct Case {
+    const char* what;
+    const char* fen;
+    const char* move;
+  };
+  const Case cases[] = {
+      {"a queen for nothing", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5"},
+      {"a mate in one", "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "f3f7"},
+  };
+  for (const Case& c : cases) {
+    for (const EngineLevel level : {EngineLevel{3, 0, 300}, EngineLevel{5, 0, 100}}) {
+      EXPECT_EQ(Choices(c.fen, level, 12), std::set<std::string>{c.move}) << c.what << " at window " << level.window;
+    }
+  }
+}
+
+TEST(TarvoLevel, TheWindowChoosesAmongTheNearBestMoves) {
+  const char* middlegame = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1";
+  EXPECT_EQ(Choices(middlegame, {4, 0, 0}, 6).size(), 1u) << "no window: one best move";
+  EXPECT_GE(Choices(middlegame, {4, 0, 200}, 20).size(), 3u);
 }
 
 }  // namespace
