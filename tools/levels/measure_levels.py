@@ -183,21 +183,29 @@ def read_ladder(binary):
     return levels
 
 
-def label(name):
-    return name if name.startswith("sf") else "L%s" % name
+def ident(engine, settings):
+    """A player of the results file: a level by its engine and settings, so
+    that the games stay valid when the ladder is renumbered; "sfE" for
+    Stockfish at UCI_Elo E."""
+    return "%s %s" % (engine, settings)
+
+
+def ids(levels):
+    return [ident(e, s) for _, e, s in levels]
 
 
 def plan(levels, games, anchor_games, anchors, extra):
-    """The pairings to play: (a, b, games), a and b level numbers or "sfE"."""
+    """The pairings to play: (a, b, games), a and b players."""
+    names = {n: ident(e, s) for n, e, s in levels}
     pairs = []
     for (a, _, _), (b, _, _) in zip(levels, levels[1:]):
-        pairs.append((str(a), str(b), games))
+        pairs.append((names[a], names[b], games))
     for part in extra.split():
         a, b = part.split(":")
-        pairs.append((a, b, games))
+        pairs.append((names[int(a)], names[int(b)], games))
     for number, elos in sorted(anchors.items()):
         for elo in elos:
-            pairs.append((str(number), "sf%d" % elo, anchor_games))
+            pairs.append((names[number], "sf%d" % elo, anchor_games))
     return pairs
 
 
@@ -225,7 +233,7 @@ def load(results):
 
 
 def run_pairings(args, levels, pairs, stockfish):
-    engines = {str(n): e for n, e, _ in levels}
+    numbers = {ident(e, s): (n, e) for n, e, s in levels}
     done = {}
     for g in load(args.results):
         key = frozenset((g["white"], g["black"]))
@@ -234,8 +242,7 @@ def run_pairings(args, levels, pairs, stockfish):
     for a, b, count in pairs:
         have = done.get(frozenset((a, b)), 0)
         for i in range(have, count):
-            # Each opening twice, each side White once; the same pair never
-            # repeats an opening with the same colours before all are used.
+            # Each opening twice, each side White once.
             opening = OPENINGS[(i // 2) % len(OPENINGS)]
             white, black = (a, b) if i % 2 == 0 else (b, a)
             jobs.append((white, black, opening))
@@ -248,7 +255,11 @@ def run_pairings(args, levels, pairs, stockfish):
     def make(name):
         if name.startswith("sf"):
             return Stockfish(stockfish, int(name[2:]), args.sf_movetime)
-        return Level(args.brelo, int(name), engines[name])
+        number, engine = numbers[name]
+        return Level(args.brelo, number, engine)
+
+    def label(name):
+        return name if name.startswith("sf") else "L%d" % numbers[name][0]
 
     def one(job):
         white, black, opening = job
@@ -277,11 +288,14 @@ def run_pairings(args, levels, pairs, stockfish):
 
 # ---- ratings ----------------------------------------------------------------
 
-def fit(games, numbers):
-    """Maximum-likelihood Elo of the levels, the Stockfish levels fixed at
-    their UCI_Elo; (ratings, 95 % half-widths)."""
-    index = {str(n): i for i, n in enumerate(numbers)}
-    n = len(numbers)
+def fit(games, players):
+    """Maximum-likelihood Elo of the players (and of every other level in the
+    games, which links them too), the Stockfish levels fixed at their
+    UCI_Elo; (ratings, 95 % half-widths) of the players."""
+    everyone = list(players) + sorted({p for g in games for p in (g["white"], g["black"])
+                                       if not p.startswith("sf") and p not in players})
+    index = {p: i for i, p in enumerate(everyone)}
+    n = len(everyone)
     r = [1500.0] * n
     # A faint prior keeps the system solvable for a level without games.
     prior_weight = 1e-6
@@ -314,7 +328,7 @@ def fit(games, numbers):
         if max(abs(dx) for dx in step) < 0.01:
             break
     cov = invert(hess)
-    return r, [Z95 * math.sqrt(max(cov[i][i], 0.0)) for i in range(n)]
+    return r[:len(players)], [Z95 * math.sqrt(max(cov[i][i], 0.0)) for i in range(len(players))]
 
 
 def solve(a, b):
@@ -359,17 +373,17 @@ def pair_rows(games, a, b):
 
 def report(args, levels):
     games = load(args.results)
-    numbers = [n for n, _, _ in levels]
-    ratings, errors = fit(games, numbers)
-    played = {n: sum(1 for g in games if str(n) in (g["white"], g["black"])) for n in numbers}
+    players = ids(levels)
+    ratings, errors = fit(games, players)
+    played = {p: sum(1 for g in games if p in (g["white"], g["black"])) for p in players}
     lines = ["| Level | Engine | Settings | Rating | 95 % | Games |", "|---:|---|---|---:|---:|---:|"]
-    for (n, engine, settings), r, e in zip(levels, ratings, errors):
-        lines.append("| %d | %s | %s | %.0f | ± %.0f | %d |" % (n, engine_title(engine), settings, r, e, played[n]))
+    for (n, engine, settings), p, r, e in zip(levels, players, ratings, errors):
+        lines.append("| %d | %s | %s | %.0f | ± %.0f | %d |" % (n, engine_title(engine), settings, r, e, played[p]))
     ladder = "\n".join(lines)
 
     lines = ["| Step | Games | Lower level: won, drawn, lost | Difference | 95 % |", "|---|---:|---|---:|---|"]
-    for (a, _, _), (b, _, _) in zip(levels, levels[1:]):
-        row = pair_rows(games, str(b), str(a))
+    for (a, _, _), (b, _, _), pa, pb in zip(levels, levels[1:], players, players[1:]):
+        row = pair_rows(games, pb, pa)
         if row is None:
             lines.append("| %d → %d | 0 | | | |" % (a, b))
             continue
@@ -379,12 +393,13 @@ def report(args, levels):
 
     lines = ["| Level | Stockfish UCI_Elo | Games | Level: won, drawn, lost | Difference | 95 % |",
              "|---:|---:|---:|---|---:|---|"]
-    anchors = sorted({(int(x), y) for g in games for x, y in ((g["white"], g["black"]), (g["black"], g["white"]))
-                      if y.startswith("sf") and not x.startswith("sf")}, key=lambda t: (t[0], int(t[1][2:])))
-    for n, sf in anchors:
-        games_n, w, d, l, diff, low, high = pair_rows(games, str(n), sf)
-        lines.append("| %d | %s | %d | %d, %d, %d | %+.0f | %+.0f .. %+.0f |" % (n, sf[2:], games_n, w, d, l, diff,
-                                                                             low, high))
+    for (n, _, _), p in zip(levels, players):
+        elos = sorted({int(y[2:]) for g in games for x, y in ((g["white"], g["black"]), (g["black"], g["white"]))
+                       if x == p and y.startswith("sf")})
+        for elo in elos:
+            games_n, w, d, l, diff, low, high = pair_rows(games, p, "sf%d" % elo)
+            lines.append("| %d | %d | %d | %d, %d, %d | %+.0f | %+.0f .. %+.0f |" % (n, elo, games_n, w, d, l, diff,
+                                                                                 low, high))
     versus = "\n".join(lines)
 
     versions = ", ".join(sorted({g.get("stockfish", "?") for g in games})) or "?"
@@ -424,8 +439,8 @@ def outputs(levels, ladder, steps, versus, notes, ratings, errors, played):
           "`tools/levels/results.jsonl`.\n\n%s\n\n## Levels\n\n%s\n\n## Steps between neighbours\n\n%s\n\n"
           "## Against Stockfish\n\n%s\n" % (notes, ladder, steps, versus))
     readme = "\n" + ladder + "\n\n" + steps + "\n\n" + notes + "\n"
-    rows = ",\n".join("    MeasuredRating{%d, %d, %d, %d}" % (n, round(r), round(e), played[n])
-                      for (n, _, _), r, e in zip(levels, ratings, errors))
+    rows = ",\n".join("    MeasuredRating{%d, %d, %d, %d}" % (n, round(r), round(e), played[ident(g, s)])
+                      for (n, g, s), r, e in zip(levels, ratings, errors))
     header = ("""// Written by tools/levels/measure_levels.py from its last run; do not
 // edit by hand.
 #pragma once
