@@ -225,7 +225,9 @@ class TarvoFacade final : public BlockingEngine {
     };
 
     if (!limits.infinite && budgetMs <= 0 && limits.depth <= 0 && limits.nodes <= 0) {
-      // Nothing given bounds the search: the game's own limit at the level.
+      // Nothing given bounds the search: the game's own limit at the level,
+      // on the game's clock of whole seconds.
+      engine_.timer_whole_seconds = true;
       tarvo::ApplyLevel(engine_, level_);
       engine_.do_input(tarvo::LevelGoCommand(level_));
       engine_.root_window = 0;
