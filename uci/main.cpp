@@ -29,12 +29,7 @@ void Usage(std::FILE* to) {
 void Levels() {
   std::printf("%-7s%-8s%-24s%s\n", "Level", "Engine", "Settings", "Rating");
   for (const ladder::Level& l : ladder::Levels()) {
-    std::string settings;
-    if (l.settings.depth > 0) settings += "depth " + std::to_string(l.settings.depth);
-    if (l.settings.seconds > 0) settings += (settings.empty() ? "" : ", ") + std::to_string(l.settings.seconds) + " s";
-    if (l.settings.window > 0)
-      settings += (settings.empty() ? "" : ", ") + ("window " + std::to_string(l.settings.window));
-    if (settings.empty()) settings = "Full";
+    const std::string settings = ladder::SettingsText(l.settings);
     const std::string rating =
         l.rating > 0 ? std::to_string(l.rating) + " +- " + std::to_string(l.ratingError) : "not measured";
     std::printf("%-7lld%-8s%-24s%s\n", static_cast<long long>(l.number), l.engineName, settings.c_str(),

@@ -97,4 +97,13 @@ std::string LevelLabel(const Level& level) {
   return "Level " + std::to_string(level.number) + ", about " + std::to_string(rounded);
 }
 
+std::string SettingsText(const EngineLevel& settings) {
+  std::string text;
+  const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+  if (settings.depth > 0) add("depth " + std::to_string(settings.depth));
+  if (settings.seconds > 0) add(std::to_string(settings.seconds) + " s");
+  if (settings.window > 0) add("window " + std::to_string(settings.window));
+  return text.empty() ? "Full" : text;
+}
+
 }  // namespace ladder

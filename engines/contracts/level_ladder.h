@@ -46,4 +46,7 @@ i64 HighestRating();
 // "Level 3, about 1000": the rating rounded to 50, as a player reads it.
 std::string LevelLabel(const Level& level);
 
+// The settings in words: "depth 2, window 150", "1 s", or "Full".
+std::string SettingsText(const EngineLevel& settings);
+
 }  // namespace ladder

@@ -88,4 +88,15 @@ TEST(LevelLadder, LabelsRoundTheRatingToFifty) {
   }
 }
 
+TEST(LevelLadder, SettingsInWords) {
+  struct Case {
+    EngineLevel settings;
+    const char* text;
+  };
+  for (const Case& c : {Case{{}, "Full"}, Case{{2, 0, 150}, "depth 2, window 150"}, Case{{0, 1, 0}, "1 s"},
+                        Case{{3, 0, 0}, "depth 3"}, Case{{0, 0, 40}, "window 40"}}) {
+    EXPECT_EQ(ladder::SettingsText(c.settings), c.text);
+  }
+}
+
 }  // namespace
