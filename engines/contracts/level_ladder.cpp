@@ -16,25 +16,36 @@ constexpr i64 kGorvel = 3;
 const char* EngineName(i64 engine) { return engine == kZaz ? "zaz" : engine == kTarvo ? "tarvo" : "gorvel"; }
 
 std::vector<Level> Build() {
-  // Weakest first. Below ZAZ's own limits a shallower search and, lowest,
-  // a wider root window; between the engines' own limits the stronger
-  // engine searching less deeply.
+  // Weakest first. Below ZAZ's own limits a shallower search with a root
+  // window that widens as the level falls; between the engines' own limits
+  // the stronger engine searching less deeply or less long, with a small
+  // window between two depths.
   struct Row {
     i64 engine;
     EngineLevel settings;
   };
   // {engine, {depth, seconds, window}}; all zero is the engine's Full level.
   static constexpr Row kRows[] = {
-      {kZaz, {2, 0, 300}},   // 1
-      {kZaz, {2, 0, 150}},   // 2
-      {kZaz, {2, 0, 0}},     // 3
-      {kZaz, {3, 0, 0}},     // 4
-      {kZaz, {}},            // 5
-      {kGorvel, {2, 0, 0}},  // 6
-      {kGorvel, {}},         // 7
-      {kTarvo, {4, 0, 0}},   // 8
-      {kTarvo, {6, 0, 0}},   // 9
-      {kTarvo, {}},          // 10
+      {kZaz, {2, 0, 300}},    // 1
+      {kZaz, {2, 0, 150}},    // 2
+      {kZaz, {2, 0, 90}},     // 3
+      {kZaz, {2, 0, 45}},     // 4
+      {kZaz, {2, 0, 20}},     // 5
+      {kZaz, {}},             // 6
+      {kGorvel, {3, 0, 60}},  // 7
+      {kGorvel, {}},          // 8
+      {kTarvo, {3, 0, 100}},  // 9
+      {kTarvo, {3, 0, 50}},   // 10
+      {kTarvo, {3, 0, 0}},    // 11
+      {kTarvo, {4, 0, 60}},   // 12
+      {kTarvo, {4, 0, 30}},   // 13
+      {kTarvo, {4, 0, 0}},    // 14
+      {kTarvo, {5, 0, 0}},    // 15
+      {kTarvo, {6, 0, 0}},    // 16
+      {kTarvo, {7, 0, 0}},    // 17
+      {kTarvo, {8, 0, 0}},    // 18
+      {kTarvo, {0, 2, 0}},    // 19
+      {kTarvo, {}},           // 20
   };
   std::vector<Level> levels;
   for (const Row& row : kRows) {

@@ -245,7 +245,10 @@ def run_pairings(args, levels, pairs, stockfish):
             # Each opening twice, each side White once.
             opening = OPENINGS[(i // 2) % len(OPENINGS)]
             white, black = (a, b) if i % 2 == 0 else (b, a)
-            jobs.append((white, black, opening))
+            jobs.append((i, white, black, opening))
+    # Round by round over the pairings, so that a run stopped early has
+    # measured every pairing alike.
+    jobs = [job[1:] for job in sorted(jobs, key=lambda job: job[0])]
     if not jobs:
         return
     print("%d games to play on %d workers" % (len(jobs), args.workers), flush=True)
