@@ -26,26 +26,27 @@ std::vector<Level> Build() {
   };
   // {engine, {depth, seconds, window}}; all zero is the engine's Full level.
   static constexpr Row kRows[] = {
-      {kZaz, {2, 0, 300}},    // 1
-      {kZaz, {2, 0, 150}},    // 2
-      {kZaz, {2, 0, 90}},     // 3
-      {kZaz, {2, 0, 45}},     // 4
-      {kZaz, {2, 0, 20}},     // 5
-      {kZaz, {}},             // 6
-      {kGorvel, {3, 0, 60}},  // 7
-      {kGorvel, {}},          // 8
-      {kTarvo, {3, 0, 100}},  // 9
-      {kTarvo, {3, 0, 50}},   // 10
-      {kTarvo, {3, 0, 0}},    // 11
-      {kTarvo, {4, 0, 60}},   // 12
-      {kTarvo, {4, 0, 30}},   // 13
-      {kTarvo, {4, 0, 0}},    // 14
-      {kTarvo, {5, 0, 0}},    // 15
-      {kTarvo, {6, 0, 0}},    // 16
-      {kTarvo, {7, 0, 0}},    // 17
-      {kTarvo, {8, 0, 0}},    // 18
-      {kTarvo, {0, 2, 0}},    // 19
-      {kTarvo, {}},           // 20
+      {kZaz, {2, 0, 300}},     // 1
+      {kZaz, {2, 0, 150}},     // 2
+      {kZaz, {2, 0, 90}},      // 3
+      {kZaz, {2, 0, 45}},      // 4
+      {kZaz, {}},              // 5
+      {kGorvel, {3, 0, 150}},  // 6
+      {kGorvel, {3, 0, 60}},   // 7
+      {kGorvel, {}},           // 8
+      {kTarvo, {3, 0, 25}},    // 9
+      {kTarvo, {3, 0, 0}},     // 10
+      {kTarvo, {4, 0, 60}},    // 11
+      {kTarvo, {4, 0, 0}},     // 12
+      {kTarvo, {5, 0, 50}},    // 13
+      {kTarvo, {5, 0, 0}},     // 14
+      {kTarvo, {6, 0, 40}},    // 15
+      {kTarvo, {6, 0, 0}},     // 16
+      {kTarvo, {7, 0, 0}},     // 17
+      {kTarvo, {8, 0, 0}},     // 18
+      {kTarvo, {9, 0, 0}},     // 19
+      {kTarvo, {10, 0, 0}},    // 20
+      {kTarvo, {}},            // 21
   };
   std::vector<Level> levels;
   for (const Row& row : kRows) {
