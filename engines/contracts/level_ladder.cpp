@@ -34,7 +34,7 @@ std::vector<Level> Build() {
       {kGorvel, {3, 0, 150}},  // 6
       {kGorvel, {3, 0, 60}},   // 7
       {kGorvel, {}},           // 8
-      {kTarvo, {3, 0, 25}},    // 9
+      {kTarvo, {3, 0, 40}},    // 9
       {kTarvo, {3, 0, 0}},     // 10
       {kTarvo, {4, 0, 60}},    // 11
       {kTarvo, {4, 0, 0}},     // 12
