@@ -405,12 +405,16 @@ def report(args, levels):
                                                                                  low, high))
     versus = "\n".join(lines)
 
+    counts = [pair_rows(games, pb, pa) for pa, pb in zip(players, players[1:])]
+    fewest = min((row[0] if row else 0) for row in counts) if counts else 0
+    partial = ("**Partial run**: the fewest games of a neighbouring pair are %d of the %d planned. "
+               % (fewest, args.games) if fewest < args.games else "")
     versions = ", ".join(sorted({g.get("stockfish", "?") for g in games})) or "?"
     movetimes = ", ".join(str(t) for t in sorted({g.get("sf_movetime", 0) for g in games})) or "?"
-    notes = ("%d games; every level plays a plain go with its book, as in the game; Stockfish %s at "
-             "UCI_Elo %d..%d, %s ms a move, is the scale; Stockfish refereed every move. Ratings: maximum "
-             "likelihood over all games, the Stockfish levels fixed at their UCI_Elo; levels below %d are rated "
-             "through their neighbours." % (len(games), versions, SF_LOWEST, SF_HIGHEST, movetimes, SF_LOWEST))
+    notes = partial + ("%d games; every level plays a plain go with its book, as in the game; Stockfish %s at "
+                       "UCI_Elo %d..%d, %s ms a move, is the scale; Stockfish refereed every move. Ratings: maximum "
+                       "likelihood over all games, the Stockfish levels fixed at their UCI_Elo; levels below %d "
+                       "are rated through their neighbours." % (len(games), versions, SF_LOWEST, SF_HIGHEST, movetimes, SF_LOWEST))
     return ladder, steps, versus, notes, ratings, errors, played
 
 
