@@ -13,6 +13,7 @@
 #include "host/common/data_folder.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_platform.h"
+#include "host/sdl/window_renderer.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return fail("cannot create the window: " + why);
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = createWindowRenderer(window);
   if (renderer == nullptr) {
     const std::string why = SDL_GetError();
     SDL_DestroyWindow(window);

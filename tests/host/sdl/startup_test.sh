@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real host under a private X server: the window appears with its title
-# and size, closing it ends the program with 0, also when images are damaged;
-# without the application library the program exits 1 and says why.
+# and size, drawn without OpenGL; closing it ends the program with 0, also
+# when images are damaged; without the application library the program exits
+# 1 and says why.
 # Arguments: the build's bin folder, the window-closing helper.
 set -uo pipefail
 bin=$1
@@ -13,6 +14,10 @@ start_game "$bin/brelo_chess"
 id=$(wait_for_window 30) || fail "no visible brelo_chess window"
 geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 [[ "$geometry" == "1280x720" ]] || fail "window size is $geometry, not 1280x720"
+# Xvfb offers no direct rendering, so the window draws without OpenGL: no GL
+# driver, and none of the software rasteriser's libraries, is mapped.
+gl=$(grep -oE '[^/ ]*(libGL|_dri\.so|libLLVM|libgallium)[^/ ]*$' "/proc/$GAME_PID/maps" | sort -u | tr '\n' ' ')
+[[ -z "$gl" ]] || fail "the window draws through OpenGL: $gl"
 "$close_window" "$id" || fail "cannot ask the window to close"
 wait_for_exit 20 || fail "the program did not end after its window closed"
 [[ "$GAME_EXIT" == 0 ]] || fail "exit code $GAME_EXIT after closing the window"
