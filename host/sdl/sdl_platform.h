@@ -26,6 +26,8 @@
 #include "host/common/ui_task_queue.h"
 #include "host/sdl/browser_launcher.h"
 #include "host/sdl/sdl_asset_bundle.h"
+#include "host/sdl/sdl_fonts.h"
+#include "host/sdl/sdl_text_cache.h"
 
 class SdlPlatform : public HostPlatform {
  public:
@@ -67,6 +69,9 @@ class SdlPlatform : public HostPlatform {
   UiTaskQueue ui_;
   std::unique_ptr<SdlAssetBundle> assets_;
   BrowserLauncher launcher_;
+  SdlFonts fonts_;
+  SdlTextMeasure uiText_;    // UI thread
+  SdlTextCache textCache_;  // window thread
 
   // Shared by the two threads.
   std::mutex mutex_;
@@ -76,6 +81,7 @@ class SdlPlatform : public HostPlatform {
   bool uiDone_ = false;
   int entryResult_ = 0;
   toolkit::Size logicalSize_;
+  double pixelRatio_ = 1.0;  // pixels a logical pixel takes
   std::shared_ptr<const PaintRecording> latestPaint_;
 
   // Window thread only.
