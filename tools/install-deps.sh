@@ -4,7 +4,7 @@
 # otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libgtest-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libgtest-dev libbenchmark-dev)
 # The Windows build: the cross compiler and GoogleTest's sources; Wine runs its tests.
 if [[ "${1:-}" == "windows" || "${1:-}" == "test" ]]; then
   packages+=(g++-mingw-w64-x86-64-posix googletest)
