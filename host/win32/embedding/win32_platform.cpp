@@ -4,7 +4,11 @@
 #include "host/win32/embedding/monitor_dpi.h"
 
 Win32Platform::Win32Platform(HWND view, std::filesystem::path assets, UiTaskQueue& ui, toolkit::UrlLauncher& links)
-    : view_(view), ui_(ui), links_(links), assets_(std::make_unique<Win32AssetBundle>(std::move(assets), ui)) {
+    : view_(view),
+      ui_(ui),
+      links_(links),
+      assets_(std::make_unique<Win32AssetBundle>(assets, ui)),
+      fonts_(assets, console()) {
   setDpi(windowDpi(view));
 }
 
@@ -36,7 +40,7 @@ void Win32Platform::render() {
   {
     Gdiplus::Graphics graphics(buffer_.dc());
     graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
-    GdiplusCanvas canvas(graphics, scale_);
+    GdiplusCanvas canvas(graphics, scale_, fonts_);
     if (screen()) screen()->paint(canvas, {buffer_.width() / scale_, buffer_.height() / scale_});
   }
   InvalidateRect(view_, nullptr, FALSE);

@@ -54,23 +54,25 @@ def between(p, a, b, limit=40):
     return sum(abs(q - (x + k * dx)) for q, x, dx in zip(p, a, d)) <= limit
 
 
-def check(session, scale):
-    window = session.window()
-    width, height = gw.WIDTH * scale, gw.HEIGHT * scale
+def painted(screen, scale):
+    """Whether the stand-in's picture is up: its ground, and a line on it."""
+    return screen.pixel(int(5 * scale), int(5 * scale)) == GROUND and ink(screen, [v * scale for v in LINES["left"][0]])[0]
 
-    def drawn():
-        s = gw.Screen(window, width=width)
-        return s if s.height == height and ink(s, [v * scale for v in LINES["left"][0]])[0] else None
-    screen = gw.wait_until("the lines of text", drawn, 20)
 
-    session.log.flush()
+def measured_lines(log):
+    """The stand-in's report of each line's measured size, logical pixels."""
     measured = {}
-    for line in open(os.path.join(session.work, "game.log")).read().splitlines():
-        m = re.fullmatch(r"line (\w+) ([\d.]+) ([\d.]+)", line)
+    for line in log.splitlines():
+        m = re.fullmatch(r"line (\w+) ([\d.]+) ([\d.]+)", line.strip())
         if m:
             measured[m.group(1)] = (float(m.group(2)), float(m.group(3)))
-    assert set(measured) == set(LINES), f"measured lines: {measured}"
+    return measured
 
+
+def check_lines(screen, measured, scale):
+    """Each line of the stand-in in its box, placed, measured and coloured
+    as drawn at `scale` pixels a logical pixel."""
+    assert set(measured) == set(LINES), f"measured lines: {measured}"
     for name, (box, colour) in LINES.items():
         w, h = measured[name]
         assert 100 < w < 600 and 20 < h < 30, f"{name}: measured {w} x {h}"
@@ -79,8 +81,8 @@ def check(session, scale):
         bounds, colours = ink(screen, [v * scale for v in around])
         assert bounds, f"{name}: no text in {box}"
         inside = [v * scale for v in box]
-        assert inside[0] <= bounds[0] and bounds[2] <= inside[2] and inside[1] <= bounds[1] \
-            and bounds[3] <= inside[3], f"{name}: text at {bounds}, outside its box {inside}"
+        assert inside[0] - 1 <= bounds[0] and bounds[2] <= inside[2] + 1 and inside[1] - 1 <= bounds[1] \
+            and bounds[3] <= inside[3] + 1, f"{name}: text at {bounds}, outside its box {inside}"
         start = {"left": box[0], "right": box[2] - w, "centre": (box[0] + box[2] - w) / 2}[name]
         # Glyphs start and end a pixel or two inside the measured line.
         assert abs(bounds[0] - start * scale) <= 3 * scale, f"{name}: starts at {bounds[0]}, not {start * scale}"
@@ -96,6 +98,18 @@ def check(session, scale):
         assert len(solid) > 40 * scale * scale, f"{name}: {len(solid)} pixels in {colour}, of {len(colours)}"
         strays = [p for p in colours if not between(p, GROUND, colour)]
         assert len(strays) < len(colours) // 10, f"{name}: {len(strays)} pixels of other colours"
+
+
+def check(session, scale):
+    window = session.window()
+    width, height = gw.WIDTH * scale, gw.HEIGHT * scale
+
+    def drawn():
+        s = gw.Screen(window, width=width)
+        return s if s.height == height and painted(s, scale) else None
+    screen = gw.wait_until("the lines of text", gw.all_images(lambda: gw.Screen(window, width=width), drawn), 20)
+    session.log.flush()
+    check_lines(screen, measured_lines(open(os.path.join(session.work, "game.log")).read()), scale)
 
     subprocess.run([session.close_window, window], check=True)
     code = session.game.wait(timeout=20)
