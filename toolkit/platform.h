@@ -10,6 +10,7 @@
 #include "toolkit/frame_clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/url_launcher.h"
+#include "toolkit/user_files.h"
 
 namespace toolkit {
 
@@ -18,6 +19,7 @@ class Platform {
   virtual ~Platform() = default;
   virtual AssetBundle& assets() = 0;
   virtual UrlLauncher& urlLauncher() = 0;
+  virtual UserFiles& userFiles() = 0;
   virtual Console& console() = 0;
   virtual std::unique_ptr<FrameClock> createFrameClock(std::chrono::milliseconds period) = 0;
   // Puts `screen` on the window as the only page; the platform owns it.

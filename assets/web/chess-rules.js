@@ -1,8 +1,10 @@
 /*
  * Chess rules for the view-game page: legal moves (castling, en passant,
- * promotion), check, mate, stalemate, SAN and PGN, and replaying the game's
- * move record. A classic script (browsers block module imports from file://)
- * that also loads in Node for the tests.
+ * promotion), check, mate, stalemate, the draws by repetition and by the
+ * fifty-move rule, SAN and PGN, and replaying the game's move record. A
+ * classic script (browsers block module imports from file://) that also
+ * loads in Node for the tests. It says what the game's own rules say: the
+ * tests compare the two move by move.
  *
  * Squares are 0..63, a1 = 0, h1 = 7, a8 = 56. Pieces are FEN letters,
  * upper case White, lower case Black, null for an empty square.
@@ -286,17 +288,37 @@
     return found;
   }
 
+  // Reversible: a piece other than a pawn moves, takes nothing and does not
+  // castle. The draws are counted as the game's referee counts them: the
+  // fifty-move rule by reversible half-moves in a row (castling restarts
+  // it), a repetition among the positions since the last move that was not
+  // reversible, with the same side to move and every piece back where it
+  // stood, each piece followed through its moves (two like pieces that
+  // changed places make another position; castling and en-passant rights are
+  // not compared).
+  function reversible(m) {
+    return m.piece.toUpperCase() !== 'P' && !m.captured && !m.castle;
+  }
+
+  // Which piece stands on each square: the square it stood on when the run
+  // of reversible moves began, plus 1; 0 when empty.
+  function startIdentities(pos) {
+    return pos.board.map(function (p, sq) { return p ? sq + 1 : 0; });
+  }
+
   /*
    * Replays a move record such as "e2e4_e7e5_g1f3_" from the initial
    * position. Stops at the first token that is not a coordinate move or
    * names no legal move; error tells which one (ply counts from 0).
+   * runs[i] is the number of reversible half-moves in a row up to position
+   * i, runStarts[i] the first position of that run, ids[i] its identities.
    */
   function replay(record) {
     var text = String(record == null ? '' : record).trim();
     var tokens = text === '' ? [] : text.split('_');
     if (tokens.length && tokens[tokens.length - 1] === '') tokens.pop();
     var pos = initialPosition();
-    var game = { positions: [pos], moves: [], error: null };
+    var game = { positions: [pos], moves: [], error: null, runs: [0], runStarts: [0], ids: [startIdentities(pos)] };
     if (tokens.length > MAX_PLIES) {
       game.error = { kind: 'too-long', ply: MAX_PLIES, token: tokens[MAX_PLIES] };
       tokens = tokens.slice(0, MAX_PLIES);
@@ -310,9 +332,61 @@
       game.moves.push(Object.assign({ coordinate: tokens[i], san: san(pos, m, legal) }, m));
       pos = makeMove(pos, m);
       game.positions.push(pos);
+      if (reversible(m)) {
+        var ids = game.ids[i].slice();
+        ids[m.to] = ids[m.from];
+        ids[m.from] = 0;
+        game.runs.push(game.runs[i] + 1);
+        game.runStarts.push(game.runStarts[i]);
+        game.ids.push(ids);
+      } else {
+        game.runs.push(0);
+        game.runStarts.push(i + 1);
+        game.ids.push(startIdentities(pos));
+      }
     }
     return game;
   }
+
+  // How many times the position after `ply` half-moves has occurred so far.
+  function repetitions(game, ply) {
+    var now = game.ids[ply].join(','), count = 1;
+    for (var i = ply - 2; i >= game.runStarts[ply]; i -= 2) {
+      if (game.ids[i].join(',') === now) count++;
+    }
+    return count;
+  }
+
+  /*
+   * How the game stands after `ply` half-moves (the last when left out), in
+   * the referee's order: 'whiteWins' or 'blackWins' (checkmate),
+   * 'stalemate'; '' when the side to move is in check; then 'fiftyMoves'
+   * after 100 reversible half-moves, 'repetition' at a third occurrence;
+   * '' while the game goes on.
+   */
+  function gameEnd(game, ply) {
+    if (ply === undefined) ply = game.positions.length - 1;
+    var pos = game.positions[ply];
+    var st = status(pos);
+    if (st === 'checkmate') return pos.turn === 'w' ? 'blackWins' : 'whiteWins';
+    if (st === 'stalemate') return 'stalemate';
+    if (st === 'check') return '';
+    if (game.runs[ply] >= 100) return 'fiftyMoves';
+    if (repetitions(game, ply) >= 3) return 'repetition';
+    return '';
+  }
+
+  var END_TEXTS = {
+    whiteWins: 'Checkmate: White wins 1-0',
+    blackWins: 'Checkmate: Black wins 0-1',
+    stalemate: 'Stalemate: draw',
+    repetition: 'Draw by repetition',
+    fiftyMoves: 'Draw by the fifty-move rule'
+  };
+  var END_RESULTS = { whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', repetition: '1/2-1/2', fiftyMoves: '1/2-1/2' };
+
+  function endText(end) { return END_TEXTS[end] || ''; }
+  function endResult(end) { return END_RESULTS[end] || '*'; }
 
   function result(pos) {
     var st = status(pos);
@@ -325,11 +399,15 @@
     return d.getFullYear() + '.' + two(d.getMonth() + 1) + '.' + two(d.getDate());
   }
 
+  function tagValue(v) { return String(v).replace(/[\u0000-\u001f\u007f]/g, '').replace(/(["\\])/g, '\\$1'); }
+
   // PGN with the Seven Tag Roster; the movetext is wrapped at 79 columns.
-  function pgn(game, date) {
-    var res = result(game.positions[game.positions.length - 1]);
+  // players: { white, black }, '?' for each one left out.
+  function pgn(game, date, players) {
+    var res = endResult(gameEnd(game));
+    var who = players || {};
     var tags = [['Event', 'Brelo Chess game'], ['Site', '?'], ['Date', pgnDate(date || new Date())],
-      ['Round', '?'], ['White', '?'], ['Black', '?'], ['Result', res]];
+      ['Round', '?'], ['White', who.white || '?'], ['Black', who.black || '?'], ['Result', res]];
     var words = [];
     // A move number stays on the line of its move.
     game.moves.forEach(function (m, i) {
@@ -342,7 +420,7 @@
       else line = line ? line + ' ' + w : w;
     });
     lines.push(line);
-    return tags.map(function (t) { return '[' + t[0] + ' "' + t[1] + '"]'; }).join('\n') +
+    return tags.map(function (t) { return '[' + t[0] + ' "' + tagValue(t[1]) + '"]'; }).join('\n') +
       '\n\n' + lines.join('\n') + '\n';
   }
 
@@ -361,6 +439,10 @@
     parseCoordinate: parseCoordinate,
     findMove: findMove,
     replay: replay,
+    repetitions: repetitions,
+    gameEnd: gameEnd,
+    endText: endText,
+    endResult: endResult,
     result: result,
     pgn: pgn
   };

@@ -1,7 +1,9 @@
 /*
  * View-game page: replays the move record given as ?m=e2e4_e7e5_... and
- * shows board, move list and PGN. The address is outside input: it is only
- * ever read as data and written with textContent.
+ * shows board, move list and PGN. The game adds &you=w or &you=b (the
+ * player's side, shown at the bottom) and &engine=zaz|tarvo|gorvel (the
+ * opponent); an address with the moves alone still reads. The address is
+ * outside input: it is only ever read as data and written with textContent.
  */
 (function () {
   'use strict';
@@ -11,9 +13,10 @@
   // parameters; anything longer is not a game record.
   var MAX_QUERY = R.MAX_PLIES * 6 + 256;
   var PIECE_NAMES = { K: 'king', Q: 'queen', R: 'rook', B: 'bishop', N: 'knight', P: 'pawn' };
+  var ENGINE_NAMES = { zaz: 'ZAZ', tarvo: 'Tarvo', gorvel: 'Gorvel' };
 
   var el = {};
-  ['board', 'message', 'moves', 'pgn', 'copy', 'download', 'copied', 'where', 'status',
+  ['board', 'message', 'players', 'moves', 'pgn', 'copy', 'download', 'copied', 'where', 'status',
     'first', 'prev', 'next', 'last', 'flip'].forEach(function (id) {
     el[id] = document.getElementById(id);
   });
@@ -21,6 +24,7 @@
   var game;            // result of R.replay
   var ply = 0;         // position shown: 0 = start, n = after n half-moves
   var flipped = false;
+  var players = null;  // { white, black } when the address names the sides
   var squares = [];    // board cells by display index, top-left first
   var moveButtons = []; // by ply, index 0 unused
   var failedImages = {};
@@ -40,13 +44,16 @@
     return 'Move ' + (Math.floor(plyIndex / 2) + 1) + ' for ' + (plyIndex % 2 ? 'Black' : 'White');
   }
 
-  // The record from the address, or null with a message on the page.
-  function readRecord() {
+  // The move record, the player's side ('w', 'b' or null) and the engine's
+  // name ('' when not given) from the address; a message on the page when
+  // there is no record.
+  function readAddress() {
     var search = window.location.search || '';
+    var none = { record: '', you: null, engine: '' };
     if (search.length > MAX_QUERY) {
       showMessage('The page address is too long to hold a game (' + search.length +
         ' characters). The starting position is shown.', true);
-      return '';
+      return none;
     }
     var params;
     try {
@@ -54,16 +61,28 @@
     } catch (e) {
       params = new URLSearchParams('');
     }
-    var record = params.get('m');
-    if (record === null) {
+    var you = params.get('you');
+    var engine = params.get('engine');
+    var found = {
+      record: params.get('m'),
+      you: you === 'w' || you === 'b' ? you : null,
+      engine: Object.prototype.hasOwnProperty.call(ENGINE_NAMES, engine) ? ENGINE_NAMES[engine] : ''
+    };
+    if (found.record === null) {
       showMessage('No game was given: the page address has no move record (?m=…). ' +
         'The starting position is shown.', true);
-      return '';
-    }
-    if (record.trim() === '') {
+      found.record = '';
+    } else if (found.record.trim() === '') {
       showMessage('No moves have been played yet.', false);
     }
-    return record;
+    return found;
+  }
+
+  // You and the engine, each on the side it played.
+  function namePlayers(you, engine) {
+    if (!you) return null;
+    var other = engine || '?';
+    return you === 'w' ? { white: 'You', black: other } : { white: other, black: 'You' };
   }
 
   function reportReplayError(err) {
@@ -171,17 +190,22 @@
     });
   }
 
-  function describeStatus(pos) {
+  function describeStatus(n) {
+    var pos = game.positions[n];
     var side = pos.turn === 'w' ? 'White' : 'Black';
-    switch (R.status(pos)) {
-      case 'checkmate':
-        return 'Checkmate: ' + (pos.turn === 'w' ? 'Black' : 'White') + ' wins (' + R.result(pos) + ').';
+    var end = R.gameEnd(game, n);
+    switch (end) {
+      case 'whiteWins':
+      case 'blackWins':
+        return 'Checkmate: ' + (end === 'whiteWins' ? 'White' : 'Black') + ' wins (' + R.endResult(end) + ').';
       case 'stalemate':
         return 'Stalemate: the game is drawn (1/2-1/2).';
-      case 'check':
-        return side + ' to move, in check.';
+      case 'repetition':
+        return 'Draw by repetition (1/2-1/2).';
+      case 'fiftyMoves':
+        return 'Draw by the fifty-move rule (1/2-1/2).';
       default:
-        return side + ' to move.';
+        return side + ' to move' + (R.status(pos) === 'check' ? ', in check.' : '.');
     }
   }
 
@@ -202,21 +226,28 @@
       el.where.textContent = 'After ' + (Math.floor((ply - 1) / 2) + 1) + ((ply - 1) % 2 ? '… ' : '. ') +
         m.san + ' (half-move ' + ply + ' of ' + total + ')';
     }
-    el.status.textContent = describeStatus(game.positions[ply]);
-    var st = R.status(game.positions[ply]);
+    el.status.textContent = describeStatus(ply);
+    var end = R.gameEnd(game, ply);
+    var st = end === 'whiteWins' || end === 'blackWins' ? 'checkmate'
+      : end === 'stalemate' ? 'stalemate' : end ? 'draw' : R.status(game.positions[ply]);
     el.status.className = 'status' + (st ? ' ' + st : '');
     el.first.disabled = el.prev.disabled = ply === 0;
     el.next.disabled = el.last.disabled = ply === total;
     keepVisible(moveButtons[ply]);
   }
 
-  // Scrolls the move list only, never the page.
+  // Scrolls the move list, never the page, so that the current move shows;
+  // at the start position, to the top.
   function keepVisible(b) {
-    if (!b) return;
     var list = el.moves;
-    var top = b.offsetTop - list.offsetTop, bottom = top + b.offsetHeight;
-    if (top < list.scrollTop) list.scrollTop = top;
-    else if (bottom > list.scrollTop + list.clientHeight) list.scrollTop = bottom - list.clientHeight;
+    if (!b) {
+      list.scrollTop = 0;
+      return;
+    }
+    var view = list.getBoundingClientRect(), box = b.getBoundingClientRect();
+    var top = view.top + list.clientTop, bottom = top + list.clientHeight;
+    if (box.top < top) list.scrollTop -= top - box.top;
+    else if (box.bottom > bottom) list.scrollTop += box.bottom - bottom;
   }
 
   function go(n) {
@@ -225,7 +256,7 @@
   }
 
   function setUpPgn() {
-    var text = R.pgn(game, new Date());
+    var text = R.pgn(game, new Date(), players);
     el.pgn.value = text;
     el.download.href = 'data:application/x-chess-pgn;charset=utf-8,' + encodeURIComponent(text);
     el.copy.addEventListener('click', function () {
@@ -257,10 +288,19 @@
     go(target);
   }
 
+  function showPlayers() {
+    if (!players) return;
+    el.players.textContent = 'White: ' + players.white + ' · Black: ' + players.black;
+    el.players.hidden = false;
+  }
+
   function start() {
-    var record = readRecord();
-    game = R.replay(record);
+    var given = readAddress();
+    game = R.replay(given.record);
     if (game.error) reportReplayError(game.error);
+    players = namePlayers(given.you, given.engine);
+    flipped = given.you === 'b';
+    showPlayers();
     buildBoard();
     buildMoveList();
     setUpPgn();

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "host/common/library_file_check.h"
+
 namespace {
 
 // UTF-8 on every platform, whatever the system's code page.
@@ -18,8 +20,10 @@ bool AppLibrary::load(const std::filesystem::path& file, std::string& error) {
     error = "the application library " + shown(file) + " is missing";
     return false;
   }
-  std::string why;
-  if (!library_.open(file, why)) {
+  // Checked first: the loader would wait for ever on a FIFO and map a file
+  // cut short, which ends the program with a bus error.
+  std::string why = libraryFileProblem(file);
+  if (!why.empty() || !library_.open(file, why)) {
     error = "cannot load the application library " + shown(file) + ": " + why;
     return false;
   }

@@ -1,6 +1,5 @@
 #include "host/common/view_forwarding.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "host/common/address_policy.h"
@@ -48,19 +47,11 @@ std::string addressToOpen(const std::string& url, const std::filesystem::path& c
   const std::filesystem::path page = folder / kForwardingPage;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  // Written beside and renamed into place, so that a browser never reads half
-  // a page and a link left at the page's name is replaced, not followed.
-  const std::filesystem::path part = folder / (std::string(kForwardingPage) + ".part");
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << forwardingPage(url);
-    out.close();
-    if (!out) {
-      error = "cannot write " + part.string();
-      std::filesystem::remove(part, ec);
-      return {};
-    }
-  }
+  // Written into a file of its own and renamed into place, so that a browser
+  // never reads half a page, and nothing planted in the folder (a link at
+  // the page's name, a FIFO) is followed or opened.
+  const std::filesystem::path part = writeNewFile(folder, std::string(kForwardingPage) + ".", forwardingPage(url), error);
+  if (part.empty()) return {};
   std::filesystem::rename(part, page, ec);
   if (ec) {
     error = "cannot write " + page.string() + ": " + ec.message();

@@ -25,3 +25,11 @@ std::string addressToOpen(const std::string& url, const std::filesystem::path& c
 // The user's cache folder, or empty when the user has none. One
 // implementation per platform.
 std::filesystem::path userCacheFolder();
+
+// Writes `text` into a file that did not exist before, in `folder`, named
+// `stem`, a unique part and ".part"; its path, or empty with `error` saying
+// why.
+// Whatever already lies in the folder (a link, a FIFO) is never opened. One
+// implementation per platform, beside userCacheFolder.
+std::filesystem::path writeNewFile(const std::filesystem::path& folder, const std::string& stem,
+                                   const std::string& text, std::string& error);

@@ -13,11 +13,16 @@
 #include "host/common/data_folder.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_platform.h"
+#include "host/sdl/window_icon.h"
 #include "host/sdl/window_renderer.h"
 
 namespace {
 
-constexpr const char* kTitle = "brelo_chess";
+constexpr const char* kTitle = "Brelo Chess";
+// The desktop entry's name: desktops match the window to its entry (and
+// icon) through the X11 class and the Wayland app id.
+constexpr const char* kAppId = "org.brelochess.BreloChess";
+constexpr const char* kIconFile = "assets/icons/org.brelochess.BreloChess.png";
 constexpr int kLeft = 10, kTop = 10, kWidth = 1280, kHeight = 720;
 
 int fail(const std::string& message) {
@@ -44,6 +49,11 @@ int main(int argc, char** argv) {
   if (!app.load(data / kAppLibraryFile, error)) return fail(error);
 
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+  // Set, not defaulted: a value inherited from another SDL program would
+  // part the window from its desktop entry.
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 1);
   // A desktop window or nothing: without a display SDL would otherwise fall
   // back to drawing on the console's frame buffer.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
@@ -59,6 +69,8 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return fail("cannot create the window: " + why);
   }
+  if (std::string why; !setWindowIcon(window, data / kIconFile, why))
+    std::fprintf(stderr, "brelo_chess: no window icon: %s: %s\n", (data / kIconFile).c_str(), why.c_str());
   SDL_Renderer* renderer = createWindowRenderer(window);
   if (renderer == nullptr) {
     const std::string why = SDL_GetError();
@@ -74,10 +86,11 @@ int main(int argc, char** argv) {
     args.push_back(nullptr);
     ending = platform.run([&] { return app.entry()(platform, argc - 1, args.data()); });
     if (ending == SdlPlatform::Ending::abandoned) {
-      // Closed in the middle of an engine's search: the user asked to go and
-      // nothing is kept between runs, so the program ends now rather than
-      // after the search.
+      // Closed in the middle of an engine's search: the user asked to go, so
+      // the program ends now rather than after the search, once the game
+      // asked to be kept is on the disk.
       SDL_HideWindow(window);
+      platform.finishFileWrites();
       std::fflush(nullptr);
       std::_Exit(0);
     }

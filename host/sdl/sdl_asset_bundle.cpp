@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_asset_bundle.h"
 
 #include <SDL_image.h>
+#include <SDL_thread.h>
 
 #include <condition_variable>
 #include <memory>
@@ -132,6 +133,11 @@ void SdlAssetBundle::loadImage(const std::string& path, ImageDone done) {
     return;
   }
   std::thread([loads = loads_, reader = reader_, file, finish = std::move(finish)]() mutable {
+    // SDL frees what it keeps per thread (the error text of a failed decode)
+    // only on threads it started itself.
+    struct SdlThreadEnd {
+      ~SdlThreadEnd() { SDL_TLSCleanup(); }
+    } sdlThreadEnd;
     std::string bytes, error;
     std::shared_ptr<SDL_Surface> argb;
     if (reader(file, kMaxImageFileBytes, bytes, error)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/sdl/desktop_file_chooser.h"
 #include "host/sdl/sdl_canvas.h"
 
 namespace {
@@ -21,6 +22,7 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       wakeEvent_(SDL_RegisterEvents(1)),
       assets_(std::make_unique<SdlAssetBundle>(dataDir, ui_, console())),
       launcher_(ui_),
+      files_(ui_, std::make_unique<DesktopFileChooser>()),
       fonts_(dataDir, console()),
       uiText_(fonts_),
       textCache_(renderer, fonts_) {

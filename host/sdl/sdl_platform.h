@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "host/common/host_platform.h"
+#include "host/common/host_user_files.h"
 #include "host/common/paint_recording.h"
 #include "host/common/ui_task_queue.h"
 #include "host/sdl/browser_launcher.h"
@@ -38,6 +39,7 @@ class SdlPlatform : public HostPlatform {
 
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher_; }
+  toolkit::UserFiles& userFiles() override { return files_; }
 
   enum class Ending {
     closed,     // the window was closed
@@ -49,6 +51,8 @@ class SdlPlatform : public HostPlatform {
   // first frame has been drawn. After `abandoned` the caller ends the
   // program at once, without destroying this platform.
   Ending run(std::function<int()> entry);
+  // From the window's thread too: waits for the kept game's pending writes.
+  void finishFileWrites() { files_.finishWrites(); }
 
  private:
   // UI thread.
@@ -69,8 +73,9 @@ class SdlPlatform : public HostPlatform {
   UiTaskQueue ui_;
   std::unique_ptr<SdlAssetBundle> assets_;
   BrowserLauncher launcher_;
+  HostUserFiles files_;
   SdlFonts fonts_;
-  SdlTextMeasure uiText_;    // UI thread
+  SdlTextMeasure uiText_;   // UI thread
   SdlTextCache textCache_;  // window thread
 
   // Shared by the two threads.

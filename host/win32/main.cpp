@@ -47,7 +47,7 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
   int exitCode = 0;
   {
     AppWindow window(Project::inDataFolder(dataFolder(nullptr), commandLineArguments()));
-    if (!window.create(L"brelo_chess", {10, 10}, {1280, 720})) {
+    if (!window.create(L"Brelo Chess", {10, 10}, {1280, 720})) {
       exitCode = 1;
     } else {
       window.setQuitOnClose(true);

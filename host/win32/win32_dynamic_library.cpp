@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string systemMessage(DWORD code) {
+// The system's text for `code`, with its "%1" (where the text names the
+// file) filled in.
+std::string systemMessage(DWORD code, const std::filesystem::path& file) {
   wchar_t* text = nullptr;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -14,6 +16,9 @@ std::string systemMessage(DWORD code) {
   if (text != nullptr) LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
     message.pop_back();
+  const std::wstring name = file.filename().wstring();
+  for (std::size_t at = message.find(L"%1"); at != std::wstring::npos; at = message.find(L"%1", at + name.size()))
+    message.replace(at, 2, name);
   return message.empty() ? "error " + std::to_string(code) : toUtf8(message);
 }
 
@@ -26,7 +31,7 @@ DynamicLibrary::~DynamicLibrary() {
 bool DynamicLibrary::open(const std::filesystem::path& file, std::string& error) {
   handle_ = LoadLibraryW(file.c_str());
   if (handle_ == nullptr) {
-    error = systemMessage(GetLastError());
+    error = systemMessage(GetLastError(), file);
     return false;
   }
   return true;

@@ -29,7 +29,9 @@ struct RecordingCanvas : toolkit::Canvas {
     toolkit::Font font;
     toolkit::TextAlign align = toolkit::TextAlign::left;
   };
-  void fillRect(const toolkit::Rect& r, toolkit::Color c) override { ops.push_back({"fill", r, c, 0, nullptr, {}, {}, {}}); }
+  void fillRect(const toolkit::Rect& r, toolkit::Color c) override {
+    ops.push_back({"fill", r, c, 0, nullptr, {}, {}, {}});
+  }
   void strokeRect(const toolkit::Rect& r, toolkit::Color c, double w) override {
     ops.push_back({"stroke", r, c, w, nullptr, {}, {}, {}});
   }
@@ -83,6 +85,55 @@ struct FakeLauncher : toolkit::UrlLauncher {
   std::vector<std::string> asked, opened;
 };
 
+// The user's files in memory. The kept game and saved games change at once;
+// their answers, and the chooser's, wait until the test gives them, since
+// the real service never answers from within a call.
+struct FakeUserFiles : toolkit::UserFiles {
+  std::string keptGamePath() const override { return "/state/brelo-chess/game.txt"; }
+  toolkit::FileText readKeptGame() override { return kept; }
+  void keepGame(std::string text, WriteDone done) override {
+    kept.status = toolkit::FileText::Status::read;
+    kept.text = std::move(text);
+    ++keptWrites;
+    if (done) answers.push_back([this, done] { done(writeError); });
+  }
+  std::string moveKeptGameAside(std::string&) override {
+    movedAside.push_back(kept.text);
+    kept = {};
+    return "/state/brelo-chess/game.txt.bad-20261221-071530";
+  }
+  void savePgn(std::string text, SaveDone done) override {
+    saved.push_back(std::move(text));
+    answers.push_back([done, n = saved.size()] {
+      done({"/home/you/Documents/Brelo Chess " + std::to_string(n) + ".pgn", ""});
+    });
+  }
+  void openPgn(OpenDone done) override { chooserAnswer = std::move(done); }
+  toolkit::FileText readPgn(const std::string& path) override {
+    toolkit::FileText out;
+    out.path = path;
+    if (auto file = files.find(path); file != files.end()) {
+      out.status = toolkit::FileText::Status::read;
+      out.text = file->second;
+    }
+    return out;
+  }
+  // Gives the answers due so far.
+  void answer() {
+    auto due = std::move(answers);
+    answers.clear();
+    for (auto& a : due) a();
+  }
+
+  toolkit::FileText kept;  // none at first
+  int keptWrites = 0;
+  std::string writeError;
+  std::vector<std::string> movedAside, saved;
+  std::map<std::string, std::string> files;  // what readPgn finds
+  OpenDone chooserAnswer;
+  std::vector<std::function<void()>> answers;
+};
+
 struct FakeConsole : toolkit::Console {
   void print(const std::string& line) override { lines.push_back(line); }
   std::vector<std::string> lines;
@@ -110,6 +161,7 @@ struct FakeClock : toolkit::FrameClock {
 struct FakePlatform : toolkit::Platform {
   toolkit::AssetBundle& assets() override { return assetBundle; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher; }
+  toolkit::UserFiles& userFiles() override { return files; }
   toolkit::Console& console() override { return consoleOut; }
   std::unique_ptr<toolkit::FrameClock> createFrameClock(std::chrono::milliseconds) override {
     auto clock = std::make_unique<FakeClock>();
@@ -124,6 +176,7 @@ struct FakePlatform : toolkit::Platform {
 
   FakeAssets assetBundle;
   FakeLauncher launcher;
+  FakeUserFiles files;
   FakeConsole consoleOut;
   FakeClock* lastClock = nullptr;
   std::unique_ptr<toolkit::Screen> screen;

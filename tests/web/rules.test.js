@@ -180,8 +180,40 @@ test('replaying move records', async (t) => {
   });
 });
 
+// A knight checks, the king steps back, twice over.
+const CHECKS = 'e2e4_e7e5_b1c3_e8e7_c3d5_e7e8_d5c3_e8e7_c3d5_e7e8_d5c3_e8e7_';
+
+test('draws as the game counts them', async (t) => {
+  const cases = [
+    // [what, record, end]
+    ['third occurrence', 'g1f3_g8f6_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_', 'repetition'],
+    ['second occurrence', 'g1f3_g8f6_f3g1_f6g8_', ''],
+    ['castling rights are not compared', 'g1f3_g8f6_h1g1_h8g8_g1h1_g8h8_h1g1_h8g8_g1h1_g8h8_', 'repetition'],
+    ['a pawn move ends the run', 'g1f3_g8f6_f3g1_f6g8_e2e4_g8f6_g1f3_f6g8_f3g1_', ''],
+    ['the third time in check is check, not a draw', `${CHECKS}c3d5_`, ''],
+    ['then out of check it is', `${CHECKS}c3d5_e7e8_`, 'repetition'],
+  ];
+  for (const [what, record, end] of cases) {
+    await t.test(what, () => {
+      const g = R.replay(record);
+      assert.equal(g.error, null);
+      assert.equal(R.gameEnd(g), end);
+    });
+  }
+  await t.test('at any position of the game', () => {
+    const g = R.replay(`${CHECKS}c3d5_e7e8_`);
+    assert.equal(R.gameEnd(g, 6), '');
+    assert.equal(R.repetitions(g, 14), 3);
+    assert.equal(R.repetitions(g, 10), 2);
+  });
+});
+
 test('PGN text', async (t) => {
   const date = new Date(2024, 0, 5);
+  await t.test('players by side, escaped', () => {
+    const text = R.pgn(R.replay('e2e4_'), date, { white: 'Tarvo', black: 'You "\\"' });
+    assert.match(text, /\[White "Tarvo"\]\n\[Black "You \\"\\\\\\""\]\n/);
+  });
   await t.test('tags, moves and result', () => {
     assert.equal(R.pgn(R.replay('f2f3_e7e5_g2g4_d8h4_'), date), [
       '[Event "Brelo Chess game"]', '[Site "?"]', '[Date "2024.01.05"]', '[Round "?"]',

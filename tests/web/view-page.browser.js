@@ -123,6 +123,21 @@ function placementAfter(record, n) {
 }
 
 const MATE = 'e2e4_e7e5_f1c4_b8c6_d1h5_g8f6_h5f7_';
+
+// A record of `plies` legal half-moves, picked by a fixed rule, on which the
+// game has not ended.
+function longRecord(plies) {
+  const moves = [];
+  for (let i = 0; moves.length < plies; i++) {
+    assert.ok(i < 10 * plies, 'the record grows');
+    const game = R.replay(moves.join('_'));
+    const legal = R.legalMoves(game.positions[game.positions.length - 1]);
+    const m = legal[(i * 7) % legal.length];
+    const token = R.squareName(m.from) + R.squareName(m.to) + (m.promotion ? m.promotion.toLowerCase() : '');
+    if (R.gameEnd(R.replay([...moves, token].join('_'))) === '') moves.push(token);
+  }
+  return moves.join('_');
+}
 const SPECIAL = 'e2e4_g8f6_e4e5_d7d5_e5d6_e7e6_g1f3_f8e7_f1c4_e8g8_d6c7_b8c6_e1g1_a7a6_c7d8_';
 const DATE_TAG = /^\[Date "\d{4}\.\d{2}\.\d{2}"\]$/m;
 
@@ -203,6 +218,8 @@ test('final states and address forms', async (t) => {
       'Qe6', /^Stalemate/, '1/2-1/2'],
     ['check', '?m=e2e4_f7f6_d1h5_', 'Qh5+', /^Black to move, in check\.$/, '*'],
     ['black mates', '?m=f2f3_e7e5_g2g4_d8h4', 'Qh4#', /Checkmate: Black wins \(0-1\)/, '0-1'],
+    ['repetition', '?m=g1f3_g8f6_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_&you=b&engine=tarvo', 'Ng8', /^Draw by repetition \(1\/2-1\/2\)\.$/,
+      '1/2-1/2'],
     ['percent-encoded record', '?m=e2e4%5Fe7e5_g1f3%5f', 'Nf3', /^Black to move\.$/, '*'],
     ['other parameters around it', '?x=1&m=e2e4_e7e5_&y=2#top', 'e5', /^White to move\.$/, '*'],
   ];
@@ -246,6 +263,63 @@ test('bad input gets a message and no script error', async (t) => {
       await page.close();
     });
   }
+});
+
+test('the players: named on their sides, yours at the bottom', async (t) => {
+  const cases = [
+    // [what, query, White, Black, square shown top left, players line]
+    ['you played White against Tarvo', `?m=${MATE}&you=w&engine=tarvo`, 'You', 'Tarvo', 'a8', 'White: You · Black: Tarvo'],
+    ['you played Black against Gorvel', `?m=${MATE}&you=b&engine=gorvel`, 'Gorvel', 'You', 'h1', 'White: Gorvel · Black: You'],
+    ['parameters in another order, encoded', `?engine=%7Aaz&you=%62&m=${MATE}`, 'ZAZ', 'You', 'h1', 'White: ZAZ · Black: You'],
+    ['an unknown engine is not named', `?m=${MATE}&you=b&engine=%3Cb%3Ex`, '?', 'You', 'h1', 'White: ? · Black: You'],
+    ['an unknown side is left out', `?m=${MATE}&you=x&engine=zaz`, '?', '?', 'a8', null],
+    ['the moves alone', `?m=${MATE}`, '?', '?', 'a8', null],
+  ];
+  for (const [what, query, white, black, corner, line] of cases) {
+    await t.test(what, async () => {
+      const { page, problems } = await open('view.html', query);
+      const pgn = await text(page, '#pgn');
+      assert.ok(pgn.includes(`[White "${white}"]\n[Black "${black}"]\n[Result "1-0"]`), pgn);
+      assert.equal(await page.$eval('#board .sq', (c) => c.dataset.square), corner);
+      assert.equal(await shownPlacement(page), placementAfter(MATE, 7));
+      const players = await page.$eval('#players', (e) => (e.hidden ? null : e.textContent));
+      assert.equal(players, line);
+      const href = await page.$eval('#download', (a) => a.href);
+      assert.equal(decodeURIComponent(href.slice(href.indexOf(',') + 1)), pgn);
+      await page.click('#flip');
+      assert.equal(await page.$eval('#board .sq', (c) => c.dataset.square), corner === 'a8' ? 'h1' : 'a8');
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
+test('the move list keeps the current move in view', async () => {
+  const record = longRecord(160);
+  const { page, problems } = await open('view.html', `?m=${record}&you=w&engine=zaz`);
+  const inView = () => page.$eval('#moves', (list) => {
+    const b = list.querySelector('.mv.current');
+    const v = list.getBoundingClientRect();
+    if (!b) return list.scrollTop === 0;
+    const r = b.getBoundingClientRect();
+    return r.top >= v.top && r.bottom <= v.bottom;
+  });
+  assert.ok(await page.$eval('#moves', (l) => l.scrollHeight > 2 * l.clientHeight), 'the list must scroll');
+  assert.equal(await currentIndex(page), 159);
+  assert.ok(await inView(), 'the last move at the start');
+  const pageScroll = await page.evaluate(() => window.scrollY);
+  for (const key of ['Home', 'End', 'Home']) {
+    await page.keyboard.press(key);
+    assert.ok(await inView(), `after ${key}`);
+  }
+  for (let i = 0; i < 90; i++) await page.keyboard.press('ArrowRight');
+  assert.equal(await currentIndex(page), 89);
+  assert.ok(await inView(), 'stepping forward');
+  for (let i = 0; i < 40; i++) await page.keyboard.press('ArrowLeft');
+  assert.ok(await inView(), 'stepping back');
+  assert.equal(await page.evaluate(() => window.scrollY), pageScroll, 'the page itself does not scroll');
+  assert.deepEqual(problems, []);
+  await page.close();
 });
 
 test('every piece shows as an image or, failing that, a letter', async () => {

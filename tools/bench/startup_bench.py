@@ -35,7 +35,7 @@ def start_x():
 
 
 def visible():
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^brelo_chess$"], capture_output=True,
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brelo Chess$"], capture_output=True,
                          text=True).stdout
     return bool(out.split())
 

@@ -6,8 +6,9 @@
 #include <gdiplus.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/image.h"
@@ -18,9 +19,10 @@ struct DecodedPixels {
   std::vector<std::uint32_t> pixels;  // premultiplied ARGB, rows top down
 };
 
-// Decodes the first frame of an image file; empty pixels when the file is
-// missing or is not an image. Safe on any thread once GDI+ runs.
-DecodedPixels decodeImageFile(const std::filesystem::path& file);
+// Decodes the first frame of an image file's bytes; empty pixels, with
+// `error` saying why, when they are not an image. Safe on any thread once
+// GDI+ runs.
+DecodedPixels decodeImage(std::string_view bytes, std::string& error);
 
 class GdiplusImage : public toolkit::Image {
  public:

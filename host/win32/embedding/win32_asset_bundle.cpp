@@ -4,10 +4,22 @@
 
 #include "host/common/bundle_path.h"
 #include "host/common/file_url.h"
+#include "host/common/image_file_check.h"
 #include "host/win32/embedding/gdiplus_image.h"
 
-Win32AssetBundle::Win32AssetBundle(std::filesystem::path dataDir, UiTaskQueue& ui)
-    : dataDir_(std::move(dataDir)), ui_(ui), worker_([this] { work(); }) {}
+namespace {
+
+// UTF-8, whatever the system's code page, with the system's separators.
+std::string shown(const std::filesystem::path& file) {
+  const std::u8string text = std::filesystem::path(file).make_preferred().u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+Win32AssetBundle::Win32AssetBundle(std::filesystem::path dataDir, UiTaskQueue& ui, toolkit::Console& console,
+                                   AssetFileReader reader)
+    : dataDir_(std::move(dataDir)), ui_(ui), console_(console), reader_(std::move(reader)), worker_([this] { work(); }) {}
 
 Win32AssetBundle::~Win32AssetBundle() {
   {
@@ -22,7 +34,7 @@ void Win32AssetBundle::loadImage(const std::string& path, ImageDone done) {
   std::filesystem::path file = bundleFile(dataDir_, path);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back({std::move(file), std::move(done)});
+    jobs_.push_back({path, std::move(file), std::move(done)});
   }
   wake_.notify_one();
 }
@@ -37,12 +49,25 @@ void Win32AssetBundle::work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    // Owned by the completion, so that a completion dropped at shut-down
-    // still frees it.
-    auto decoded = std::make_shared<DecodedPixels>(decodeImageFile(job.file));
-    ui_.post([decoded = std::move(decoded), done = std::move(job.done)] {
+    // The same checks as every host's: only regular files of a bounded
+    // size, and PNG headers that declare a size the game can use.
+    std::string bytes, error;
+    auto decoded = std::make_shared<DecodedPixels>();
+    if (job.file.empty()) {
+      error = "the path leaves the data folder";
+    } else if (reader_(job.file, kMaxImageFileBytes, bytes, error)) {
+      error = imageFileProblem(bytes);
+      if (error.empty()) *decoded = decodeImage(bytes, error);
+    }
+    // The completion owns the pixels, so that one dropped at shut-down
+    // still frees them; the console outlives every frame.
+    ui_.post([decoded = std::move(decoded), done = std::move(job.done), console = &console_,
+              name = job.file.empty() ? job.path : shown(job.file), error] {
       toolkit::ImagePtr image;
-      if (!decoded->pixels.empty()) image = std::make_shared<GdiplusImage>(std::move(*decoded));
+      if (!decoded->pixels.empty())
+        image = std::make_shared<GdiplusImage>(std::move(*decoded));
+      else
+        console->print("Cannot load image " + name + ": " + error);
       done(std::move(image));
     });
   }

@@ -2,12 +2,14 @@
 
 #include "host/win32/embedding/gdiplus_canvas.h"
 #include "host/win32/embedding/monitor_dpi.h"
+#include "host/win32/open_file_dialog.h"
 
 Win32Platform::Win32Platform(HWND view, std::filesystem::path assets, UiTaskQueue& ui, toolkit::UrlLauncher& links)
     : view_(view),
       ui_(ui),
       links_(links),
-      assets_(std::make_unique<Win32AssetBundle>(assets, ui)),
+      assets_(std::make_unique<Win32AssetBundle>(assets, ui, console())),
+      files_(ui, std::make_unique<OpenFileDialog>()),
       fonts_(assets, console()) {
   setDpi(windowDpi(view));
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/common/host_platform.h"
+#include "host/common/host_user_files.h"
 #include "host/common/ui_task_queue.h"
 #include "host/win32/embedding/frame_buffer.h"
 #include "host/win32/embedding/gdiplus_fonts.h"
@@ -22,6 +23,7 @@ class Win32Platform : public HostPlatform {
 
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return links_; }
+  toolkit::UserFiles& userFiles() override { return files_; }
 
   // One frame: answers from other threads, the clocks, and a new picture
   // if one was asked for.
@@ -46,6 +48,7 @@ class Win32Platform : public HostPlatform {
   UiTaskQueue& ui_;
   toolkit::UrlLauncher& links_;
   std::unique_ptr<Win32AssetBundle> assets_;
+  HostUserFiles files_;
   GdiplusFonts fonts_;
   FrameBuffer buffer_;
   double scale_ = 1.0;

@@ -64,9 +64,9 @@ TEST(PaintRecording, ReplaysTheCallsInOrderAndKeepsItsImagesAndTexts) {
   for (int round = 0; round < 2; ++round) {
     CallLog log;
     paint.replay(log);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"fill 1 4279246896", "image 12 20 0.5",
-                                                   "text 1. e4 \xC2\xBD 5 14 bold 4294967295 2",
-                                                   "stroke 7 2164260863 2.5"}))
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"fill 1 4279246896", "image 12 20 0.5",
+                                        "text 1. e4 \xC2\xBD 5 14 bold 4294967295 2", "stroke 7 2164260863 2.5"}))
         << "round " << round;
   }
   EXPECT_TRUE(measure.calls.empty()) << "drawing measures nothing";

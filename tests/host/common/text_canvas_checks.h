@@ -33,8 +33,7 @@ inline void expectMeasuresLikeAFont(toolkit::Canvas& canvas) {
   }
   // Each text measures wider than the one before it.
   const char* longer[] = {"e4", "e4 e5", "1. e4 e5 2. Nf3", "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6"};
-  for (std::size_t i = 1; i < std::size(longer); ++i)
-    EXPECT_GT(width(longer[i]), width(longer[i - 1])) << longer[i];
+  for (std::size_t i = 1; i < std::size(longer); ++i) EXPECT_GT(width(longer[i]), width(longer[i - 1])) << longer[i];
   for (const char* text : {"Checkmate: Black wins 0-1", "Tarvo: thinking", "mate in 3"})
     EXPECT_GT(width(text, kBold), width(text, kRegular)) << "bold is wider: " << text;
   // One line's height belongs to the font, not to the text.
@@ -53,7 +52,10 @@ inline void expectMeasuresLikeAFont(toolkit::Canvas& canvas) {
   EXPECT_LT(width("+0.85 \xC2\xBD-\xC2\xBD"), width("+0.85 1/2-1/2"));
   EXPECT_NEAR(width("\xE2\x80\xA6"), width("..."), 0.15 * width("..."));
   EXPECT_NEAR(width("a\tb\nc"), width("a b c"), 0.01) << "control characters count as spaces";
-  for (const char* broken : {"\xC3", "a\xFF" "b", "\xED\xA0\x80"}) {
+  for (const char* broken : {"\xC3",
+                             "a\xFF"
+                             "b",
+                             "\xED\xA0\x80"}) {
     const double w = width(broken);
     EXPECT_TRUE(std::isfinite(w) && w >= 0) << "broken UTF-8 measures without harm";
   }

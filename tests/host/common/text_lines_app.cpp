@@ -21,12 +21,24 @@ struct Line {
 
 constexpr toolkit::Color kGround = 0xFF202020;
 const Line kLines[] = {
-    {"left", "1. e4 e5 2. Nf3 Nc6", {40, 40, 640, 70}, {20, toolkit::FontWeight::regular}, 0xFFFF3030,
+    {"left",
+     "1. e4 e5 2. Nf3 Nc6",
+     {40, 40, 640, 70},
+     {20, toolkit::FontWeight::regular},
+     0xFFFF3030,
      toolkit::TextAlign::left},
-    {"right", "Checkmate: Black wins 0-1", {40, 100, 640, 130}, {20, toolkit::FontWeight::bold}, 0xFF30FF30,
+    {"right",
+     "Checkmate: Black wins 0-1",
+     {40, 100, 640, 130},
+     {20, toolkit::FontWeight::bold},
+     0xFF30FF30,
      toolkit::TextAlign::right},
-    {"centre", "Tarvo: +0.85 \xC2\xBD-\xC2\xBD \xE2\x80\xA6", {40, 160, 640, 190}, {20, toolkit::FontWeight::bold},
-     0xFF4080FF, toolkit::TextAlign::centre},
+    {"centre",
+     "Tarvo: +0.85 \xC2\xBD-\xC2\xBD \xE2\x80\xA6",
+     {40, 160, 640, 190},
+     {20, toolkit::FontWeight::bold},
+     0xFF4080FF,
+     toolkit::TextAlign::centre},
 };
 
 class TextLinesScreen : public toolkit::Screen {
@@ -40,9 +52,10 @@ class TextLinesScreen : public toolkit::Screen {
     for (const Line& line : kLines) {
       const toolkit::Size measured = canvas.measureText(line.text, line.font);
       canvas.drawText(line.text, line.box, line.font, line.color, line.align);
-      const double left = line.align == toolkit::TextAlign::left     ? line.box.left
-                          : line.align == toolkit::TextAlign::centre ? (line.box.left + line.box.right - measured.width) / 2
-                                                                     : line.box.right - measured.width;
+      const double left = line.align == toolkit::TextAlign::left ? line.box.left
+                          : line.align == toolkit::TextAlign::centre
+                              ? (line.box.left + line.box.right - measured.width) / 2
+                              : line.box.right - measured.width;
       canvas.fillRect({left, line.box.bottom + 4, left + measured.width, line.box.bottom + 8}, 0xFFFFFFFF);
       if (!printed_) {
         char report[128];

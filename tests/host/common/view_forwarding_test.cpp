@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "host/common/file_url.h"
 
@@ -29,6 +39,14 @@ class ViewForwardingTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(cache); }
 
   std::filesystem::path page() const { return cache / "brelo-chess" / "view-game.html"; }
+  // What the page's folder holds, by name.
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(page().parent_path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   std::filesystem::path cache;
 };
@@ -66,7 +84,7 @@ TEST_F(ViewForwardingTest, ThePageForwardsToTheWholeAddressAndIsReplacedEachTime
       << text;
   EXPECT_NE(text.find("href=\"file:///opt/v.html?m=e2e4_e7e5_\""), std::string::npos) << text;
   EXPECT_EQ(text.find("?m=e2e4_'"), std::string::npos) << "the earlier record is gone";
-  EXPECT_FALSE(std::filesystem::exists(page().string() + ".part"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"view-game.html"}) << "no file left half-way";
 }
 
 TEST_F(ViewForwardingTest, QuotesAndMarkupInTheAddressStayInsideIt) {
@@ -77,18 +95,47 @@ TEST_F(ViewForwardingTest, QuotesAndMarkupInTheAddressStayInsideIt) {
   EXPECT_EQ(text.find("e2e4_'"), std::string::npos) << text;
 }
 
-TEST_F(ViewForwardingTest, ALinkAtThePagesNameIsReplacedNotFollowed) {
-  std::filesystem::create_directories(page().parent_path());
-  const auto elsewhere = cache / "someone-elses-file";
-  std::ofstream(elsewhere) << "keep";
-  std::error_code ec;
-  std::filesystem::create_symlink(elsewhere, page(), ec);
-  if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
-  std::string error;
-  EXPECT_EQ(addressToOpen("file:///opt/v.html?m=e2e4_", cache, error), fileUrl(page()));
-  EXPECT_EQ(read(elsewhere), "keep");
-  EXPECT_FALSE(std::filesystem::is_symlink(page()));
+// Someone else's file behind a link at the page's name or at the name of
+// the page being written stays as it is; the page is written anyway.
+TEST_F(ViewForwardingTest, LinksInTheFolderAreReplacedOrLeftAloneNeverFollowed) {
+  for (const char* at : {"view-game.html", "view-game.html.part"}) {
+    std::filesystem::create_directories(page().parent_path());
+    const auto elsewhere = cache / "someone-elses-file";
+    std::ofstream(elsewhere) << "keep";
+    std::error_code ec;
+    std::filesystem::create_symlink(elsewhere, page().parent_path() / at, ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    std::string error;
+    EXPECT_EQ(addressToOpen("file:///opt/v.html?m=e2e4_", cache, error), fileUrl(page())) << at << ": " << error;
+    EXPECT_EQ(read(elsewhere), "keep") << at;
+    EXPECT_FALSE(std::filesystem::is_symlink(page())) << at;
+    EXPECT_NE(read(page()).find("?m=e2e4_"), std::string::npos) << at;
+    std::filesystem::remove_all(cache);
+  }
 }
+
+#ifndef _WIN32
+// A FIFO without a reader would hold an open for writing for ever.
+TEST_F(ViewForwardingTest, AFifoInTheFolderIsNeverOpened) {
+  std::filesystem::create_directories(page().parent_path());
+  const auto fifo = page().parent_path() / "view-game.html.part";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto writing = std::async(std::launch::async, [this] {
+    std::string error;
+    return addressToOpen("file:///opt/v.html?m=e2e4_", cache, error);
+  });
+  if (writing.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Lets the blocked open go on, so that the test can end.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writing.wait();
+    ::close(reader);
+    FAIL() << "writing the page waited on the FIFO";
+  }
+  EXPECT_EQ(writing.get(), fileUrl(page()));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_NE(read(page()).find("?m=e2e4_"), std::string::npos);
+}
+#endif
 
 TEST_F(ViewForwardingTest, APageThatCannotBeWrittenIsAnErrorWithAReason) {
   std::filesystem::create_directories(cache);

@@ -186,7 +186,7 @@ class Session:
 
     def window(self):
         def find():
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^brelo_chess$"],
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brelo Chess$"],
                                  capture_output=True, text=True).stdout.split()
             if self.game.poll() is not None:
                 raise AssertionError("the game ended early")

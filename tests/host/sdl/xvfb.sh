@@ -14,7 +14,7 @@ need() {
 # otherwise the server resets when the readiness probe disconnects, and a
 # client that connects during the reset can be turned away.
 start_xvfb() {
-  need Xvfb xdotool
+  need Xvfb xdotool xprop
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 200); do
@@ -44,11 +44,11 @@ start_game() {
   GAME_PID=$!
 }
 
-# Waits (up to $2 seconds) for a visible window titled brelo_chess; prints its id.
+# Waits (up to $2 seconds) for a visible window titled Brelo Chess; prints its id.
 wait_for_window() {
   local id
   for _ in $(seq $(( ${1:-20} * 10 ))); do
-    id=$(xdotool search --onlyvisible --name '^brelo_chess$' 2>/dev/null | head -n 1)
+    id=$(xdotool search --onlyvisible --name '^Brelo Chess$' 2>/dev/null | head -n 1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     kill -0 "$GAME_PID" 2>/dev/null || return 1
     sleep 0.1

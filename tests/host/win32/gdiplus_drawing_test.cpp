@@ -1,7 +1,7 @@
 // Decoding and drawing with GDI+: images keep their alpha, the canvas
 // scales logical pixels, fades images, strokes outlines and measures and
-// draws text with the bundled fonts, and the asset bundle hands back nothing
-// but an empty slot for files it cannot use.
+// draws text with the bundled fonts, and the asset bundle hands back an
+// empty slot for files it cannot use and says why.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,12 +26,6 @@
 
 namespace {
 
-class LineConsole : public toolkit::Console {
- public:
-  void print(const std::string& line) override { lines.push_back(line); }
-  std::vector<std::string> lines;
-};
-
 // The build's data folder, whose assets hold the fonts.
 std::filesystem::path dataDir() { return programFolder("") / BRELO_TEST_DATA_DIR; }
 
@@ -40,6 +36,28 @@ const unsigned char kPng[] = {
     0x1a, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
     0x1f, 0x08, 0x1b, 0x18, 0x20, 0xe0, 0xff, 0x7f, 0x18, 0x06, 0x00, 0x6c, 0xb6, 0x09, 0x78, 0x83,
     0x0e, 0x5a, 0x5d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const std::string_view kGoodPng(reinterpret_cast<const char*>(kPng), sizeof kPng);
+
+// A PNG signature and IHDR chunk declaring `width` x `height`, nothing after.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  const auto put32 = [&bytes](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
+  };
+  put32(13);
+  bytes += "IHDR";
+  put32(width);
+  put32(height);
+  bytes += std::string("\x08\x06\x00\x00\x00", 5);
+  put32(0);  // CRC, never reached
+  return bytes;
+}
+
+class LineConsole : public toolkit::Console {
+ public:
+  void print(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
 
 class GdiplusTest : public ::testing::Test {
  protected:
@@ -64,8 +82,10 @@ class GdiplusTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(GdiplusTest, DecodedPixelsArePremultipliedAndBadFilesDecodeToNothing) {
-  const DecodedPixels good = decodeImageFile(dir / "assets" / "images" / "good.png");
+TEST_F(GdiplusTest, DecodedPixelsArePremultipliedAndBadBytesDecodeToNothing) {
+  std::string error;
+  const DecodedPixels good = decodeImage(kGoodPng, error);
+  EXPECT_EQ(error, "");
   ASSERT_EQ(good.width, 3);
   ASSERT_EQ(good.height, 2);
   ASSERT_EQ(good.pixels.size(), 6u);
@@ -74,14 +94,19 @@ TEST_F(GdiplusTest, DecodedPixelsArePremultipliedAndBadFilesDecodeToNothing) {
   EXPECT_NEAR(static_cast<int>((good.pixels[1] >> 8) & 0xFF), 0x80, 1) << "green scaled by its alpha";
   EXPECT_EQ(good.pixels[2], 0u);
   EXPECT_EQ(good.pixels[3], 0xFF0000FFu);
-  for (const char* bad : {"assets/images/corrupt.png", "assets/images/missing.png", ""})
-    EXPECT_TRUE(decodeImageFile(bad[0] ? dir / bad : std::filesystem::path()).pixels.empty()) << bad;
+  for (const std::string_view bad : {std::string_view("\x89PNG\r\n\x1a\n not an image"), std::string_view(),
+                                     kGoodPng.substr(0, 40)}) {
+    std::string why;
+    EXPECT_TRUE(decodeImage(bad, why).pixels.empty()) << bad.size();
+    EXPECT_EQ(why.rfind("cannot decode it: ", 0), 0u) << why;
+  }
 }
 
 TEST_F(GdiplusTest, TheCanvasDrawsInLogicalPixelsTimesTheRatio) {
   FrameBuffer buffer;
   ASSERT_TRUE(buffer.resize(60, 40));
-  GdiplusImage image(decodeImageFile(dir / "assets" / "images" / "good.png"));
+  std::string error;
+  GdiplusImage image(decodeImage(kGoodPng, error));
   {
     Gdiplus::Graphics graphics(buffer.dc());
     graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
@@ -191,30 +216,64 @@ TEST_F(GdiplusTest, BrokenFontFilesAreNamedWithTheReasonAndDrawNothing) {
   }
 }
 
-TEST_F(GdiplusTest, TheBundleDeliversImagesOnTheUiQueueAndNothingForBadPaths) {
+// The same checks as the other host's: each file that cannot be used is
+// named on the console with its reason, and a declared size the game cannot
+// use is refused before decoding.
+TEST_F(GdiplusTest, TheBundleDeliversImagesOnTheUiQueueAndNamesEachBadOneWithItsReason) {
+  const auto images = dir / "assets" / "images";
+  std::ofstream(images / "text.png") << "this is not an image";
+  std::ofstream(images / "huge.png", std::ios::binary) << pngHeader(100000, 100000);
+  std::ofstream(images / "too-wide.png", std::ios::binary) << pngHeader(4097, 1);
+  std::ofstream(images / "truncated.png", std::ios::binary) << kGoodPng.substr(0, 40);
+  std::filesystem::create_directories(images / "folder.png");
+  const struct {
+    const char* path;
+    const char* reason;  // empty for an image that loads; nullptr: the system's reason
+  } cases[] = {
+      {"assets/images/good.png", ""},
+      {"assets/images/text.png", "not a PNG image"},
+      {"assets/images/corrupt.png", "damaged PNG header"},
+      {"assets/images/truncated.png", "cannot decode it: "},
+      {"assets/images/huge.png", "declared size 100000 x 100000 is larger than 4096 x 4096"},
+      {"assets/images/too-wide.png", "declared size 4097 x 1 is larger than 4096 x 4096"},
+      {"assets/images/folder.png", nullptr},
+      {"assets/images/missing.png", nullptr},
+      {"assets/images/../../outside.png", "the path leaves the data folder"},
+      {"C:\\Windows\\win.ini", "the path leaves the data folder"},
+  };
   UiTaskQueue ui;
+  LineConsole console;
   std::map<std::string, toolkit::ImagePtr> results;
-  const char* paths[] = {"assets/images/good.png", "assets/images/corrupt.png", "assets/images/missing.png",
-                         "assets/images/../../outside.png", "C:\\Windows\\win.ini"};
   {
-    Win32AssetBundle bundle(dir, ui);
-    for (const char* path : paths)
-      bundle.loadImage(path, [&results, path](toolkit::ImagePtr image) { results[path] = std::move(image); });
+    Win32AssetBundle bundle(dir, ui, console);
+    for (const auto& c : cases)
+      bundle.loadImage(c.path, [&results, path = c.path](toolkit::ImagePtr image) { results[path] = std::move(image); });
     EXPECT_TRUE(results.empty()) << "completions wait for the UI thread";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (results.size() < 5 && std::chrono::steady_clock::now() < deadline) {
+    while (results.size() < std::size(cases) && std::chrono::steady_clock::now() < deadline) {
       ui.runPending();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(bundle.fileUrl("assets/web/view.html").rfind("file:///", 0), 0u);
   }
-  ASSERT_EQ(results.size(), 5u);
+  ASSERT_EQ(results.size(), std::size(cases));
   ASSERT_NE(results["assets/images/good.png"], nullptr);
   EXPECT_EQ(results["assets/images/good.png"]->width(), 3);
-  for (const char* path : paths) {
-    if (path == paths[0]) continue;
-    EXPECT_EQ(results[path], nullptr) << path;
+  for (const auto& c : cases) {
+    const bool loads = c.reason != nullptr && *c.reason == '\0';
+    EXPECT_EQ(results[c.path] == nullptr, !loads) << c.path;
+    if (loads) continue;
+    const std::string name = std::filesystem::path(c.path).filename().string();
+    int named = 0;
+    for (const auto& line : console.lines)
+      if (line.find(name) != std::string::npos) {
+        ++named;
+        EXPECT_EQ(line.rfind("Cannot load image ", 0), 0u) << line;
+        EXPECT_NE(line.find(std::string(": ") + (c.reason ? c.reason : "")), std::string::npos) << line;
+      }
+    EXPECT_EQ(named, 1) << c.path;
   }
+  EXPECT_EQ(console.lines.size(), std::size(cases) - 1);
 }
 
 }  // namespace

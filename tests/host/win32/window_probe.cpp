@@ -16,7 +16,7 @@ int wmain(int argc, wchar_t** argv) {
     set(reinterpret_cast<HANDLE>(-4));  // per monitor, version 2
   else
     SetProcessDPIAware();
-  HWND window = FindWindowW(L"BRELO_CHESS_WINDOW", L"brelo_chess");
+  HWND window = FindWindowW(L"BRELO_CHESS_WINDOW", L"Brelo Chess");
   if (window == nullptr) return 1;
   if (argc > 1 && std::wcscmp(argv[1], L"close") == 0) return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
   if (argc > 1 && std::wcscmp(argv[1], L"recolour") == 0)

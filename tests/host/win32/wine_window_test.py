@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """brelo_chess.exe under Wine in a private X server.
 
-1. Light theme off: the window brelo_chess appears at (10, 10) with
+1. Light theme off: the window "Brelo Chess" appears at (10, 10) with
    1280 x 720 pixels and the dark-mode attribute set; the board is drawn; a
    click on e2 then e4 plays the move and the engine answers; the light
    theme turned on while it runs clears the attribute; closing the window
    ends the program with exit code 0.
 2. Light theme on and the display at 144 DPI: the window is created at
-   (15, 15) with 1920 x 1080 pixels, the dark-mode attribute cleared.
-3. Without data\\app.so the program ends with exit code 1 and says why.
+   (15, 15) with 1920 x 1080 pixels, the dark-mode attribute cleared; three
+   damaged images are each named on the console with the reason.
+3. Without data\\app.so, and with one cut short, the program ends with exit
+   code 1 and says why.
 
 Arguments: the build's bin folder, the stand-in dwmapi.dll, window_probe.exe.
 """
@@ -99,7 +101,7 @@ class Game:
 
     def window(self):
         def find():
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^brelo_chess$"],
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brelo Chess$"],
                                  capture_output=True, text=True).stdout.split()
             if self.process.poll() is not None:
                 raise AssertionError(f"the game ended early with {self.process.returncode}: {self.output()}")
@@ -196,6 +198,20 @@ def main():
         code = game.close()
         assert code == 0, f"exit code {code} after closing the window: {game.output()}"
 
+        # From here on three images are damaged, each in its own way.
+        images = os.path.join(folder, "data", "assets", "images")
+        with open(os.path.join(images, "bknight.png"), "rb") as good:
+            knight = good.read()
+        damaged = {
+            "about.png": (b"not an image\n", "not a PNG image"),
+            "bpawn.png": (b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\1\x86\xa0\0\1\x86\xa0\x08\x06\0\0\0",
+                          "declared size 100000 x 100000 is larger than 4096 x 4096"),
+            "bknight.png": (knight[:60], "cannot decode it: "),
+        }
+        for name, (content, _) in damaged.items():
+            with open(os.path.join(images, name), "wb") as out:
+                out.write(content)
+
         wine.set_dword(PERSONALIZE, "AppsUseLightTheme", 1)
         wine.set_dword(DESKTOP, "LogPixels", 144)
         try:
@@ -205,6 +221,14 @@ def main():
             bounds = game.bounds()
             assert bounds == (15, 15, 1920, 1080), f"at 144 DPI the window is at {bounds}"
             assert (20, 0) in game.attributes(), f"dark mode not cleared: {game.attributes()}"
+            # Images load in the background and a close drops answers still
+            # on their way, so all three are awaited.
+            image_lines = lambda: [line for line in game.output().splitlines() if line.startswith("Cannot load image ")]
+            wait_until("the damaged images on the console", lambda: len(image_lines()) >= 3, 20)
+            for name, (_, reason) in damaged.items():
+                assert any(name + ": " + reason in line for line in image_lines()), \
+                    f"no line for {name}: {image_lines()}"
+            assert len(image_lines()) == 3, f"expected three image lines: {image_lines()}"
             code = game.close()
             assert code == 0, f"exit code {code} after closing the window"
         finally:
@@ -216,6 +240,16 @@ def main():
         output = result.stdout + result.stderr
         assert result.returncode == 1, f"exit code {result.returncode} without data\\app.so"
         assert "app.so is missing" in output and "Failed to create view controller." in output, output
+
+        # Cut short, it is refused before the loader maps it, with the reason.
+        with open(os.path.join(bin_dir, "data", "app.so"), "rb") as whole:
+            head = whole.read(4096)
+        with open(os.path.join(folder, "data", "app.so"), "wb") as cut:
+            cut.write(head)
+        result = wine.run(os.path.join(folder, "brelo_chess.exe"), check=False)
+        output = result.stdout + result.stderr
+        assert result.returncode == 1, f"exit code {result.returncode} with data\\app.so cut short"
+        assert "app.so: cut short: its headers describe " in output and "%1" not in output, output
     except (AssertionError, subprocess.SubprocessError) as failure:
         print("FAIL:", failure, file=sys.stderr)
         for game in games:

@@ -1,0 +1,43 @@
+#include "app/rules/game_end.h"
+
+#include "app/rules/legal_moves.h"
+
+namespace rules {
+
+GameEnd EndOf(const Game& game) {
+  const Position& p = game.Current();
+  if (LegalMoves(p).empty()) {
+    if (!p.InCheck()) return GameEnd::stalemate;
+    return p.WhiteToMove() ? GameEnd::blackWins : GameEnd::whiteWins;
+  }
+  if (p.InCheck()) return GameEnd::none;
+  if (game.ReversibleMoveCount() >= 100) return GameEnd::fiftyMoves;
+  if (game.RepetitionCount() >= 3) return GameEnd::repetition;
+  return GameEnd::none;
+}
+
+std::string EndText(GameEnd end) {
+  switch (end) {
+    case GameEnd::whiteWins: return "Checkmate: White wins 1-0";
+    case GameEnd::blackWins: return "Checkmate: Black wins 0-1";
+    case GameEnd::stalemate: return "Stalemate: draw";
+    case GameEnd::repetition: return "Draw by repetition";
+    case GameEnd::fiftyMoves: return "Draw by the fifty-move rule";
+    case GameEnd::none: break;
+  }
+  return "";
+}
+
+std::string ResultToken(GameEnd end) {
+  switch (end) {
+    case GameEnd::whiteWins: return "1-0";
+    case GameEnd::blackWins: return "0-1";
+    case GameEnd::stalemate:
+    case GameEnd::repetition:
+    case GameEnd::fiftyMoves: return "1/2-1/2";
+    case GameEnd::none: break;
+  }
+  return "*";
+}
+
+}  // namespace rules

@@ -1,0 +1,47 @@
+// The game kept between runs, as a small versioned text file:
+//
+//   brelo-chess-game 1
+//   human white
+//   engine tarvo
+//   level 3
+//   moves e2e4 e7e5 g1f3
+//
+// the version line first, then each field once, one a line (written in this
+// order), every line ending in a newline; "level" may be left out, "moves"
+// may list none. Moves are coordinates with the
+// promotion letter ("e7e8n"); four characters to the last rank are read as
+// a queen, as the referee reads them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/rules/move.h"
+
+namespace rules {
+
+inline constexpr int kKeptGameVersion = 1;
+// Far above the largest file a game of kMaxPlies half-moves makes.
+inline constexpr std::size_t kMaxKeptGameBytes = 64 * 1024;
+
+struct KeptGame {
+  bool humanWhite = true;
+  int engine = 1;     // 1 ZAZ, 2 Tarvo, 3 Gorvel
+  std::string level;  // "" when none; letters, digits, '-' and '_', at most 32
+  std::vector<Move> moves;
+};
+
+// The file's text. An engine number or level outside the above is written
+// as it is and then refused by ReadKeptGame.
+std::string WriteKeptGame(const KeptGame& game);
+
+// Returns "" and fills `out`, or the reason the text is refused, and leaves
+// `out` as it was: empty, binary, too large, cut short, of an unknown or
+// newer version, with an unknown, repeated, missing or bad field, or with a
+// move that is not legal where it stands (the moves are replayed from the
+// standard starting position). Never throws.
+std::string ReadKeptGame(std::string_view text, KeptGame& out);
+
+}  // namespace rules

@@ -1,0 +1,295 @@
+#include "app/rules/pgn_reader.h"
+
+#include <cctype>
+
+#include "app/rules/move_reader.h"
+
+namespace rules {
+
+namespace {
+
+constexpr std::string_view kResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
+// Longest token repeated in a message.
+constexpr std::size_t kShownLength = 20;
+
+bool IsSymbolStart(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool IsSymbolChar(char c) { return IsSymbolStart(c) || std::string_view("_+#=:-/").find(c) != std::string_view::npos; }
+bool IsDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+bool IsResult(std::string_view s) {
+  for (const std::string_view r : kResults)
+    if (s == r) return true;
+  return false;
+}
+
+std::string Quoted(std::string_view token) {
+  std::string s = "\"";
+  for (const char c : token.substr(0, kShownLength)) {
+    const auto u = static_cast<unsigned char>(c);
+    s += u < 0x20 || u == 0x7f ? '?' : c;
+  }
+  if (token.size() > kShownLength) s += "\xE2\x80\xA6";
+  return s + "\"";
+}
+
+// Bytes that no PGN text holds: control characters other than the
+// white-space ones.
+bool HoldsBinary(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && std::string_view("\t\n\v\f\r").find(c) == std::string_view::npos) || u == 0x7f) return true;
+  }
+  return false;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  std::string Run(PgnGame& out) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;  // a byte-order mark
+    if (std::string error = Tags(); !error.empty()) return error;
+    if (std::string error = StartPosition(); !error.empty()) return error;
+    return Moves(out);
+  }
+
+ private:
+  std::string At(std::size_t line) const { return "line " + std::to_string(line) + ": "; }
+  std::string Here() const { return At(line_); }
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  char Peek() const { return text_[pos_]; }
+  void Advance() {
+    if (text_[pos_] == '\n') ++line_;
+    ++pos_;
+  }
+  bool AtLineStart() const { return pos_ == 0 || text_[pos_ - 1] == '\n'; }
+
+  // Blanks, and "%" lines, which PGN leaves to other programs.
+  void SkipSpace() {
+    while (!AtEnd()) {
+      if (Peek() == '%' && AtLineStart()) {
+        while (!AtEnd() && Peek() != '\n') Advance();
+      } else if (std::isspace(static_cast<unsigned char>(Peek()))) {
+        Advance();
+      } else {
+        break;
+      }
+    }
+  }
+
+  std::string Tags() {
+    for (SkipSpace(); !AtEnd() && Peek() == '['; SkipSpace()) {
+      const std::size_t line = line_;
+      const std::string bad = Here() + "a tag must read [Name \"value\"]";
+      Advance();
+      SkipInLine();
+      std::string name;
+      while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_')) {
+        name += Peek();
+        Advance();
+      }
+      SkipInLine();
+      if (name.empty() || AtEnd() || Peek() != '"') return bad;
+      Advance();
+      std::string value;
+      for (;;) {
+        if (AtEnd() || Peek() == '\n') return bad;
+        char c = Peek();
+        Advance();
+        if (c == '"') break;
+        if (c == '\\') {
+          if (AtEnd() || (Peek() != '\\' && Peek() != '"')) return bad;
+          c = Peek();
+          Advance();
+        }
+        value += c;
+      }
+      SkipInLine();
+      if (AtEnd() || Peek() != ']') return bad;
+      Advance();
+      tags_.emplace_back(std::move(name), std::move(value));
+      tagLines_.push_back(line);
+    }
+    return "";
+  }
+
+  void SkipInLine() {
+    while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Advance();
+  }
+
+  // The index of the first tag of that name, or the number of tags.
+  std::size_t Find(std::string_view name) const {
+    std::size_t i = 0;
+    while (i < tags_.size() && tags_[i].first != name) ++i;
+    return i;
+  }
+  bool HasTag(std::string_view name) const { return Find(name) < tags_.size(); }
+  std::string TagValue(std::string_view name) const { return HasTag(name) ? tags_[Find(name)].second : ""; }
+  std::size_t TagLine(std::string_view name) const { return tagLines_[Find(name)]; }
+
+  std::string StartPosition() const {
+    const std::string variant = TagValue("Variant");
+    std::string lowered;
+    for (const char c : variant) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!variant.empty() && lowered != "standard" && lowered != "chess")
+      return At(TagLine("Variant")) + "the game is of the variant " + Quoted(variant) +
+             "; only games of standard chess can be opened";
+    const bool setUp = TagValue("SetUp") == "1";
+    if (HasTag("FEN") || setUp) {
+      Position given;
+      const bool standard =
+          HasTag("FEN") && Position::FromFen(TagValue("FEN"), given).empty() && given.Fen() == Position().Fen();
+      if (!standard)
+        return At(TagLine(HasTag("FEN") ? "FEN" : "SetUp")) +
+               "the game starts from a set-up position (FEN or SetUp tag); only games from the standard "
+               "starting position can be opened";
+    }
+    return "";
+  }
+
+  // "move 23. " or "move 23... " for the move about to be read.
+  std::string MoveLabel(const Game& game) const {
+    const Position& p = game.Current();
+    return "move " + std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? ". " : "... ");
+  }
+
+  std::string Moves(PgnGame& out) {
+    Game game;
+    bool seenAny = !tags_.empty();
+    bool afterMove = false;    // an annotation suffix may follow
+    bool afterNumber = false;  // "12. ... e5" writes Black's dots apart
+    for (;;) {
+      SkipSpace();
+      if (AtEnd()) {
+        if (!seenAny) return "the file holds no game";
+        return Here() + "the game has no result at its end (1-0, 0-1, 1/2-1/2 or *); the file may be cut short";
+      }
+      const std::size_t line = line_;
+      const char c = Peek();
+      if (c == '{') {
+        while (!AtEnd() && Peek() != '}') Advance();
+        if (AtEnd()) return At(line) + "a comment \"{\" is not closed";
+        Advance();
+        continue;
+      }
+      if (c == ';') {
+        while (!AtEnd() && Peek() != '\n') Advance();
+        continue;
+      }
+      if (c == '(') return At(line) + MoveLabel(game) + "variations \"(...)\" cannot be opened; only a main line can";
+      if (c == '$') {
+        Advance();
+        std::string digits;
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek()))) {
+          digits += Peek();
+          Advance();
+        }
+        if (digits.empty()) return At(line) + "\"$\" without its number";
+        continue;
+      }
+      if (c == '.' && afterNumber) {
+        while (!AtEnd() && Peek() == '.') Advance();
+        afterNumber = false;
+        continue;
+      }
+      afterNumber = false;
+      if ((c == '!' || c == '?') && afterMove) {
+        while (!AtEnd() && (Peek() == '!' || Peek() == '?')) Advance();
+        continue;
+      }
+      if (c == '*') {
+        Advance();
+        return Finish(out, game, "*", line);
+      }
+      if (c == '[') return At(line) + "a tag among the moves; the game before it has no result";
+      if (!IsSymbolStart(c)) {
+        const std::string unknown = Unknown(line);
+        return seenAny ? unknown : "this is not a PGN file";
+      }
+      const std::size_t start = pos_;
+      while (!AtEnd() && IsSymbolChar(Peek())) Advance();
+      const std::string_view symbol = text_.substr(start, pos_ - start);
+      afterMove = false;
+      if (IsResult(symbol)) return Finish(out, game, std::string(symbol), line);
+      if (IsDigits(symbol) && !AtEnd() && Peek() == '.') {
+        std::size_t dots = 0;
+        while (!AtEnd() && Peek() == '.') {
+          Advance();
+          ++dots;
+        }
+        if (std::string error = MoveNumber(game, symbol, dots, line); !error.empty()) return error;
+        seenAny = true;
+        afterNumber = true;
+        continue;
+      }
+      // Annotation glyphs written right after the move: "e4!?".
+      std::size_t end = pos_;
+      while (end < text_.size() && (text_[end] == '!' || text_[end] == '?')) ++end;
+      const std::string_view written = text_.substr(start, end - start);
+      pos_ = end;
+      if (game.Plies() >= kMaxPlies)
+        return At(line) + "the game is longer than " + std::to_string(kMaxPlies) + " half-moves";
+      Move move;
+      const std::string error = ReadMove(game.Current(), written, move, MoveSyntax::san);
+      if (!error.empty()) {
+        if (!seenAny) return "this is not a PGN file";
+        return At(line) + MoveLabel(game) + error;
+      }
+      game.Play(move);
+      seenAny = true;
+      afterMove = true;
+    }
+  }
+
+  std::string Unknown(std::size_t line) const {
+    std::size_t end = pos_;
+    while (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end]))) ++end;
+    return At(line) + Quoted(text_.substr(pos_, end - pos_)) + " is not PGN";
+  }
+
+  std::string MoveNumber(const Game& game, std::string_view digits, std::size_t dots, std::size_t line) const {
+    const Position& p = game.Current();
+    const std::string due = std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? "." : "...");
+    const bool blackMark = dots >= 3;
+    if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() || (blackMark && p.WhiteToMove()) ||
+        (dots != 1 && dots != 3))
+      return At(line) + "move number " + std::string(digits) + std::string(dots, '.') + " where " + due + " was due";
+    return "";
+  }
+
+  std::string Finish(PgnGame& out, Game& game, const std::string& result, std::size_t line) {
+    const std::string tagged = TagValue("Result");
+    if (!tagged.empty() && tagged != result)
+      return At(line) + "the game ends in " + result + " but its Result tag says " + tagged;
+    out.tags = std::move(tags_);
+    out.game = std::move(game);
+    out.result = result;
+    return "";
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 1;
+  std::vector<std::pair<std::string, std::string>> tags_;
+  std::vector<std::size_t> tagLines_;
+};
+
+}  // namespace
+
+std::string PgnGame::Tag(std::string_view name) const {
+  for (const auto& [n, v] : tags)
+    if (n == name) return v;
+  return "";
+}
+
+std::string ReadPgn(std::string_view text, PgnGame& out) {
+  if (text.size() > kMaxPgnBytes) return "the file is larger than 1 MiB; a single game is far smaller";
+  if (HoldsBinary(text)) return "this is not a PGN file: it holds binary data";
+  return Reader(text).Run(out);
+}
+
+}  // namespace rules

@@ -1,0 +1,39 @@
+// A strict reader of the first game of a PGN file: its tags, and its main
+// line played through the rules from the standard starting position.
+//
+// Read and passed over: tag pairs, comments "{...}" and ";..." and "%"
+// lines, NAGs "$12", move numbers "12." and "12...", annotation suffixes
+// ("!", "?!", "+", "#"), the result token that ends the game. Refused, with
+// the line and, within the moves, the move number: a set-up position (FEN
+// or SetUp tags other than the standard start) or another variant, a
+// variation "(", a move that is illegal, ambiguous or not SAN, a wrong move
+// number, any other token, a game without its result at the end, a file
+// that is not PGN, one over 1 MiB and a game over kMaxPlies half-moves.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/rules/game.h"
+
+namespace rules {
+
+inline constexpr std::size_t kMaxPgnBytes = std::size_t{1} << 20;
+
+struct PgnGame {
+  std::vector<std::pair<std::string, std::string>> tags;  // in file order, values unescaped
+  Game game;
+  std::string result;  // "1-0", "0-1", "1/2-1/2" or "*", as the file ends the game
+
+  // The value of the first tag of that name; "" when there is none.
+  std::string Tag(std::string_view name) const;
+};
+
+// Returns "" and fills `out`, or the reason the text is refused ("line 14:
+// move 23... Qxe5 is not a legal move here") and leaves `out` as it was.
+std::string ReadPgn(std::string_view text, PgnGame& out);
+
+}  // namespace rules

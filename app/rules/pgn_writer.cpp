@@ -1,0 +1,69 @@
+#include "app/rules/pgn_writer.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "app/rules/game_end.h"
+#include "app/rules/san.h"
+
+namespace rules {
+
+namespace {
+
+constexpr std::size_t kLineLength = 79;
+
+std::string TagValue(const std::string& value) {
+  std::string s;
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) continue;
+    if (c == '\\' || c == '"') s += '\\';
+    s += c;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string PgnDate(int year, int month, int day) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d", year, month, day);
+  return text;
+}
+
+std::string WritePgn(const Game& game, const PgnTags& tags) {
+  const std::string result = ResultToken(EndOf(game));
+  const std::pair<const char*, const std::string*> roster[] = {
+      {"Event", &tags.event}, {"Site", &tags.site},   {"Date", &tags.date}, {"Round", &tags.round},
+      {"White", &tags.white}, {"Black", &tags.black}, {"Result", &result},
+  };
+  std::string text;
+  for (const auto& [name, value] : roster) text += std::string("[") + name + " \"" + TagValue(*value) + "\"]\n";
+  text += '\n';
+
+  // A move number stays on the line of its move.
+  std::vector<std::string> words;
+  for (std::size_t ply = 0; ply < game.Plies(); ++ply) {
+    const Position& p = game.PositionAt(ply);
+    std::string san = ToSan(p, game.Moves()[ply]);
+    if (p.WhiteToMove())
+      words.push_back(std::to_string(p.FullMoveNumber()) + ". " + san);
+    else if (ply == 0)
+      words.push_back(std::to_string(p.FullMoveNumber()) + "... " + san);
+    else
+      words.push_back(std::move(san));
+  }
+  words.push_back(result);
+  std::string line;
+  for (const std::string& w : words) {
+    if (!line.empty() && line.size() + 1 + w.size() > kLineLength) {
+      text += line + '\n';
+      line.clear();
+    }
+    line += line.empty() ? w : ' ' + w;
+  }
+  return text + line + '\n';
+}
+
+}  // namespace rules

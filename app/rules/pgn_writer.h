@@ -1,0 +1,29 @@
+// A game as PGN text: the seven-tag roster, then the moves in SAN with their
+// numbers, in lines of at most 79 characters, ending in the result.
+#pragma once
+
+#include <string>
+
+#include "app/rules/game.h"
+
+namespace rules {
+
+// The roster's tags other than Result, which comes from the game's end.
+struct PgnTags {
+  std::string event = "Brelo Chess game";
+  std::string site = "?";
+  std::string date = "????.??.??";  // PgnDate()
+  std::string round = "?";
+  std::string white = "?";
+  std::string black = "?";
+};
+
+// "2024.01.05".
+std::string PgnDate(int year, int month, int day);
+
+// The game from its start, which must be the standard starting position (a
+// PGN of a set-up position would need FEN tags). Tag values are written
+// with '\' and '"' escaped and control characters left out.
+std::string WritePgn(const Game& game, const PgnTags& tags);
+
+}  // namespace rules

@@ -1,0 +1,119 @@
+// The kept-game file: written and read back, and refused with a reason when
+// it is damaged in any of the ways a file can be.
+#include "app/rules/kept_game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/rules/pgn_test_util.h"
+#include "tests/app/rules/whole_games.h"
+
+namespace {
+
+rules::KeptGame Kept(const std::string& coordinates, bool humanWhite = false, int engine = 2, std::string level = "") {
+  rules::KeptGame k;
+  k.humanWhite = humanWhite;
+  k.engine = engine;
+  k.level = std::move(level);
+  k.moves = rules_test::GameOf(coordinates).Moves();
+  return k;
+}
+
+TEST(RulesKeptGame, WritesTheSmallTextFile) {
+  EXPECT_EQ(rules::WriteKeptGame(Kept("e2e4 e7e5 g1f3", true, 3, "5")),
+            "brelo-chess-game 1\nhuman white\nengine gorvel\nlevel 5\nmoves e2e4 e7e5 g1f3\n");
+  EXPECT_EQ(rules::WriteKeptGame(Kept("", false, 1)), "brelo-chess-game 1\nhuman black\nengine zaz\nmoves\n");
+}
+
+TEST(RulesKeptGame, ReadsBackWhatItWrites) {
+  int engine = 0;
+  for (const rules_test::WholeGame& w : rules_test::WholeGames()) {
+    const rules::KeptGame k =
+        Kept(w.moves, engine % 2 == 0, engine % 3 + 1, engine % 2 ? "" : "level-" + std::to_string(engine));
+    ++engine;
+    rules::KeptGame read;
+    ASSERT_EQ(rules::ReadKeptGame(rules::WriteKeptGame(k), read), "") << w.name;
+    EXPECT_EQ(read.moves, k.moves) << w.name;
+    EXPECT_EQ(read.humanWhite, k.humanWhite) << w.name;
+    EXPECT_EQ(read.engine, k.engine) << w.name;
+    EXPECT_EQ(read.level, k.level) << w.name;
+  }
+}
+
+TEST(RulesKeptGame, ReadsWhatOtherHandsMayLeave) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* moves;
+  };
+  const Case cases[] = {
+      {"fields in another order", "brelo-chess-game 1\nmoves e2e4\nengine tarvo\nhuman black\n", "e2e4"},
+      {"Windows line ends", "brelo-chess-game 1\r\nhuman white\r\nengine zaz\r\nmoves e2e4 e7e5\r\n", "e2e4 e7e5"},
+      {"a promotion without its letter is a queen",
+       "brelo-chess-game 1\nhuman white\nengine zaz\nmoves a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 h7h6 b7a8\n",
+       "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 h7h6 b7a8q"},
+  };
+  for (const Case& c : cases) {
+    rules::KeptGame read;
+    ASSERT_EQ(rules::ReadKeptGame(c.text, read), "") << c.what;
+    rules::Game g;
+    for (const rules::Move& m : read.moves) g.Play(m);
+    EXPECT_EQ(rules_test::CoordinatesOf(g), c.moves) << c.what;
+  }
+}
+
+TEST(RulesKeptGame, RefusesADamagedFile) {
+  const std::string good = "brelo-chess-game 1\nhuman white\nengine tarvo\nmoves e2e4 e7e5 g1f3\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "the file is empty"},
+      {"cut in a line", good.substr(0, good.size() - 3), "the file is cut short: its last line is unfinished"},
+      {"cut between lines", "brelo-chess-game 1\nhuman white\nengine tarvo\n",
+       "the file is cut short: it has no moves line"},
+      {"only the first line", "brelo-chess-game 1\n", "the file is cut short: it has no human line"},
+      {"binary", std::string("brelo-chess-game 1\nhuman \0white\n", 32), "the file holds binary data"},
+      {"another file", "[Event \"x\"]\n", "this is not a kept game: its first line is not \"brelo-chess-game 1\""},
+      {"newer version", "brelo-chess-game 2\nhuman white\nengine zaz\nmoves\n",
+       "the file is of format 2, newer than this game reads (1)"},
+      {"unknown version", "brelo-chess-game one\nhuman white\nengine zaz\nmoves\n", "unknown format version \"one\""},
+      {"version 0", "brelo-chess-game 0\n", "unknown format version \"0\""},
+      {"unknown field", "brelo-chess-game 1\nhuman white\ncolour red\nengine zaz\nmoves\n",
+       "line 3: unknown field \"colour\""},
+      {"field given twice", "brelo-chess-game 1\nhuman white\nhuman black\nengine zaz\nmoves\n",
+       "line 3: human is given twice"},
+      {"bad colour", "brelo-chess-game 1\nhuman green\nengine zaz\nmoves\n",
+       "line 2: human must be white or black, not \"green\""},
+      {"unknown engine", "brelo-chess-game 1\nhuman white\nengine deep-thought\nmoves\n",
+       "line 3: unknown engine \"deep-thought\""},
+      {"bad level", "brelo-chess-game 1\nhuman white\nengine zaz\nlevel 3 plies\nmoves\n",
+       "line 4: bad level \"3 plies\""},
+      {"empty line", "brelo-chess-game 1\nhuman white\n\nengine zaz\nmoves\n", "line 3: an empty line"},
+      {"illegal move", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e5 e1e3\n",
+       "line 4: half-move 3, \"e1e3\", is not a legal move there"},
+      {"malformed move", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e9\n",
+       "line 4: half-move 2, \"e7e9\", is not a coordinate move"},
+      {"stray blank", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4  e7e5\n",
+       "line 4: a stray blank among the moves"},
+      {"too large", std::string(rules::kMaxKeptGameBytes + 1, 'a'), "the file is larger than any kept game"},
+  };
+  for (const Case& c : cases) {
+    rules::KeptGame read;
+    read.level = "kept";
+    EXPECT_EQ(rules::ReadKeptGame(c.text, read), c.reason) << c.what;
+    EXPECT_EQ(read.level, "kept") << c.what << ": a refusal leaves the game alone";
+  }
+}
+
+TEST(RulesKeptGame, RefusesMoreThanTheLongestGame) {
+  std::string text = "brelo-chess-game 1\nhuman white\nengine zaz\nmoves";
+  for (std::size_t i = 0; i < rules::kMaxPlies / 4 + 1; ++i) text += " g1f3 g8f6 f3g1 f6g8";
+  rules::KeptGame read;
+  EXPECT_EQ(rules::ReadKeptGame(text + "\n", read), "line 4: more than 2000 half-moves");
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// PGN in: round trips through the writer, exports as chess websites and
+// programs write them, and every refusal with its line and move number.
+#include "app/rules/pgn_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/rules/pgn_writer.h"
+#include "tests/app/rules/pgn_test_util.h"
+#include "tests/app/rules/whole_games.h"
+
+namespace {
+
+using rules_test::CoordinatesOf;
+using rules_test::GameOf;
+
+std::string Crlf(std::string text) {
+  for (std::size_t i = 0; (i = text.find('\n', i)) != std::string::npos; i += 2) text.replace(i, 1, "\r\n");
+  return text;
+}
+
+TEST(RulesPgnReader, ReadsBackWhatTheWriterWrites) {
+  rules::PgnTags tags;
+  tags.date = rules::PgnDate(2025, 12, 31);
+  tags.white = "You";
+  tags.black = "ZAZ \"1\"";
+  for (const rules_test::WholeGame& w : rules_test::WholeGames()) {
+    const rules::Game game = GameOf(w.moves);
+    rules::PgnGame read;
+    ASSERT_EQ(rules::ReadPgn(rules::WritePgn(game, tags), read), "") << w.name;
+    EXPECT_EQ(CoordinatesOf(read.game), CoordinatesOf(game)) << w.name;
+    EXPECT_EQ(read.Tag("White"), "You");
+    EXPECT_EQ(read.Tag("Black"), "ZAZ \"1\"");
+    EXPECT_EQ(read.Tag("Date"), "2025.12.31");
+    EXPECT_EQ(read.tags.size(), 7u);
+    EXPECT_EQ(read.result, read.Tag("Result")) << w.name;
+  }
+}
+
+// A website's export: many tags, clock and evaluation comments, glyphs.
+constexpr const char* kWebsiteExport = R"([Event "Rated Blitz game"]
+[Site "https://lichess.example/Xq3bT9aZ"]
+[Date "2024.03.17"]
+[White "kestrel_77"]
+[Black "Ondine"]
+[Result "1-0"]
+[UTCDate "2024.03.17"]
+[UTCTime "19:04:51"]
+[WhiteElo "1712"]
+[BlackElo "1745"]
+[WhiteRatingDiff "+6"]
+[BlackRatingDiff "-5"]
+[Variant "Standard"]
+[TimeControl "180+2"]
+[ECO "C41"]
+[Opening "Philidor Defense"]
+[Termination "Normal"]
+[Annotator "lichess.example"]
+
+1. e4 { [%eval 0.18] [%clk 0:03:00] } 1... e5 { [%eval 0.25] [%clk 0:03:00] } 2. Nf3 { [%eval 0.2] [%clk 0:02:59] } 2... d6 { [%eval 0.44] [%clk 0:02:58] } 3. Bc4 { [%eval 0.38] [%clk 0:02:57] } 3... Bg4?! { (0.38 → 1.12) Inaccuracy. Nf6 was best. } { [%eval 1.12] [%clk 0:02:55] } (3... Nf6 4. d3) 4. Nc3 { [%eval 1.02] [%clk 0:02:55] } 4... g6?? { (1.02 → 6.20) Blunder. } { [%eval 6.2] [%clk 0:02:49] } 5. Nxe5! { [%eval 6.1] [%clk 0:02:50] } 5... Bxd1?? { [%eval #3] [%clk 0:02:47] } 6. Bxf7+ { [%eval #2] [%clk 0:02:48] } 6... Ke7 { [%eval #1] [%clk 0:02:45] } 7. Nd5# { [%clk 0:02:46] } { White wins by checkmate. } 1-0
+
+
+)";
+
+// Another site: the Black move numbers and the clocks without blanks.
+constexpr const char* kOtherSiteExport = R"([Event "Live Chess"]
+[Site "Chess.example"]
+[Date "2024.01.28"]
+[Round "-"]
+[White "Pawnstorm_Greta"]
+[Black "mdrozd"]
+[Result "0-1"]
+[CurrentPosition "r1b1kbnr/pppp1Npp/8/8/4q3/5n2/PPPPBP1P/RNBQKR2 w Qkq - 1 8"]
+[Timezone "UTC"]
+[ECO "C50"]
+[ECOUrl "https://www.chess.example/openings/Italian-Game-Blackburne-Shilling-Gambit"]
+[UTCDate "2024.01.28"]
+[UTCTime "10:15:33"]
+[WhiteElo "1190"]
+[BlackElo "1204"]
+[TimeControl "600"]
+[Termination "mdrozd won by checkmate"]
+[StartTime "10:15:33"]
+[EndDate "2024.01.28"]
+[EndTime "10:19:02"]
+[Link "https://www.chess.example/game/live/100000000"]
+
+1. e4 {[%clk 0:09:58.5]} 1... e5 {[%clk 0:09:57.9]} 2. Nf3 {[%clk 0:09:56.1]} 2...
+Nc6 {[%clk 0:09:55.2]} 3. Bc4 {[%clk 0:09:53.4]} 3... Nd4 {[%clk 0:09:50]} 4.
+Nxe5 {[%clk 0:09:47.7]} 4... Qg5 {[%clk 0:09:45.1]} 5. Nxf7 {[%clk 0:09:40.8]} 5...
+Qxg2 {[%clk 0:09:39.9]} 6. Rf1 {[%clk 0:09:31]} 6... Qxe4+ {[%clk 0:09:30.2]} 7.
+Be2 {[%clk 0:09:25.6]} 7... Nf3# {[%clk 0:09:24.4]} 0-1
+)";
+
+// A desktop database's export: byte-order mark, CRLF lines, an escape
+// line, NAGs, comments of both kinds, a game that follows with variations.
+constexpr const char* kDatabaseExport =
+    "\xEF\xBB\xBF"
+    R"([Event "Club championship"]
+[Site "Tartu EST"]
+[Date "2023.??.??"]
+[Round "4.2"]
+[White "Kask, Mart"]
+[Black "Tamm, Liis"]
+[Result "1/2-1/2"]
+[ECO "C95"]
+[PlyCount "62"]
+% exported with the club's database program
+1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3
+O-O 9. h3 Nb8 $5 {Breyer} 10. d4 Nbd7 11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8 14.
+Ng3 g6 15. a4 c5 16. d5 c4 17. Bg5 h6 18. Be3 Nc5 19. Qd2 h5 $6 ; too early
+20. Bg5 Be7 21. Nh2 Nh7 22. Bxe7 Qxe7 23. Ng4 hxg4 24. hxg4 $1 Qg5 25. Qxg5
+Nxg5 26. f3 Kg7 27. Kf2 Rh8 28. Rh1 Rxh1 29. Rxh1 Rh8 30. Rxh8 Kxh8 1/2-1/2
+
+[Event "Club championship"]
+[Result "*"]
+
+1. e4 (1. d4 d5) e5 *
+)";
+
+// Typed by hand in the old style: numbers against the moves, castling
+// with zeros, Black's numbers written apart.
+constexpr const char* kHandTyped = R"([Event "Casual game"]
+[White "Me"]
+[Black "Friend"]
+
+1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.0-0 Be7 6.Re1 b5 7.Bb3 d6
+8.c3 {a comment that ends the line} 8. ... 0-0 9.h3 *
+)";
+
+TEST(RulesPgnReader, ReadsRealExports) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* first;  // the first moves read
+    std::size_t plies;
+    const char* result;
+    const char* white;
+  };
+  const Case cases[] = {
+      {"website", kWebsiteExport, "e2e4 e7e5 g1f3 d7d6 f1c4 c8g4", 13, "1-0", "kestrel_77"},
+      {"other website", kOtherSiteExport, "e2e4 e7e5 g1f3 b8c6 f1c4 c6d4", 14, "0-1", "Pawnstorm_Greta"},
+      {"database", Crlf(kDatabaseExport), "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6", 60, "1/2-1/2", "Kask, Mart"},
+      {"typed by hand", kHandTyped, "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6", 17, "*", "Me"},
+  };
+  for (const Case& c : cases) {
+    rules::PgnGame read;
+    if (std::string(c.what) == "website") {
+      // Its analysis variation is refused; without it the game reads.
+      EXPECT_EQ(rules::ReadPgn(c.text, read),
+                "line 20: move 4. variations \"(...)\" cannot be opened; only a main line can");
+      std::string text = c.text;
+      text.erase(text.find("(3... Nf6 4. d3) "), 17);
+      ASSERT_EQ(rules::ReadPgn(text, read), "") << c.what;
+    } else {
+      ASSERT_EQ(rules::ReadPgn(c.text, read), "") << c.what;
+    }
+    EXPECT_EQ(CoordinatesOf(read.game).substr(0, std::string(c.first).size()), c.first) << c.what;
+    EXPECT_EQ(read.game.Plies(), c.plies) << c.what;
+    EXPECT_EQ(read.result, c.result) << c.what;
+    EXPECT_EQ(read.Tag("White"), c.white) << c.what;
+  }
+}
+
+TEST(RulesPgnReader, RefusesWithLineAndMove) {
+  const std::string longGame = [] {
+    std::string s;
+    for (int i = 0; i < 501; ++i) {
+      const int n = 2 * i + 1;
+      s += std::to_string(n) + ". Nf3 Nf6 " + std::to_string(n + 1) + ". Ng1 Ng8 ";
+    }
+    return s + "*";
+  }();
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"set-up position", "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1\"]\n\n1. Kd2 *\n",
+       "line 3: the game starts from a set-up position (FEN or SetUp tag); only games from the standard starting "
+       "position can be opened"},
+      {"set-up flag without a position", "[SetUp \"1\"]\n\n1. e4 *\n",
+       "line 1: the game starts from a set-up position (FEN or SetUp tag); only games from the standard starting "
+       "position can be opened"},
+      {"another variant", "[Event \"x\"]\n[Variant \"Chess960\"]\n\n1. e4 *\n",
+       "line 2: the game is of the variant \"Chess960\"; only games of standard chess can be opened"},
+      {"variation", "1. e4 e5 2. Nf3 (2. f4 exf4) Nc6 *\n",
+       "line 1: move 2... variations \"(...)\" cannot be opened; only a main line can"},
+      {"illegal move", "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Nc6\n3. Bb5 Qxe5 *\n",
+       "line 5: move 3... Qxe5 is not a legal move here"},
+      {"ambiguous move", "1. Nf3 e5 2. d3 d5 3. Nd2 *", "line 1: move 3. Nd2 fits two knights: Nbd2 or Nfd2"},
+      {"lower-case piece", "1. nf3 *", "line 1: move 1. \"nf3\" is not a move"},
+      {"not a move", "1. e4 e5 2. Nf3 castle *", "line 1: move 2... \"castle\" is not a move"},
+      {"unknown token", "1. e4 e5 2. Nf3 @@ *", "line 1: \"@@\" is not PGN"},
+      {"wrong move number", "1. e4 e5 3. Nf3 *", "line 1: move number 3. where 2. was due"},
+      {"Black's number before White's move", "1... e4 *", "line 1: move number 1... where 1. was due"},
+      {"no result", "[Event \"x\"]\n\n1. e4 e5 2. Nf3\n",
+       "line 4: the game has no result at its end (1-0, 0-1, 1/2-1/2 or *); the file may be cut short"},
+      {"result against its tag", "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n",
+       "line 3: the game ends in 0-1 but its Result tag says 1-0"},
+      {"comment not closed", "1. e4 { a comment\nthat goes on", "line 1: a comment \"{\" is not closed"},
+      {"broken tag", "[Event Brelo]\n\n1. e4 *", "line 1: a tag must read [Name \"value\"]"},
+      {"tag among the moves", "1. e4 e5\n[Event \"x\"]\n*",
+       "line 2: a tag among the moves; the game before it has no result"},
+      {"NAG without number", "1. e4 $ e5 *", "line 1: \"$\" without its number"},
+      {"too long", longGame, "line 1: the game is longer than 2000 half-moves"},
+      {"a letter", "Dear Liis,\nhere is the game we played.\n", "this is not a PGN file"},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "this is not a PGN file: it holds binary data"},
+      {"empty", "", "the file holds no game"},
+      {"blank", " \n\n", "the file holds no game"},
+      {"larger than 1 MiB", std::string(rules::kMaxPgnBytes + 1, ' '),
+       "the file is larger than 1 MiB; a single game is far smaller"},
+  };
+  for (const Case& c : cases) {
+    rules::PgnGame read;
+    read.result = "kept";
+    EXPECT_EQ(rules::ReadPgn(c.text, read), c.reason) << c.what;
+    EXPECT_EQ(read.result, "kept") << c.what << ": a refusal leaves the game alone";
+  }
+}
+
+TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {
+  rules::PgnGame read;
+  ASSERT_EQ(rules::ReadPgn("[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n\n"
+                           "1. e4 *\n",
+                           read),
+            "");
+  EXPECT_EQ(CoordinatesOf(read.game), "e2e4");
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""The Windows setup under Wine in a private X server.
+
+It installs silently (/S) for the current user into
+%LOCALAPPDATA%\\Programs\\Brelo Chess, asking for no administrator rights:
+every file of the build's programs and data folder, a Start-menu shortcut and
+an Apps & features entry with name, icon, version, publisher and size. Started
+through the shortcut, the installed game shows its window and answers e2-e4.
+The entry's quiet uninstall command then removes the folder, the shortcut and
+the entry, and leaves no other file behind.
+
+Arguments: the setup program (empty when it could not be built),
+window_probe.exe, the build's bin folder.
+"""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "host", "win32"))
+sys.path.insert(0, os.path.join(HERE, "..", "host", "sdl"))
+import wine_window_test as ww  # noqa: E402
+from game_window_test import wait_until  # noqa: E402
+
+SKIP = 77
+APP_NAME = "Brelo Chess"
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\org.brelochess.BreloChess"
+
+
+def files_under(folder):
+    out = set()
+    for dirpath, _, names in os.walk(folder):
+        for name in names:
+            out.add(os.path.relpath(os.path.join(dirpath, name), folder))
+    return out
+
+
+def prefix_files(prefix):
+    """Every file of the prefix's drive, but for the temporary folders, where
+    the uninstaller runs a copy of itself."""
+    return {f for f in files_under(os.path.join(prefix, "drive_c"))
+            if not re.match(r"users/[^/]+/(AppData/Local/)?Temp/", f) and not f.startswith("windows/temp/")}
+
+
+def registry_values(wine, key):
+    """The values of a registry key as {name: (type, data)}, or None."""
+    result = wine.run("reg", "query", key, check=False)
+    if result.returncode != 0:
+        return None
+    values = {}
+    for line in result.stdout.splitlines():
+        parts = re.split(r"\s{4,}", line.strip(), maxsplit=2)
+        if len(parts) == 3 and parts[1].startswith("REG_"):
+            values[parts[0]] = (parts[1], parts[2])
+    return values
+
+
+def remove_install(wine, prefix):
+    """What an interrupted run may have left in the shared prefix."""
+    users = os.path.join(prefix, "drive_c", "users", "*", "AppData")
+    for folder in glob.glob(os.path.join(users, "Local", "Programs", APP_NAME)):
+        shutil.rmtree(folder)
+    for shortcut in glob.glob(os.path.join(users, "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                                           APP_NAME + ".lnk")):
+        os.remove(shortcut)
+    wine.run("reg", "delete", "HKCU\\" + UNINSTALL_KEY, "/f", check=False)
+
+
+class ShortcutGame:
+    """The installed game, started through its Start-menu shortcut as the
+    shell does: the starter returns at once, the game runs on its own."""
+
+    def __init__(self, wine, shortcut):
+        # Output to a file: a pipe would stay open as long as the game runs.
+        self.log_path = os.path.join(wine.work, "game.log")
+        with open(self.log_path, "w") as log:
+            started = subprocess.run([wine.wine, "start", "/unix", shortcut], cwd=wine.work, env=wine.env,
+                                     stdout=log, stderr=subprocess.STDOUT, timeout=60)
+        assert started.returncode == 0, f"the shortcut does not start: {self.output()}"
+
+    def output(self):
+        return open(self.log_path).read()
+
+    def windows(self):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{APP_NAME}$"],
+                              capture_output=True, text=True).stdout.split()
+
+    def window(self):
+        return wait_until("the installed game's window", lambda: (self.windows() or [None])[-1], 60)
+
+
+def check(setup, probe, bin_dir, wine):
+    prefix = os.environ["WINEPREFIX"]
+    version = re.search(r"brelo-chess-(.+)-setup\.exe$", setup).group(1)
+    with open(setup, "rb") as f:
+        assert b'level="asInvoker"' in f.read(), "the setup asks for administrator rights"
+
+    remove_install(wine, prefix)
+    before = prefix_files(prefix)
+    result = wine.run(setup, "/S")
+    assert result.returncode == 0, f"setup ended with {result.returncode}"
+
+    folders = glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Programs", APP_NAME))
+    assert len(folders) == 1, f"installed into {folders}"
+    folder = folders[0]
+    shipped = {"brelo_chess.exe", "brelo_uci.exe"} | {os.path.join("data", f)
+                                                       for f in files_under(os.path.join(bin_dir, "data"))}
+    installed = files_under(folder)
+    assert installed == shipped | {"LICENSE.txt", "uninstall.exe"}, \
+        f"missing {shipped - installed}, unexpected {installed - shipped}"
+
+    shortcuts = glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "Microsoft", "Windows",
+                                       "Start Menu", "Programs", APP_NAME + ".lnk"))
+    assert len(shortcuts) == 1, f"Start-menu shortcuts: {shortcuts}"
+
+    entry = registry_values(wine, "HKCU\\" + UNINSTALL_KEY)
+    assert entry is not None, "no Apps & features entry"
+    assert entry["DisplayName"][1] == APP_NAME, entry
+    assert entry["DisplayVersion"][1] == version, entry
+    assert entry["Publisher"][1] == "The Brelo Chess developers", entry
+    assert entry["DisplayIcon"][1].lower().endswith("\\brelo_chess.exe,0"), entry
+    assert entry["EstimatedSize"][0] == "REG_DWORD" and int(entry["EstimatedSize"][1], 16) > 1000, entry
+    assert registry_values(wine, "HKLM\\" + UNINSTALL_KEY) is None, "an entry for all users"
+
+    game = ShortcutGame(wine, shortcuts[0])
+    ww.play(game)
+    wine.run(probe, "close")
+    wait_until("the window to close", lambda: not game.windows(), 30)
+    # Every program of the prefix has ended, the game too.
+    subprocess.run([wine.server, "-w"], env=wine.env, timeout=60)
+
+    quiet = entry["QuietUninstallString"][1]
+    command = re.fullmatch(r'"([^"]+)" /S', quiet)
+    assert command, f"quiet uninstall command {quiet}"
+    result = wine.run(command.group(1), "/S")
+    assert result.returncode == 0, f"uninstaller ended with {result.returncode}"
+    # It goes on from a copy of itself in the temporary folder.
+    subprocess.run([wine.server, "-w"], env=wine.env, timeout=60)
+    assert not os.path.exists(folder), f"left in the folder: {files_under(folder)}"
+    assert not any(os.path.exists(s) for s in shortcuts), "the shortcut is left"
+    assert registry_values(wine, "HKCU\\" + UNINSTALL_KEY) is None, "the Apps & features entry is left"
+    after = prefix_files(prefix)
+    assert after == before, f"left behind: {sorted(after - before)}; removed: {sorted(before - after)}"
+
+
+def main():
+    setup, probe, bin_dir = sys.argv[1:4]
+    if not setup:
+        print("skipped: makensis is not installed (Debian package nsis)")
+        return SKIP
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is not installed")
+            return SKIP
+    if not os.path.exists(ww.wine_program()):
+        print("skipped: wine64 is not installed")
+        return SKIP
+    subprocess.run([os.path.join(HERE, "..", "host", "win32", "wine_run.sh"), "cmd", "/c", "exit"],
+                   capture_output=True, timeout=300)
+    work = tempfile.mkdtemp(prefix="brelo-setup-")
+    wine = ww.Wine(work)
+    # No menu entries of the host's desktop for what Wine installs.
+    wine.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
+    try:
+        wine.start_x()
+        check(setup, probe, bin_dir, wine)
+    except (AssertionError, subprocess.SubprocessError) as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    finally:
+        try:
+            remove_install(wine, os.environ["WINEPREFIX"])
+        finally:
+            wine.stop()
+            shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
