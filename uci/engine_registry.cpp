@@ -18,14 +18,8 @@ const std::vector<EngineEntry>& Engines() {
 }
 
 std::unique_ptr<EngineFacade> MakeEngine(const std::string& name, std::string& error) {
-  for (const EngineEntry& e : Engines()) {
-    if (e.name != name) continue;
-    if (e.make == nullptr) {
-      error = "engine '" + name + "' is not built yet";
-      return nullptr;
-    }
-    return e.make();
-  }
+  for (const EngineEntry& e : Engines())
+    if (e.name == name) return e.make();
   std::string known;
   for (const EngineEntry& e : Engines()) known += (known.empty() ? "" : ", ") + e.name;
   error = "unknown engine '" + name + "' (known: " + known + ")";

@@ -12,14 +12,12 @@ namespace uci {
 struct EngineEntry {
   std::string name;
   std::string description;
-  // Null while the engine is not built yet.
   std::unique_ptr<EngineFacade> (*make)();
 };
 
 const std::vector<EngineEntry>& Engines();
 
-// Null when the name is unknown or its engine is not built yet; `error`
-// then says which.
+// Null when the name is unknown; `error` then says so and lists the names.
 std::unique_ptr<EngineFacade> MakeEngine(const std::string& name, std::string& error);
 
 }  // namespace uci

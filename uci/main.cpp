@@ -14,8 +14,7 @@ void Usage(std::FILE* to) {
                "Speaks UCI on standard input and output; add it to a chess GUI as a UCI engine.\n"
                "  --engine NAME  the engine to run (default zaz):\n");
   for (const uci::EngineEntry& e : uci::Engines())
-    std::fprintf(to, "                   %-7s %s%s\n", e.name.c_str(), e.description.c_str(),
-                 e.make == nullptr ? " (not built yet)" : "");
+    std::fprintf(to, "                   %-7s %s\n", e.name.c_str(), e.description.c_str());
   std::fprintf(to,
                "  --help         this text\n"
                "Besides the UCI commands: d (board and FEN), eval (static evaluation, where\n"

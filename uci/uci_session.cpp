@@ -239,6 +239,13 @@ void Session::Go(const Tokens& t) {
       {"binc", &SearchLimits::bincMs, 0, kMaxClockMs},
       {"movestogo", &SearchLimits::movestogo, 0, kMaxMovesToGo},
   };
+  // A GUI waits for the bestmove of every go, also of one refused here;
+  // go perft answers with its counts instead.
+  const bool perft = std::find(t.begin() + 1, t.end(), "perft") != t.end();
+  const auto refuse = [&](const std::string& what) {
+    Error(what);
+    if (!perft) Emit("bestmove 0000");
+  };
   SearchLimits limits;
   for (std::size_t i = 1; i < t.size(); ++i) {
     const std::string& k = t[i];
@@ -258,21 +265,21 @@ void Session::Go(const Tokens& t) {
     const Number* number = nullptr;
     for (const Number& n : kNumbers)
       if (k == n.name) number = &n;
-    const bool perft = k == "perft";
+    const bool perftDepth = k == "perft";
     const bool ignored = k == "mate";
-    if (number == nullptr && !perft && !ignored) {
-      Error("go: unknown parameter '" + k + "'");
+    if (number == nullptr && !perftDepth && !ignored) {
+      refuse("go: unknown parameter '" + k + "'");
       return;
     }
     i64 v = 0;
     if (i + 1 >= t.size() || !ParseInt(t[i + 1], v)) {
-      Error("go: " + k + " needs a number" + (i + 1 < t.size() ? ", not '" + t[i + 1] + "'" : ""));
+      refuse("go: " + k + " needs a number" + (i + 1 < t.size() ? ", not '" + t[i + 1] + "'" : ""));
       return;
     }
     ++i;
-    if (perft) {
+    if (perftDepth) {
       if (i + 1 < t.size()) {
-        Error("go perft: unexpected '" + t[i + 1] + "'");
+        refuse("go perft: unexpected '" + t[i + 1] + "'");
         return;
       }
       Perft(t[i], v);
@@ -283,15 +290,10 @@ void Session::Go(const Tokens& t) {
       continue;
     }
     if (v < number->min) {
-      Error("go: " + k + " must be " + (number->min > 0 ? "at least 1" : "non-negative") + ", not " + t[i]);
+      refuse("go: " + k + " must be " + (number->min > 0 ? "at least 1" : "non-negative") + ", not " + t[i]);
       return;
     }
     limits.*(number->field) = Clamped(k, t[i], std::max<i64>(v, 0), number->max);
-  }
-  if (!engine_.CanSearch()) {
-    Error("go: " + engine_.Name() + " cannot search yet");
-    Emit("bestmove 0000");
-    return;
   }
   engine_.Go(
       limits, [this](const SearchInfo& i) { Emit(InfoLine(i)); },
@@ -360,10 +362,6 @@ void Session::Bench(const Tokens& t) {
   }
   const auto start = std::chrono::steady_clock::now();
   i64 nodes = 0;
-  if (!engine_.CanSearch()) {
-    Error("bench needs a search, and " + engine_.Name() + " has none yet");
-    return;
-  }
   for (const std::string fen : chess::kBenchPositions) {
     const i64 n = engine_.BenchSearch(fen, depth);
     if (n < 0) {

@@ -1,5 +1,6 @@
 #include "engines/common/fen_position.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string_view>
@@ -207,7 +208,8 @@ std::string WriteFen(const FenPosition& p) {
   s += castling.empty() ? "-" : castling;
   s += ' ';
   s += p.enPassant >= 0 ? SquareName(p.enPassant) : "-";
-  s += ' ' + std::to_string(p.halfMoveClock) + ' ' + std::to_string(p.fullMoveNumber);
+  s += ' ' + std::to_string(std::clamp(p.halfMoveClock, 0, kMaxHalfMoveClock));
+  s += ' ' + std::to_string(std::clamp(p.fullMoveNumber, 1, kMaxFullMoveNumber));
   return s;
 }
 

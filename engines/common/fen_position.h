@@ -23,7 +23,10 @@ struct FenPosition {
   char At(int square) const { return squares[static_cast<std::size_t>(square)]; }
 };
 
-// Clock limits of the reader: more than any game reaches.
+// The largest clocks a FEN holds: the readers refuse larger ones, and every
+// writer puts these in place of larger counts a game has reached since, so
+// that what it writes always reads again. Beyond the fifty- and
+// seventy-five-move rules a larger half-move clock means nothing more.
 inline constexpr int kMaxHalfMoveClock = 1000;
 inline constexpr int kMaxFullMoveNumber = 100000;
 
@@ -37,7 +40,7 @@ inline constexpr int kMaxFullMoveNumber = 100000;
 // reads as 1.
 std::string ReadFen(const std::string& text, FenPosition& out);
 
-// The six-field FEN of a position.
+// The six-field FEN of a position, its clocks at most the limits above.
 std::string WriteFen(const FenPosition& position);
 
 // Whether a piece of the given side attacks `square`.

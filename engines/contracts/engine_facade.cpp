@@ -34,6 +34,9 @@ i64 TimeForMove(i64 remainingMs, i64 incMs, i64 movestogo) {
   return std::max<i64>(1, std::min(share, remaining - reserve));
 }
 
+ThreadedFacade::ThreadedFacade(std::unique_ptr<BlockingEngine> engine) : engine_(std::move(engine)) {}
+
+// The worker uses the engine: it ends here, before engine_ goes.
 ThreadedFacade::~ThreadedFacade() { Stop(); }
 
 void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best) {
@@ -42,7 +45,7 @@ void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best
   if (limits.movetimeMs > 0) {
     budget = std::min(limits.movetimeMs, kMaxClockMs);
   } else if (!limits.infinite && limits.HasClock()) {
-    const bool white = WhiteToMove();
+    const bool white = engine_->WhiteToMove();
     const i64 remaining = white ? limits.wtimeMs : limits.btimeMs;
     // Only the other side's clock given: this side plays without a budget.
     if (remaining >= 0) budget = TimeForMove(remaining, white ? limits.wincMs : limits.bincMs, limits.movestogo);
@@ -56,7 +59,7 @@ void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best
         if (!wake_.wait_for(lock, std::chrono::milliseconds(budget), [&] { return done || userStop_; })) stop_ = true;
       });
     }
-    const std::string move = SearchBlocking(limits, budget, stop_, info);
+    const std::string move = engine_->SearchBlocking(limits, budget, stop_, info);
     {
       std::unique_lock<std::mutex> lock(mutex_);
       done = true;
@@ -72,7 +75,7 @@ void ThreadedFacade::Go(const SearchLimits& limits, InfoSink info, BestSink best
 void ThreadedFacade::Perft(i64 depth, PerftSink rootMove, PerftDone done) {
   Stop();
   Start([this, depth, rootMove = std::move(rootMove), done = std::move(done)] {
-    const bool complete = PerftBlocking(depth, stop_, rootMove);
+    const bool complete = engine_->PerftBlocking(depth, stop_, rootMove);
     done(!complete);
   });
 }

@@ -1,4 +1,4 @@
-// What the UCI front end needs from an engine, and a base that runs an
+// What the UCI front end needs from an engine, and the facade that runs an
 // engine's blocking search and perft on a thread of its own so that go
 // returns at once and stop, isready and quit keep working while it counts or
 // thinks.
@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -79,19 +80,14 @@ OptionSpec OwnBookOption();
 // else what was wrong (any other name is an unknown option).
 std::string SetOwnBook(const std::string& name, const std::string& value, bool& ownBook);
 
-// The engine behind the front end, one object per engine, made by the
-// registry. Everything except Go/Perft/Stop/Wait/Searching is called only
-// while no search or perft runs (the session stops one first), on the
-// session's thread.
-class EngineFacade {
+// What the session asks of an engine itself: its name, options, position
+// and bench. Called only while no search or perft runs (the session stops
+// one first), on the session's thread.
+class EngineCommands {
  public:
-  using InfoSink = std::function<void(const SearchInfo&)>;
-  using BestSink = std::function<void(const std::string& move)>;  // "0000": none
   using TextSink = std::function<void(const std::string& line)>;
-  using PerftSink = std::function<void(const std::string& move, i64 nodes)>;
-  using PerftDone = std::function<void(bool stopped)>;
 
-  virtual ~EngineFacade() = default;
+  virtual ~EngineCommands() = default;
 
   // For "id name" and "id author".
   virtual std::string Name() const = 0;
@@ -110,17 +106,13 @@ class EngineFacade {
   // the FEN with chess::ReadFen and refuse move text with the messages of
   // engines/common/move_text.h, so that all of them refuse alike.
   virtual std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) = 0;
-  // The current position as six-field FEN.
+  // The current position as six-field FEN, one that SetPosition accepts.
   virtual std::string Fen() const = 0;
   // The board as text lines for "d" (the session adds the FEN).
   virtual std::string Board() const = 0;
   // The static evaluation of the current position and its terms, as text
   // lines for "eval"; empty for an engine that does not show one.
   virtual std::string Eval() { return ""; }
-
-  // False while the engine has no search: the session then refuses go
-  // (answering "bestmove 0000") and bench with an error line.
-  virtual bool CanSearch() const { return true; }
 
   // Bench: a fixed-depth search of `fen` that counts the same nodes in every
   // run of the same build. Blocking; leaves the current position alone;
@@ -130,6 +122,18 @@ class EngineFacade {
 
   // Diagnostics of the engine (not protocol lines); dropped when unset.
   virtual void SetDiagnostics(TextSink sink) = 0;
+};
+
+// The engine behind the front end, one object per engine, made by the
+// registry: its commands, and a search and perft that run beside the
+// session. Go/Perft/Stop/Wait/Searching are called on the session's thread;
+// the sinks run on the search thread.
+class EngineFacade : public EngineCommands {
+ public:
+  using InfoSink = std::function<void(const SearchInfo&)>;
+  using BestSink = std::function<void(const std::string& move)>;  // "0000": none
+  using PerftSink = std::function<void(const std::string& move, i64 nodes)>;
+  using PerftDone = std::function<void(bool stopped)>;
 
   // Non-blocking: the search reports through the sinks from its own thread;
   // best is called exactly once per Go.
@@ -148,22 +152,14 @@ class EngineFacade {
   virtual bool Searching() const = 0;
 };
 
-// Runs SearchBlocking and PerftBlocking on a worker thread. A go with
-// movetime or a clock gets a time budget, and at the budget the stop flag is
-// raised too, so an engine whose own clock checks are coarse still answers in
-// time (a go without limits keeps the engine's own limits untouched). An
-// infinite search holds its bestmove back until stop, as the protocol asks.
-class ThreadedFacade : public EngineFacade {
+// An engine whose search and perft block the caller. ThreadedFacade owns one
+// and runs those two on its worker thread; everything else is called as
+// EngineCommands says, never while the worker runs.
+class BlockingEngine : public EngineCommands {
  public:
-  ~ThreadedFacade() override;
+  using InfoSink = EngineFacade::InfoSink;
+  using PerftSink = EngineFacade::PerftSink;
 
-  void Go(const SearchLimits& limits, InfoSink info, BestSink best) override;
-  void Perft(i64 depth, PerftSink rootMove, PerftDone done) override;
-  void Stop() override;
-  void Wait() override;
-  bool Searching() const override;
-
- protected:
   // Searches the current position; must return soon after `stop` turns true
   // (it may finish a first iteration first). budgetMs is the time for this
   // move, 0 when the go gave none; limits.nodes, when given, bounds the nodes
@@ -171,18 +167,58 @@ class ThreadedFacade : public EngineFacade {
   // the worker thread.
   virtual std::string SearchBlocking(const SearchLimits& limits, i64 budgetMs, std::atomic<bool>& stop,
                                      const InfoSink& info) = 0;
-  // Counts perft from the current position as Perft describes, handing each
-  // finished root move to rootMove; must return soon after `stop` turns true
-  // (within a few thousand nodes), then false. Leaves the position as it
-  // was. Runs on the worker thread.
+  // Counts perft from the current position as EngineFacade::Perft describes,
+  // handing each finished root move to rootMove; must return soon after
+  // `stop` turns true (within a few thousand nodes), then false. Leaves the
+  // position as it was. Runs on the worker thread.
   virtual bool PerftBlocking(i64 depth, std::atomic<bool>& stop, const PerftSink& rootMove) = 0;
   virtual bool WhiteToMove() const = 0;
+};
+
+// Runs a BlockingEngine's search and perft on a worker thread. A go with
+// movetime or a clock gets a time budget, and at the budget the stop flag is
+// raised too, so an engine whose own clock checks are coarse still answers in
+// time (a go without limits keeps the engine's own limits untouched). An
+// infinite search holds its bestmove back until stop, as the protocol asks.
+// The facade owns the engine and ends the worker before the engine goes, so
+// no engine has to stop it itself.
+class ThreadedFacade final : public EngineFacade {
+ public:
+  explicit ThreadedFacade(std::unique_ptr<BlockingEngine> engine);
+  ~ThreadedFacade() override;
+
+  ThreadedFacade(const ThreadedFacade&) = delete;
+  ThreadedFacade& operator=(const ThreadedFacade&) = delete;
+
+  std::string Name() const override { return engine_->Name(); }
+  std::string Author() const override { return engine_->Author(); }
+  std::vector<OptionSpec> Options() const override { return engine_->Options(); }
+  std::string SetOption(const std::string& name, const std::string& value) override {
+    return engine_->SetOption(name, value);
+  }
+  void NewGame() override { engine_->NewGame(); }
+  std::string SetPosition(const std::string& fen, const std::vector<std::string>& moves) override {
+    return engine_->SetPosition(fen, moves);
+  }
+  std::string Fen() const override { return engine_->Fen(); }
+  std::string Board() const override { return engine_->Board(); }
+  std::string Eval() override { return engine_->Eval(); }
+  i64 BenchDepth() const override { return engine_->BenchDepth(); }
+  i64 BenchSearch(const std::string& fen, i64 depth) override { return engine_->BenchSearch(fen, depth); }
+  void SetDiagnostics(TextSink sink) override { engine_->SetDiagnostics(std::move(sink)); }
+
+  void Go(const SearchLimits& limits, InfoSink info, BestSink best) override;
+  void Perft(i64 depth, PerftSink rootMove, PerftDone done) override;
+  void Stop() override;
+  void Wait() override;
+  bool Searching() const override;
 
  private:
   // Runs job on a fresh worker; the previous one has ended.
   void Start(std::function<void()> job);
   void Join();
 
+  const std::unique_ptr<BlockingEngine> engine_;
   std::thread worker_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> searching_{false};
@@ -190,5 +226,11 @@ class ThreadedFacade : public EngineFacade {
   std::condition_variable wake_;
   bool userStop_ = false;  // guarded by mutex_
 };
+
+// The facade of an engine: `Engine` built with `args`, behind a worker.
+template <class Engine, class... Args>
+std::unique_ptr<EngineFacade> MakeThreadedFacade(Args&&... args) {
+  return std::make_unique<ThreadedFacade>(std::make_unique<Engine>(std::forward<Args>(args)...));
+}
 
 }  // namespace uci

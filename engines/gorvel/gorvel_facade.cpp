@@ -41,7 +41,7 @@ std::string PlayMove(gorvel::Board& board, const std::string& text) {
   return chess::IllegalMoveError(text, promotionWithoutLetter);
 }
 
-class GorvelFacade final : public ThreadedFacade {
+class GorvelFacade final : public BlockingEngine {
  public:
   // The engine logs from its construction on (the self-test); nothing of it
   // may reach the protocol output.
@@ -53,9 +53,6 @@ class GorvelFacade final : public ThreadedFacade {
     // As in the game: the seconds of the local time vary the noise.
     engine_->rnd.Advance(4 * chess::LocalSecond());
   }
-
-  // The worker uses the engine; it must end before the engine goes.
-  ~GorvelFacade() override { Stop(); }
 
   std::string Name() const override { return "Brelo Gorvel"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
@@ -136,6 +133,6 @@ class GorvelFacade final : public ThreadedFacade {
 
 }  // namespace
 
-std::unique_ptr<EngineFacade> MakeGorvelFacade() { return std::make_unique<GorvelFacade>(); }
+std::unique_ptr<EngineFacade> MakeGorvelFacade() { return MakeThreadedFacade<GorvelFacade>(); }
 
 }  // namespace uci

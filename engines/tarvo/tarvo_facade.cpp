@@ -7,6 +7,7 @@
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/common/unsigned_index.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
 namespace uci {
@@ -16,8 +17,7 @@ namespace {
 using tarvo::board_t;
 using tarvo::list_t;
 using tarvo::TarvoChess;
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+using chess::U;
 
 // Game moves on one board leave room on its key stack for the deepest
 // search line.
@@ -65,7 +65,7 @@ bool ShapesTables(const std::string& name) {
          name == "Passed Pawns";
 }
 
-class TarvoFacade final : public ThreadedFacade {
+class TarvoFacade final : public BlockingEngine {
  public:
   TarvoFacade() : engine_(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {
     // One diagnostic per console line: a protocol line never carries a break.
@@ -79,9 +79,6 @@ class TarvoFacade final : public ThreadedFacade {
     engine_.inits();
     SetPosition("", {});
   }
-
-  // The worker uses engine_; it must end before engine_ goes.
-  ~TarvoFacade() override { Stop(); }
 
   std::string Name() const override { return "Brelo Tarvo"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
@@ -296,6 +293,6 @@ class TarvoFacade final : public ThreadedFacade {
 
 }  // namespace
 
-std::unique_ptr<EngineFacade> MakeTarvoFacade() { return std::make_unique<TarvoFacade>(); }
+std::unique_ptr<EngineFacade> MakeTarvoFacade() { return MakeThreadedFacade<TarvoFacade>(); }
 
 }  // namespace uci

@@ -1,12 +1,13 @@
 #include "engines/zaz/zaz_engine.h"
 
 #include "engines/common/local_second.h"
+#include "engines/common/unsigned_index.h"
 
 namespace {
 
 using zaz::i64;
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+using chess::U;
 
 bool IsSquare(i64 sq) { return sq >= 0 && sq < 64; }
 i64 To0x88(i64 sq) { return ((sq >> 3) << 4) | (sq & 7); }

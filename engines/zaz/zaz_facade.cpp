@@ -9,15 +9,15 @@
 #include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/common/unsigned_index.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 namespace uci {
 
 namespace {
 
+using chess::U;
 using zaz::ZAZ;
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
 
 // The game's own limits (its adapter sets the same).
 constexpr i64 kGameDepth = 4;
@@ -60,22 +60,16 @@ std::string PlayMove(ZAZ& z, const std::string& text) {
   return chess::IllegalMoveError(text, promotionWithoutLetter);
 }
 
-class ZazFacade final : public ThreadedFacade {
+class ZazFacade final : public BlockingEngine {
  public:
   ZazFacade() {
     zaz_.clock = SteadyMicros;
     zaz_.output = [this](const std::string& line) {
       if (diagnostics_) diagnostics_(line);
     };
-    ZAZ::depthLimit = kGameDepth;
-    ZAZ::timeLimit = kGameSeconds;
-    ZAZ::timeLimitMs = 0;
     // As in the game: the seconds of the local time vary the random choices.
     ZAZ::rnd.Advance(4 * chess::LocalSecond());
   }
-
-  // The worker uses zaz_; it must end before zaz_ goes.
-  ~ZazFacade() override { Stop(); }
 
   std::string Name() const override { return "Brelo ZAZ"; }
   std::string Author() const override { return "the Brelo Chess developers"; }
@@ -122,16 +116,14 @@ class ZazFacade final : public ThreadedFacade {
     bench.output = zaz_.output;
     std::string error;
     if (!bench.SetupFen(fen, error)) return -1;
-    const Limits saved = SaveLimits();
-    ZAZ::depthLimit = std::clamp<i64>(depth, 1, zaz::MAXPLY);
-    ZAZ::timeLimitMs = kNoTimeLimitMs;
+    bench.searchDepthLimit = std::clamp<i64>(depth, 1, zaz::MAXPLY);
+    bench.timeLimitMs = kNoTimeLimitMs;
     // The root's random term must repeat from run to run; play afterwards
     // goes on with the generator where it was.
     const zaz::ZazRandom savedRandom = ZAZ::rnd;
     ZAZ::rnd.Reseed(kBenchSeed);
     bench.FindMove();
     ZAZ::rnd = savedRandom;
-    RestoreLimits(saved);
     return bench.nodeCount;
   }
 
@@ -153,14 +145,13 @@ class ZazFacade final : public ThreadedFacade {
       const std::string m = zaz_.FindOpeningMove();
       if (zaz_.bookFound && !m.empty()) return m;
     }
-    const Limits saved = SaveLimits();
+    // Without limits the search keeps the game's own.
     if (limits.Unlimited()) {
-      ZAZ::depthLimit = kGameDepth;
-      ZAZ::timeLimit = kGameSeconds;
-      ZAZ::timeLimitMs = 0;
+      zaz_.searchDepthLimit = kGameDepth;
+      zaz_.timeLimitMs = kGameSeconds * 1000;
     } else {
-      ZAZ::depthLimit = limits.depth > 0 ? std::min(limits.depth, zaz::MAXPLY) : zaz::MAXPLY;
-      ZAZ::timeLimitMs = budgetMs > 0 ? budgetMs : kNoTimeLimitMs;
+      zaz_.searchDepthLimit = limits.depth > 0 ? std::min(limits.depth, zaz::MAXPLY) : zaz::MAXPLY;
+      zaz_.timeLimitMs = budgetMs > 0 ? budgetMs : kNoTimeLimitMs;
     }
     i64 reportedNodes = -1;
     i64 completed = 0;
@@ -177,21 +168,12 @@ class ZazFacade final : public ThreadedFacade {
     zaz_.stopRequest = nullptr;
     zaz_.nodeLimit = 0;
     zaz_.onIteration = nullptr;
-    RestoreLimits(saved);
+    zaz_.searchDepthLimit = 0;
+    zaz_.timeLimitMs = 0;
     return move;
   }
 
  private:
-  struct Limits {
-    i64 depth, seconds, ms;
-  };
-  static Limits SaveLimits() { return {ZAZ::depthLimit, ZAZ::timeLimit, ZAZ::timeLimitMs}; }
-  static void RestoreLimits(const Limits& l) {
-    ZAZ::depthLimit = l.depth;
-    ZAZ::timeLimit = l.seconds;
-    ZAZ::timeLimitMs = l.ms;
-  }
-
   SearchInfo Progress(i64 depth) {
     SearchInfo r;
     r.depth = depth;
@@ -210,7 +192,7 @@ class ZazFacade final : public ThreadedFacade {
     // The main line may keep moves of a longer line from an earlier
     // iteration; they are shown only as far as they are legal in sequence.
     ZAZ line = zaz_;
-    for (i64 i = 1; i <= ZAZ::depthLimit + 1 && IsMove(zaz_.mainLine.a[U(i)]); ++i) {
+    for (i64 i = 1; i <= zaz_.plyLimit + 1 && IsMove(zaz_.mainLine.a[U(i)]); ++i) {
       const std::string m = ZAZ::MoveCoords(zaz_.mainLine.a[U(i)]);
       if (!PlayMove(line, m).empty()) break;
       r.pv.push_back(m);
@@ -225,6 +207,6 @@ class ZazFacade final : public ThreadedFacade {
 
 }  // namespace
 
-std::unique_ptr<EngineFacade> MakeZazFacade() { return std::make_unique<ZazFacade>(); }
+std::unique_ptr<EngineFacade> MakeZazFacade() { return MakeThreadedFacade<ZazFacade>(); }
 
 }  // namespace uci

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "tests/app/fake_adapters.h"
 
@@ -161,20 +163,31 @@ TEST_F(ControllerTest, TakeBackAtTheStartChangesNothingButPauses) {
   EXPECT_EQ(game->waitCnt, 10);
 }
 
-// Engines 2 and 3 (buttons 3 and 4) alike.
-class RejectedAnswerTest : public ControllerTest, public ::testing::WithParamInterface<std::int64_t> {};
+// Engines 2 and 3 (buttons 3 and 4) alike, with every form of answer an
+// engine gives: a plain move, engine 3's whole line, a promotion with its
+// letter.
+struct RejectedAnswer {
+  std::int64_t engine;
+  const char* answer;  // not legal for the referee
+  const char* form;
+};
+
+void PrintTo(const RejectedAnswer& r, std::ostream* os) { *os << "engine " << r.engine << ", " << r.form; }
+
+class RejectedAnswerTest : public ControllerTest, public ::testing::WithParamInterface<RejectedAnswer> {};
 
 TEST_P(RejectedAnswerTest, ARefusedEngineMoveHandsTheTurnToEngineOne) {
-  const std::int64_t engine = GetParam();
+  const std::int64_t engine = GetParam().engine;
+  const std::string answer = GetParam().answer;
   FakeEngine* fake = engine == 2 ? tarvo : gorvel;
   tapButton(engine + 1);
   ticks(20 + 15);
   humanPlaysE2E4();
-  fake->answers.push_back("e7e4");  // not legal for the referee
+  fake->answers.push_back(answer);
   ticks(2);
   EXPECT_EQ(count("Zaz.Calculate"), 0);
   ticks(1);
-  EXPECT_EQ(count("Zaz.areMovesOk e7e4"), 1);
+  EXPECT_EQ(count("Zaz.areMovesOk " + answer.substr(0, 4)), 1);
   EXPECT_EQ(game->activeEngine, 1);
   EXPECT_EQ(count("Zaz.Calculate"), 1) << "engine 1 is asked in the same step";
   EXPECT_TRUE(game->isThinking);
@@ -185,7 +198,16 @@ TEST_P(RejectedAnswerTest, ARefusedEngineMoveHandsTheTurnToEngineOne) {
   EXPECT_EQ(fake->calculateCalls, 3) << "the engine is not asked again";
 }
 
-INSTANTIATE_TEST_SUITE_P(EnginesTwoAndThree, RejectedAnswerTest, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(EnginesTwoAndThree, RejectedAnswerTest,
+                         ::testing::Values(RejectedAnswer{2, "e7e4", "plain_move"},
+                                           RejectedAnswer{2, "e7e4 g1f3 b8c6 ", "whole_line"},
+                                           RejectedAnswer{2, "b2b1q", "promotion"},
+                                           RejectedAnswer{3, "e7e4", "plain_move"},
+                                           RejectedAnswer{3, "e7e4 g1f3 b8c6 ", "whole_line"},
+                                           RejectedAnswer{3, "b2b1q", "promotion"}),
+                         [](const ::testing::TestParamInfo<RejectedAnswer>& info) {
+                           return "engine" + std::to_string(info.param.engine) + "_" + info.param.form;
+                         });
 
 TEST_F(ControllerTest, AnEngineWhoseComputingCallFindsNothingGivesWayToEngineOne) {
   tapButton(3);

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engines/common/bench_positions.h"
+#include "engines/common/board_diagram.h"
 #include "engines/common/fen_position.h"
 #include "tests/engines/perft_suite.h"
+#include "tests/uci/session_driver.h"
 #include "uci/engine_registry.h"
 
 namespace {
@@ -25,7 +27,7 @@ using uci::i64;
 const std::map<std::string, i64> kPinnedBench = {
     {"zaz", 21119317},
     {"tarvo", 4050153},
-    {"gorvel", 145119},
+    {"gorvel", 182908},
 };
 
 // Enough for every engine under the sanitizers.
@@ -40,8 +42,7 @@ std::string WriteFenOf(const char* fen) {
 
 std::vector<std::string> BuiltEngines() {
   std::vector<std::string> names;
-  for (const uci::EngineEntry& e : uci::Engines())
-    if (e.make != nullptr) names.push_back(e.name);
+  for (const uci::EngineEntry& e : uci::Engines()) names.push_back(e.name);
   return names;
 }
 
@@ -208,7 +209,6 @@ TEST_P(Conformance, GoodPositionsComeBackAsFen) {
 }
 
 TEST_P(Conformance, GoAnswersOneLegalMoveOrNone) {
-  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
   struct Case {
     const char* fen;
     bool hasMove;
@@ -249,7 +249,6 @@ TEST_P(Conformance, GoAnswersOneLegalMoveOrNone) {
 }
 
 TEST_P(Conformance, ANodesLimitEndsADeepSearch) {
-  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
   ASSERT_EQ(engine_->SetPosition("", {"e2e4", "e7e5"}), "");
   // Without the node limit, depth 60 would not end.
   uci::SearchLimits limits;
@@ -268,7 +267,6 @@ TEST_P(Conformance, ANodesLimitEndsADeepSearch) {
 }
 
 TEST_P(Conformance, BenchCountIsPinned) {
-  if (!engine_->CanSearch()) GTEST_SKIP() << GetParam() << " has no search yet";
   const auto pinned = kPinnedBench.find(GetParam());
   ASSERT_NE(pinned, kPinnedBench.end()) << "pin " << GetParam() << "'s bench node count in kPinnedBench";
   ASSERT_EQ(engine_->SetPosition("", {"e2e4"}), "");
@@ -277,6 +275,75 @@ TEST_P(Conformance, BenchCountIsPinned) {
   for (const char* fen : chess::kBenchPositions) nodes += engine_->BenchSearch(fen, engine_->BenchDepth());
   EXPECT_EQ(nodes, pinned->second);
   EXPECT_EQ(engine_->Fen(), before);
+}
+
+// Clocks past the FEN readers' limits: every FEN and board an engine shows
+// must read again, however long the game has run.
+TEST_P(Conformance, FenAndBoardReadAgainPastTheClockLimits) {
+  using chess::kMaxFullMoveNumber;
+  using chess::kMaxHalfMoveClock;
+  struct Case {
+    std::string fen;
+    std::vector<std::string> moves;
+    const char* expected;
+  };
+  const std::string clocks = " " + std::to_string(kMaxHalfMoveClock) + " " + std::to_string(kMaxFullMoveNumber);
+  const std::vector<Case> cases = {
+      {"4k3/8/8/8/8/8/8/R3K3 w - -" + clocks, {}, "4k3/8/8/8/8/8/8/R3K3 w - - 1000 100000"},
+      // Both clocks pass their limits, and the limits are what is written.
+      {"4k3/8/8/8/8/8/8/R3K3 b - -" + clocks, {"e8d8", "a1a2", "d8e8"}, "4k3/8/8/8/8/8/R7/4K3 w - - 1000 100000"},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 999 99999", {"a1a2", "e8d8"}, "3k4/8/8/8/8/8/R7/4K3 w - - 1000 100000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    ASSERT_EQ(engine_->SetPosition(c.fen, c.moves), "");
+    const std::string fen = engine_->Fen();
+    EXPECT_EQ(fen, c.expected);
+    chess::FenPosition position;
+    EXPECT_EQ(chess::ReadFen(fen, position), "");
+    EXPECT_EQ(engine_->SetPosition(fen, {}), "");
+    EXPECT_EQ(engine_->Fen(), fen);
+    const std::string board = engine_->Board();
+    EXPECT_EQ(board.find('\0'), std::string::npos) << "the board holds NUL bytes";
+    EXPECT_EQ(board, chess::BoardDiagram(position));
+  }
+}
+
+// Every go ends with exactly one bestmove, also one refused or with nothing
+// to search, whichever way it ends.
+TEST_P(Conformance, EveryGoAnswersExactlyOneBestmove) {
+  struct Case {
+    std::vector<std::string> commands;
+    int gos;
+    const char* last;  // the last bestmove, "" = a legal move
+  };
+  const std::string mated = "position fen 5Q1k/8/6K1/8/8/8/8/8 b - - 0 1";
+  const std::string stalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+  const std::vector<Case> cases = {
+      {{"position startpos", "go depth 0"}, 1, "bestmove 0000"},
+      {{"position startpos", "go sideways 3"}, 1, "bestmove 0000"},
+      {{"position startpos", "go movetime -1", "go depth 1"}, 2, ""},
+      {{mated, "go depth 2"}, 1, "bestmove 0000"},
+      {{stalemate, "go"}, 1, "bestmove 0000"},
+      {{mated, "go infinite", "stop"}, 1, "bestmove 0000"},
+      {{stalemate, "go wtime 1000 btime 1000"}, 1, "bestmove 0000"},
+      {{"position startpos", "go infinite", "go depth 1"}, 2, ""},
+      {{"position startpos", "go infinite", "stop", "go nodes 500"}, 2, ""},
+  };
+  uci_test::SessionDriver driver(*engine_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commands.back());
+    const std::vector<std::string> lines = driver.Run(c.commands);
+    std::vector<std::string> answers;
+    for (const std::string& l : lines)
+      if (l.rfind("bestmove ", 0) == 0) answers.push_back(l);
+    ASSERT_EQ(static_cast<int>(answers.size()), c.gos);
+    if (*c.last != '\0') {
+      EXPECT_EQ(answers.back(), c.last);
+    } else {
+      EXPECT_EQ(answers.back().size(), std::string("bestmove e2e4").size()) << answers.back();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Conformance, testing::ValuesIn(BuiltEngines()),

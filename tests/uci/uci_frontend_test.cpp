@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engines/zaz/zazchess/zaz.h"
 #include "tests/uci/session_driver.h"
 #include "uci/engine_registry.h"
 
@@ -33,6 +38,7 @@ constexpr const char* kSetUp = "position fen r3k2r/1P6/8/3pP3/8/8/8/R3K2R w KQkq
 struct BadInput {
   const char* line;
   const char* error;  // expected part of the "info string error:" line
+  bool answersBestmove = false;  // a refused search still answers "bestmove 0000"
 };
 
 const BadInput kBadInput[] = {
@@ -54,16 +60,20 @@ const BadInput kBadInput[] = {
     {"position startpos moves e2e4 e7e5 g1f3q", "illegal move 'g1f3q'"},
     {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8", "a promotion needs its piece letter"},
     {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8q e8e7 a1a2", "illegal move 'a1a2'"},
-    {"go depth x", "go: depth needs a number, not 'x'"},
-    {"go movetime", "go: movetime needs a number"},
-    {"go depth 0", "depth must be at least 1"},
-    {"go sideways 3", "go: unknown parameter 'sideways'"},
+    {"go depth x", "go: depth needs a number, not 'x'", true},
+    {"go movetime", "go: movetime needs a number", true},
+    {"go depth 0", "depth must be at least 1", true},
+    {"go sideways 3", "go: unknown parameter 'sideways'", true},
     {"go perft 0", "go perft needs a depth of at least 1, not 0"},
     {"go perft -99999999999999999999", "go perft needs a depth of at least 1"},
     {"go perft 3x", "go: perft needs a number, not '3x'"},
-    {"go nodes 0", "go: nodes must be at least 1, not 0"},
-    {"go movetime -5", "go: movetime must be at least 1, not -5"},
-    {"go winc -5", "go: winc must be non-negative, not -5"},
+    {"go perft 2 depth 3", "go perft: unexpected 'depth'"},
+    {"go depth 0 perft 2", "depth must be at least 1"},
+    {"go wtime 1000 sideways", "go: unknown parameter 'sideways'", true},
+    {"go infinite nodes", "go: nodes needs a number", true},
+    {"go nodes 0", "go: nodes must be at least 1, not 0", true},
+    {"go movetime -5", "go: movetime must be at least 1, not -5", true},
+    {"go winc -5", "go: winc must be non-negative, not -5", true},
     {"setoption", "setoption needs"},
     {"setoption name Nonsense value 3", "unknown option 'Nonsense'"},
     {"setoption name OwnBook value maybe", "OwnBook takes true or false"},
@@ -78,9 +88,12 @@ TEST_F(Frontend, BadInputIsReportedAndLeavesThePositionAlone) {
   for (const BadInput& c : kBadInput) {
     SCOPED_TRACE(c.line);
     const auto out = Run({c.line});
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), c.answersBestmove ? 2u : 1u);
     EXPECT_EQ(out[0].rfind("info string error: ", 0), 0u) << out[0];
     EXPECT_NE(out[0].find(c.error), std::string::npos) << out[0];
+    if (c.answersBestmove) {
+      EXPECT_EQ(out[1], "bestmove 0000");
+    }
     EXPECT_EQ(Fen(), before);
   }
 }
@@ -137,6 +150,24 @@ TEST_F(Frontend, NodesLimitEndsTheSearch) {
   ASSERT_NE(at, std::string::npos) << info;
   // The first iteration always completes, so the count may pass the limit.
   EXPECT_LT(std::stoll(info.substr(at + 7)), 30000) << info;
+}
+
+TEST_F(Frontend, ASearchKeepsItsLimitsToItselfWhileItRuns) {
+  // The game's engine 1 reads these settings; a search of the front end in
+  // the same process must leave them as they are.
+  zaz::ZAZ::depthLimit = 4;
+  zaz::ZAZ::timeLimit = 4;
+  driver_.Handle("position startpos");
+  driver_.Handle("go depth 9 movetime 60000");
+  // Once the first iteration has reported, the search has its limits.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (driver_.Lines().empty() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(driver_.Engine().Searching());
+  EXPECT_EQ(zaz::ZAZ::depthLimit, 4);
+  EXPECT_EQ(zaz::ZAZ::timeLimit, 4);
+  driver_.Handle("stop");
+  EXPECT_EQ(driver_.Lines().back().rfind("bestmove ", 0), 0u);
 }
 
 TEST_F(Frontend, UnknownWordsBeforeACommandAreSkipped) {
@@ -215,13 +246,10 @@ TEST(TimeForMove, RuleTable) {
   }
 }
 
-// No chess, on the real threaded base: records what the session hands over
-// and answers at once. Without a search, go and bench must never reach it.
-class RecordingEngine final : public uci::ThreadedFacade {
+// No chess: records what the session hands over and answers at once.
+class RecordingEngine final : public uci::BlockingEngine {
  public:
-  explicit RecordingEngine(bool canSearch = true) : canSearch_(canSearch) {}
-  ~RecordingEngine() override { Stop(); }
-  std::string Name() const override { return canSearch_ ? "Recorder" : "Nosearch"; }
+  std::string Name() const override { return "Recorder"; }
   std::string Author() const override { return "tests"; }
   std::vector<uci::OptionSpec> Options() const override { return {}; }
   std::string SetOption(const std::string&, const std::string&) override { return ""; }
@@ -229,21 +257,12 @@ class RecordingEngine final : public uci::ThreadedFacade {
   std::string SetPosition(const std::string&, const std::vector<std::string>&) override { return ""; }
   std::string Fen() const override { return ""; }
   std::string Board() const override { return ""; }
-  bool CanSearch() const override { return canSearch_; }
   uci::i64 BenchDepth() const override { return 1; }
-  uci::i64 BenchSearch(const std::string&, uci::i64) override {
-    EXPECT_TRUE(canSearch_) << "bench reached an engine without a search";
-    return 1;
-  }
+  uci::i64 BenchSearch(const std::string&, uci::i64) override { return 1; }
   void SetDiagnostics(TextSink) override {}
-
-  uci::SearchLimits limits;
-  uci::i64 perftDepth = 0;
-
- protected:
-  std::string SearchBlocking(const uci::SearchLimits& l, uci::i64, std::atomic<bool>&, const InfoSink&) override {
-    EXPECT_TRUE(canSearch_) << "go reached an engine without a search";
+  std::string SearchBlocking(const uci::SearchLimits& l, uci::i64, std::atomic<bool>& stop, const InfoSink&) override {
     limits = l;
+    if (during) during(stop);
     return "";
   }
   bool PerftBlocking(uci::i64 depth, std::atomic<bool>&, const PerftSink& rootMove) override {
@@ -253,8 +272,23 @@ class RecordingEngine final : public uci::ThreadedFacade {
   }
   bool WhiteToMove() const override { return true; }
 
- private:
-  const bool canSearch_;
+  ~RecordingEngine() override {
+    if (alive != nullptr) *alive = false;
+  }
+
+  uci::SearchLimits limits;
+  uci::i64 perftDepth = 0;
+  // Runs inside the search when set.
+  std::function<void(std::atomic<bool>& stop)> during;
+  // Cleared when the engine is destroyed.
+  std::atomic<bool>* alive = nullptr;
+};
+
+// The recorder behind the real threaded facade, which owns it.
+struct Recorder {
+  std::unique_ptr<RecordingEngine> owned = std::make_unique<RecordingEngine>();
+  RecordingEngine& engine = *owned;
+  uci::ThreadedFacade facade{std::move(owned)};
 };
 
 TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
@@ -285,8 +319,8 @@ TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    RecordingEngine engine;
-    uci_test::SessionDriver driver(engine);
+    Recorder r;
+    uci_test::SessionDriver driver(r.facade);
     const std::vector<std::string> lines = driver.Run({c.line});
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "bestmove 0000");
@@ -295,27 +329,58 @@ TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
     } else {
       EXPECT_EQ(lines.size(), 1u) << lines.front();
     }
-    EXPECT_EQ(engine.limits.*(c.field), c.value);
+    EXPECT_EQ(r.engine.limits.*(c.field), c.value);
   }
 }
 
 TEST(GoNumbers, PerftDepthIsClampedWithANote) {
-  RecordingEngine engine;
-  uci_test::SessionDriver driver(engine);
+  Recorder r;
+  uci_test::SessionDriver driver(r.facade);
   const std::vector<std::string> lines = driver.Run({"go perft 99999999999999999999"});
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "info string perft depth 99999999999999999999 is more than 15, using 15");
-  EXPECT_EQ(engine.perftDepth, 15);
+  EXPECT_EQ(r.engine.perftDepth, 15);
 }
 
-TEST(SessionWithoutSearch, RefusesGoAndBenchButCountsPerft) {
-  RecordingEngine engine(false);
-  uci_test::SessionDriver driver(engine);
-  const std::vector<std::string> lines = driver.Run({"go depth 3", "bench", "go perft 1"});
-  const std::vector<std::string> expected = {"info string error: go: Nosearch cannot search yet", "bestmove 0000",
-                                             "info string error: bench needs a search, and Nosearch has none yet",
-                                             "a2a3: 1", "", "Nodes searched: 1"};
-  EXPECT_EQ(lines, expected);
+TEST(Session, EveryGoAnswersExactlyOneBestmove) {
+  Recorder r;
+  uci_test::SessionDriver driver(r.facade);
+  // Refused, searched, interrupted by stop, by another go and by a command
+  // that needs the engine; perft answers with counts only.
+  const std::vector<std::string> commands = {
+      "go depth 0", "go sideways", "go nodes x", "go depth 2",  "go infinite", "stop",     "go infinite",
+      "go infinite", "position startpos", "go movetime 5", "go perft 1", "go perft 0", "go infinite", "quit"};
+  const std::vector<std::string> lines = driver.Run(commands);
+  const auto answers = std::count_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.rfind("bestmove ", 0) == 0; });
+  EXPECT_EQ(answers, 9);
+  EXPECT_EQ(lines.back(), "bestmove 0000");
+}
+
+// An engine needs no destructor of its own: the facade ends a running
+// search, and the search has wound down, before the engine is destroyed.
+TEST(ThreadedFacade, EndsARunningSearchBeforeItsEngineGoes) {
+  std::atomic<bool> alive{true};
+  std::atomic<bool> aliveWhenTheSearchEnded{false};
+  int answers = 0;
+  auto engine = std::make_unique<RecordingEngine>();
+  engine->alive = &alive;
+  engine->during = [&](std::atomic<bool>& stop) {
+    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A search takes a moment to return once told to stop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    aliveWhenTheSearchEnded = alive.load();
+  };
+  {
+    uci::ThreadedFacade facade(std::move(engine));
+    uci::SearchLimits limits;
+    limits.infinite = true;
+    facade.Go(limits, [](const uci::SearchInfo&) {}, [&](const std::string&) { ++answers; });
+    ASSERT_TRUE(facade.Searching());
+  }
+  EXPECT_TRUE(aliveWhenTheSearchEnded);
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(answers, 1);
 }
 
 TEST(Registry, NamesEnginesAndRefusesUnknownOnes) {

@@ -15,8 +15,6 @@ namespace zaz::book {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 constexpr i64 kMarker = ZAZ::libMarker;
 constexpr i64 kMaxChoosable = 7;  // the random choice never steps further
 

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engines/common/square_name.h"
+#include "engines/common/unsigned_index.h"
 #include "engines/gorvel/gorvelchess/board.h"
 #include "engines/gorvel/gorvelchess/evaluator.h"
 #include "engines/gorvel/gorvelchess/move_generator.h"
@@ -15,7 +16,8 @@ namespace gorvel {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
+using chess::U;
+
 constexpr i64 kMicros = 1000000;
 constexpr i64 kTimeCheckNodes = 9999;
 constexpr i64 kQuiet = 63;
@@ -246,7 +248,10 @@ i64 SearchMove::QSearch(i64 qDepth, i64 alpha, i64 beta) {
   ++qNodes;
   if (board->IsPracticallyDrawn()) return 0;
   i64 e = evaluator->GetEvaluation();
-  if (qDepth == 0) return beta;
+  // At the depth limit the position stands as it is: answering beta would
+  // call the last capture refuted whatever it won, so an exchange that ends
+  // there (a trade, the recapture, the man it left undefended) looked even.
+  if (qDepth == 0) return e;
   if (e >= beta) return e;
   if (ply >= kMaxPly - 1) return e;
 

@@ -11,7 +11,6 @@ constexpr i64 RookSteps[4] = {-16, -1, 1, 16};
 constexpr i64 QueenSteps[8] = {-17, -16, -15, -1, 1, 15, 16, 17};
 
 constexpr std::size_t D(i64 delta) { return static_cast<std::size_t>(delta + 119); }
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 

@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "engines/common/fen_position.h"
 #include "tarvo_chess.h"
 
 namespace tarvo {
 
 namespace {
-
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
 
 // Repetitions are looked for within the last 100 plies at most, so a larger
 // half-move clock needs no more history than that.
@@ -253,9 +252,10 @@ void TarvoChess::board_to_fen(const board_t& board, std::string& out, bool with_
   out += ' ';
   out += board.ep_square == 0 ? "-" : square_to_string(board.ep_square);
   out += ' ';
-  out += with_clock ? std::to_string(board.ply_count) : "0";
+  // Clocks beyond what FEN readers take are written as their limits.
+  out += with_clock ? std::to_string(std::min<i64>(board.ply_count, chess::kMaxHalfMoveClock)) : "0";
   out += ' ';
-  out += std::to_string(board.move_number);
+  out += std::to_string(std::min<i64>(board.move_number, chess::kMaxFullMoveNumber));
 }
 
 }  // namespace tarvo

@@ -5,7 +5,6 @@
 namespace tarvo {
 
 namespace {
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 void TarvoChess::add_slider_quiets(list_t& list, const board_t& board, i64 from, i64 piece, i64 king) const {

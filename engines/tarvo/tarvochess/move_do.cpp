@@ -6,7 +6,6 @@
 namespace tarvo {
 
 namespace {
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
 
 i64 pawn_rank_bit(i64 square, i64 colour) {
   const i64 rank = COLOUR_IS_WHITE(colour) ? SQUARE_RANK(square) : 15 - SQUARE_RANK(square);

@@ -5,7 +5,6 @@
 namespace tarvo {
 
 namespace {
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
 constexpr i64 KingSteps[8] = {-17, -16, -15, -1, 1, 15, 16, 17};
 }  // namespace
 

@@ -5,7 +5,6 @@
 namespace tarvo {
 
 namespace {
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 void TarvoChess::add_promote(list_t& list, i64 move) const {

@@ -7,7 +7,6 @@
 namespace tarvo {
 
 namespace {
-constexpr std::size_t U(i64 i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 bool TarvoChess::pseudo_is_legal(i64 move, board_t& board) {

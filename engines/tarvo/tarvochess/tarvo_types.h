@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engines/common/unsigned_index.h"
+
 namespace tarvo {
 
 using i64 = std::int64_t;
 using u64 = std::uint64_t;
+using chess::U;
 
 // ---- colours ----------------------------------------------------------------
 inline constexpr i64 White = 0;

@@ -15,8 +15,6 @@ constexpr std::array<i64, 8> pawnRankBonus = {0, 0, 0, 2, 4, 8, 30, 0};
 constexpr std::array<i64, 8> pawnFileWeight = {0, 0, 2, 5, 6, 2, 0, 0};
 constexpr std::array<i64, 8> passedBonus = {0, 0, 10, 20, 40, 60, 70, 0};
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 constexpr i64 RelRank(i64 color, i64 rank) { return color == WHITE ? rank : 7 - rank; }
 
 // Square of `rank` counted from `color`'s own first rank.

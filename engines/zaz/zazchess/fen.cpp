@@ -19,6 +19,7 @@
 // runs through them. bookLimit is set below firstSlot so that the opening
 // library, which replays games from the initial position, is never consulted,
 // and UndoMove stops at firstSlot.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -30,8 +31,6 @@
 namespace zaz {
 
 namespace {
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
 
 constexpr i64 kHistoryFrom = 0x08;
 constexpr i64 kHistoryTo = 0x09;
@@ -168,9 +167,9 @@ std::string ZAZ::GetFen() const {
   const i64 plies = stackIndex - firstSlot;
   const i64 startedBlack = (player ^ (plies & 1)) == BLACK ? 1 : 0;
   s += ' ';
-  s += std::to_string(FiftyMoveCnt());
+  s += std::to_string(std::min<i64>(FiftyMoveCnt(), chess::kMaxHalfMoveClock));
   s += ' ';
-  s += std::to_string(startMoveNo + (plies + startedBlack) / 2);
+  s += std::to_string(std::min<i64>(startMoveNo + (plies + startedBlack) / 2, chess::kMaxFullMoveNumber));
   return s;
 }
 

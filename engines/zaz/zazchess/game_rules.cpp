@@ -10,8 +10,6 @@ namespace zaz {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 bool Reversible(const MOVETYPE& m) {
   return m.movpiece != EMPTY && m.movpiece != PAWN && m.captured == EMPTY && !m.special;
 }

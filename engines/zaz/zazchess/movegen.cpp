@@ -8,8 +8,6 @@ namespace zaz {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 }  // namespace
 
 bool ZAZ::PawnAttacks(i64 color, i64 square) const {

@@ -8,8 +8,6 @@ namespace zaz {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 constexpr bool HasContinuation(i64 b) { return (b & 64) != 0; }
 constexpr bool IsLast(i64 b) { return b >= 128; }
 

@@ -10,8 +10,6 @@ namespace zaz {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 // Generates into genList and copies the moves out, since deeper plies reuse
 // the list.
 i64 TakeMoves(ZAZ& z, std::array<MOVETYPE, 512>& moves) {

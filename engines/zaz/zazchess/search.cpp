@@ -11,8 +11,6 @@ namespace zaz {
 
 namespace {
 
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
-
 constexpr bool IsMove(const MOVETYPE& m) { return m.movpiece != EMPTY; }
 
 constexpr i64 MatedValue(i64 atPly) { return -(32000 - 128 * (atPly - 1)); }
@@ -40,7 +38,7 @@ bool ZAZ::TimeIsUp() {
 
 std::string ZAZ::FindMove() {
   // The per-ply tables are sized for MAXPLY plies.
-  depthLimit = std::clamp<i64>(depthLimit, 1, MAXPLY);
+  plyLimit = std::clamp<i64>(searchDepthLimit > 0 ? searchDepthLimit : depthLimit, 1, MAXPLY);
   programColor = player;
   timer = TIMERTYPE{Now(), 0};
   nodeCount = 0;
@@ -49,7 +47,7 @@ std::string ZAZ::FindMove() {
   shownIteration = 0;
   // Perform appends to the stack; room for the deepest line keeps it from
   // reallocating while the generators work on it.
-  moveStack.reserve(U(stackIndex + depthLimit + 4));
+  moveStack.reserve(U(stackIndex + plyLimit + 4));
 
   clearkillmove();
   pawnBits = {};
@@ -74,7 +72,7 @@ std::string ZAZ::FindMove() {
     }
     if (timedOut) break;
     if (onIteration) onIteration();
-    if (TimeIsUp() || StopRequested() || iteration >= depthLimit || rootMoveCount <= 1) break;
+    if (TimeIsUp() || StopRequested() || iteration >= plyLimit || rootMoveCount <= 1) break;
   } while (std::abs(mainValue) < 28800);
 
   DisplayMove();
@@ -311,7 +309,7 @@ bool ZAZ::loopbody(PARAMTYPE& P) {
   SEARCHTYPE& S = *P.state;
   INFTYPE& info = *P.info;
   if (generatedbefore(P)) return false;
-  if (ply < depthLimit) S.line.a[U(ply + 1)] = emptyMove;
+  if (ply < plyLimit) S.line.a[U(ply + 1)] = emptyMove;
   S.childInfo.onMainLine = false;
   S.narrowWindow = false;
   if (info.onMainLine) {
@@ -323,7 +321,7 @@ bool ZAZ::loopbody(PARAMTYPE& P) {
   }
   for (;;) {
     if (update(P)) return false;
-    if (!drawgame(S) && ply < depthLimit) {
+    if (!drawgame(S) && ply < plyLimit) {
       std::swap(player, opponent);
       ++ply;
       const i64 childAlpha = S.narrowWindow ? -P.alpha - 1 : -P.beta;
@@ -428,7 +426,7 @@ void ZAZ::updatebestline(PARAMTYPE& P) {
   MLINE& best = *P.bestLine;
   const MLINE& line = P.state->line;
   // Entries up to ply of a child's line are always empty.
-  for (i64 i = ply + 1; i <= depthLimit + 1; ++i) best.a[U(i)] = line.a[U(i)];
+  for (i64 i = ply + 1; i <= plyLimit + 1; ++i) best.a[U(i)] = line.a[U(i)];
   best.a[U(ply)] = Mo();
   if (ply == 1) {
     mainValue = P.state->bestValue;
@@ -452,7 +450,7 @@ void ZAZ::updatekill(const MOVETYPE& move) {
 
 void ZAZ::clearkillmove() {
   for (auto& slots : killerMoves) {
-    for (i64 p = 0; p <= depthLimit; ++p) slots[U(p)] = emptyMove;
+    for (i64 p = 0; p <= plyLimit; ++p) slots[U(p)] = emptyMove;
   }
   givesCheck[0] = false;
   passedPawnSq[0] = -1;

@@ -138,6 +138,7 @@ class ZAZ {
   std::array<std::array<MOVETYPE, MAXPLY + 1>, 2> killerMoves{};
   std::array<bool, MAXPLY + 3> givesCheck{};
   std::array<i64, MAXPLY + 4> passedPawnSq{};
+  i64 plyLimit = 4;  // the depth limit of the search in progress
   MOVETYPE shownMove;
   i64 shownIteration = 0;
   // Receives the diagnostic lines ("ev:" and progress); console by default.
@@ -165,10 +166,11 @@ class ZAZ {
   std::string EvValStr() const;
   std::string retMvStr() const;
 
-  // Controls for a front end that drives the search itself. None of them
-  // changes the game's search (depthLimit 4, timeLimit 4 s, no stop, no
-  // callback).
-  // - depth: set depthLimit (FindMove clamps it to 1..MAXPLY);
+  // Controls for a front end that drives the search itself, kept per object
+  // so that the game's settings (depthLimit 4, timeLimit 4 s, no stop, no
+  // callback) stay as they are.
+  // - depth: searchDepthLimit > 0 replaces depthLimit; FindMove clamps the
+  //   limit in force to 1..MAXPLY and keeps it in plyLimit for the search;
   // - time: timeLimitMs > 0 replaces timeLimit; the limit is checked as
   //   whole milliseconds elapsed >= timeLimitMs, and only once the root has a
   //   move above its aspiration window and the first iteration is complete;
@@ -179,7 +181,8 @@ class ZAZ {
   //   reaches it;
   // - progress: onIteration runs after every completed iteration; iteration,
   //   mainValue (for programColor), nodeCount, mainLine and timer are current.
-  static inline i64 timeLimitMs = 0;
+  i64 searchDepthLimit = 0;
+  i64 timeLimitMs = 0;
   std::atomic<bool>* stopRequest = nullptr;
   i64 nodeLimit = 0;
   std::function<void()> onIteration;

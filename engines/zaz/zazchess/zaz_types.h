@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "engines/common/unsigned_index.h"
+
 namespace zaz {
 
 using i64 = std::int64_t;
+using chess::U;
 
 // Hard bound of the search depth; MLINE, killers and the per-ply tables are
 // sized by it so that the hot paths use fixed arrays.
@@ -70,7 +73,7 @@ struct INFTYPE {
   i64 evaluation = 0;
 };
 
-// Indexed by ply from 1; depthLimit + 2 entries are used.
+// Indexed by ply from 1; plyLimit + 2 entries are used.
 struct MLINE {
   std::array<MOVETYPE, MAXPLY + 2> a{};
 };

@@ -47,6 +47,16 @@ TEST(ReadFen, RoundTripsThroughWriteFen) {
   }
 }
 
+TEST(WriteFen, ClocksPastTheReadersLimitsAreWrittenAsTheLimits) {
+  chess::FenPosition p;
+  ASSERT_EQ(chess::ReadFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1", p), "");
+  p.halfMoveClock = chess::kMaxHalfMoveClock + 1;
+  p.fullMoveNumber = chess::kMaxFullMoveNumber + 7;
+  const std::string text = chess::WriteFen(p);
+  EXPECT_EQ(text, "4k3/8/8/8/8/8/8/4K3 b - - 1000 100000");
+  EXPECT_EQ(chess::ReadFen(text, p), "");
+}
+
 TEST(ReadFen, RefusesWithTheReasonAndLeavesTheRecordAlone) {
   struct Case {
     const char* text;

@@ -251,6 +251,22 @@ TEST_F(GorvelBoard, RepetitionAfterASetUpAtAnyMoveNumber) {
   }
 }
 
+// Before any pawn move or capture the look-back reaches the game's very
+// first move: a game that plays it again has come back to a position it had.
+TEST_F(GorvelBoard, RepeatingTheFirstMoveBeforeAnyPawnMoveIsARepetition) {
+  // Only the last move, g1f3, equals an earlier one: the first.
+  const std::vector<const char*> moves = {"g1f3", "b8c6", "b1c3", "g8f6", "a1b1", "a8b8",
+                                          "b1a1", "b8a8", "f3g1", "f6g8", "g1f3"};
+  for (const char* fen : {gorvel::kStartFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 30",
+                          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 12 30"}) {
+    gorveltest::SetUp(b, fen);
+    gorveltest::Play(b, {moves.begin(), moves.end() - 1});
+    EXPECT_FALSE(b.IsPracticallyDrawn()) << fen;
+    gorveltest::Play(b, {moves.back()});
+    EXPECT_TRUE(b.IsPracticallyDrawn()) << fen;
+  }
+}
+
 // A double step, a capture or a promotion since the earlier move means the
 // position cannot have come back, however equal the last move looks.
 TEST_F(GorvelBoard, NoRepetitionAcrossAnIrreversibleMove) {

@@ -232,5 +232,79 @@ TEST_F(Evaluation, ColourMirrorScoresTheSame) {
   }
 }
 
+// Term by term: in the colour-mirrored twin each colour scores what the other
+// scored in the position, so every term's White-minus-Black turns its sign.
+// The twin keeps the position's ply, which the development term reads.
+TEST_F(Evaluation, EveryTermScoresTheMirroredTwinWithTheSignTurned) {
+  using gorvel::Evaluator;
+  struct Term {
+    const char* name;
+    void (*score)(Evaluator&, int, EvScope&);
+  };
+  const Term terms[] = {
+      {"pawns", [](Evaluator& ev, int c, EvScope& s) { ev.EvaluatePawns(c, s); }},
+      {"pawn shield", [](Evaluator& ev, int c, EvScope& s) { ev.EvaluatePawnShield(c, s); }},
+      {"rooks", [](Evaluator& ev, int c, EvScope& s) { ev.EvaluateRook(c, s); }},
+      {"bishops", [](Evaluator& ev, int c, EvScope& s) { ev.EvaluateBishop(c, s); }},
+      {"queens", [](Evaluator& ev, int c, EvScope& s) { ev.EvaluateQueen(c, s); }},
+      {"mobility and king attack",
+       [](Evaluator& ev, int c, EvScope& s) {
+         ev.EvaluateMobility(c, s);
+         // The attack on the other king, kept aside, belongs to the term.
+         s.mg += 1000 * ev.nrKingBox1Attacks[1 - c];
+         s.eg += ev.totalKingBox1Attack[1 - c];
+       }},
+      {"castling", [](Evaluator& ev, int c, EvScope& s) { ev.EvaluateCastling(c, s); }},
+      {"development", [](Evaluator& ev, int c, EvScope& s) { ev.EvaluateDevelopment(c, s); }},
+  };
+  const char* positions[] = {
+      "rnbqkb1r/pppp1ppp/5n2/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+      "r1bq1rk1/pp3ppp/2n1pn2/2bp4/2P5/2N1PN2/PPQ2PPP/R1B1KB1R w KQ - 0 7",
+      "r3k2r/ppp2ppp/2n5/3q4/3P4/2N5/PP3PPP/R2QK2R w Kkq - 0 6",
+      "2r2rk1/1p1q1ppp/p2p1n2/3Pp3/1P2P3/P4N2/2Q2PPP/2RR2K1 b - - 0 22",
+      "6k1/1R3ppp/8/1P6/p7/8/5PPP/6K1 w - - 0 35",
+      "1k6/ppp5/8/8/8/8/5PPP/6K1 w - - 0 30",
+      "6k1/5ppp/4pN2/8/8/5Q2/5PPP/6K1 b - - 0 30",
+      "2kr3r/ppp2p1p/2n3p1/8/3P4/2PB4/P4PPP/R4RK1 w - - 0 18",
+  };
+  for (const char* fen : positions) {
+    SCOPED_TRACE(fen);
+    std::vector<EvScope> scores;
+    Load(fen);
+    const int ply = e.board.halfMoveNr;
+    e.evaluator.InitPawnEvaluation();
+    for (const Term& t : terms) {
+      for (const int c : {White, Black}) {
+        EvScope s;
+        t.score(e.evaluator, c, s);
+        scores.push_back(s);
+      }
+    }
+    // The sums of all terms, White minus Black. (The score itself turns a
+    // zero into 1 before the side to move's sign, so an even position is
+    // not exactly mirrored; ColourMirrorScoresTheSame covers the rest.)
+    e.evaluator.GetEvaluation();
+    const int mg = e.evaluator.mgScore;
+    const int eg = e.evaluator.egScore;
+
+    Load(Mirror(fen));
+    e.board.halfMoveNr = ply;
+    e.evaluator.InitPawnEvaluation();
+    std::size_t i = 0;
+    for (const Term& t : terms) {
+      for (const int c : {White, Black}) {
+        EvScope s;
+        t.score(e.evaluator, 1 - c, s);
+        EXPECT_EQ(s.mg, scores[i].mg) << t.name << (c == White ? ", White" : ", Black");
+        EXPECT_EQ(s.eg, scores[i].eg) << t.name << (c == White ? ", White" : ", Black");
+        ++i;
+      }
+    }
+    e.evaluator.GetEvaluation();
+    EXPECT_EQ(e.evaluator.mgScore, -mg);
+    EXPECT_EQ(e.evaluator.egScore, -eg);
+  }
+}
+
 }  // namespace
 }  // namespace gorveltest

@@ -2,7 +2,10 @@
 // exchange values and the start-up self-test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engines/gorvel/gorvelchess/magic_self_test.h"
 #include "tests/engines/gorvel/gorvel_test_util.h"
@@ -143,6 +146,43 @@ TEST_F(GorvelGenerator, QuiescenceSet) {
   for (const Case& c : cases) {
     gorveltest::SetUp(b, c.fen);
     EXPECT_EQ(gorveltest::Texts(Quiescence()), c.moves) << c.fen;
+  }
+}
+
+// The quiescence set's pawn captures are its own code, not the full
+// generator's table: on the edge files, where a step of 7 or 9 wraps to the
+// other side of the board, Black's must be exactly the full generator's
+// captures (queen promotions only, losing captures left out).
+TEST_F(GorvelGenerator, BlackEdgePawnCapturesInTheQuiescenceSetMatchTheFullGenerator) {
+  const auto pawnCaptures = [this](const std::vector<Move>& moves, bool full) {
+    std::vector<std::string> texts;
+    for (const Move& m : moves) {
+      if (b.squareContent[m.fromSquare].pieceType != gorvel::Pawn || m.captureInfo == gorvel::NoCapture) continue;
+      if (full && m.moveType > gorvel::PromoteQueen) continue;
+      if (full && m.moveType < 10 && m.seeScore < 0) continue;
+      texts.push_back(gorvel::MoveText(m) + " kind " + std::to_string(m.moveType));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  const char* positions[] = {
+      // a- and h-file pawns with men on both sides and across the edge.
+      "4k3/8/8/p6p/1N4N1/P6P/8/4K3 b - - 0 1",
+      "4k3/p6p/1B4B1/8/8/8/8/R3K2R b - - 0 1",
+      // On the second rank: captures that promote; a man on the other edge
+      // one rank up is what a wrapped step would take.
+      "4k3/8/8/8/8/N6N/p6p/1R3KR1 b - - 0 1",
+      // Defended targets: the exchange decides, in both sets alike.
+      "4k3/8/8/p6p/1R4R1/P1P2P1P/8/4K3 b - - 0 1",
+      // En passant onto the b- and g-files.
+      "4k3/8/8/8/pP6/8/8/4K3 b - b3 0 1",
+      "4k3/8/8/8/6Pp/8/8/4K3 b - g3 0 1",
+  };
+  for (const char* fen : positions) {
+    gorveltest::SetUp(b, fen);
+    const auto expected = pawnCaptures(Generated(), true);
+    EXPECT_FALSE(expected.empty()) << fen;
+    EXPECT_EQ(pawnCaptures(Quiescence(), false), expected) << fen;
   }
 }
 

@@ -4,6 +4,7 @@
 namespace gorveltest {
 namespace {
 
+using gorvel::i64;
 using gorvel::Move;
 
 class Search : public ControlledGorvel {
@@ -60,6 +61,25 @@ TEST_F(Search, SolvesTacticsWithinDepthThree) {
     EXPECT_EQ(line.substr(0, 4), c.move) << c.what << ": " << line;
     EXPECT_TRUE(LegalLine(line)) << c.what;
   }
+}
+
+// The capture search sees three captures deep: an even trade that removes
+// a defender, the recapture, and the man that was defended. Taking the
+// defended knight at once loses the exchange and is not in the set at all.
+TEST_F(Search, CaptureSearchFindsAnEvenTradeThatRemovesADefender) {
+  gorvel::SearchMove& s = e.searchMove;
+  // Nb4xc6 b7xc6 Rd1xd4: a bishop up.
+  Load("6k1/1p6/2n5/8/1N1b4/8/8/3R3K w - - 0 30");
+  const i64 standPat = e.evaluator.GetEvaluation();
+  const i64 found = s.QSearch(s.maxQDepth, -gorvel::SearchMove::kInfinity, gorvel::SearchMove::kInfinity);
+  EXPECT_GT(found, standPat + 250) << "stand pat " << standPat;
+  // The search of depth 1 therefore plays the trade.
+  s.maxDepth = 1;
+  EXPECT_EQ(Think().substr(0, 4), "b4c6");
+  // The same for Black, seen from its side.
+  Load("3r3k/8/8/1n1B4/8/2N5/1P6/6K1 b - - 0 30");
+  EXPECT_GT(s.QSearch(s.maxQDepth, -gorvel::SearchMove::kInfinity, gorvel::SearchMove::kInfinity),
+            e.evaluator.GetEvaluation() + 250);
 }
 
 TEST_F(Search, MateInOneStopsTheDeepening) {

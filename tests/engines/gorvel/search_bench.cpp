@@ -80,5 +80,3 @@ void GorvelConstruction(benchmark::State& state) {
 BENCHMARK(GorvelConstruction)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -74,5 +74,3 @@ void TarvoSee(benchmark::State& state) {
 BENCHMARK(TarvoSee);
 
 }  // namespace
-
-BENCHMARK_MAIN();

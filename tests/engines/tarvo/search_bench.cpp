@@ -60,5 +60,3 @@ void TarvoSearchDepth(benchmark::State& state) {
 BENCHMARK(TarvoSearchDepth)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -21,6 +22,8 @@ struct BestMoveCase {
   i64 depth;
   const char* best;
 };
+// The case's name in test names and failure reports.
+void PrintTo(const BestMoveCase& c, std::ostream* os) { *os << c.name; }
 
 const BestMoveCase kBestMoves[] = {
     {"back-rank mate in one", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 2, "a1a8"},

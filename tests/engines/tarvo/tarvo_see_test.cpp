@@ -2,6 +2,7 @@
 // exchanges, each with the value the mover gains.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
@@ -17,6 +18,8 @@ struct SeeCase {
   const char* move;
   i64 see;
 };
+// The case's name in test names and failure reports.
+void PrintTo(const SeeCase& c, std::ostream* os) { *os << c.name; }
 
 const SeeCase kExchanges[] = {
     {"pawn takes a knight defended by a pawn", "4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 225},

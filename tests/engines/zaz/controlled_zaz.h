@@ -12,9 +12,8 @@
 namespace zazeval {
 
 using zaz::i64;
+using zaz::U;
 using zaz::ZAZ;
-
-constexpr std::size_t U(i64 v) { return static_cast<std::size_t>(v); }
 
 // 0x88 square of a name such as "e4".
 inline i64 Sq(const char* name) { return ZAZ::sqByAt(name); }
@@ -24,7 +23,6 @@ class ControlledZaz : public ::testing::Test {
   void SetUp() override {
     ZAZ::depthLimit = 4;
     ZAZ::timeLimit = 4;
-    ZAZ::timeLimitMs = 0;
     ZAZ::rnd.source = [this](i64 range) { return randomValue % range; };
     z.clock = [this] { return Tick(); };
     z.output = [this](const std::string& line) { lines.push_back(line); };
@@ -33,7 +31,6 @@ class ControlledZaz : public ::testing::Test {
     ZAZ::rnd.source = nullptr;
     ZAZ::depthLimit = 4;
     ZAZ::timeLimit = 4;
-    ZAZ::timeLimitMs = 0;
   }
 
   // The clock stands still unless a test sets a step per reading.

@@ -33,7 +33,6 @@ i64 SearchOnce(ZAZ& z, const std::string& fen) {
 void Prepare(ZAZ& z) {
   ZAZ::depthLimit = 4;
   ZAZ::timeLimit = 1'000'000;
-  ZAZ::timeLimitMs = 0;
   ZAZ::rnd.source = [](i64) { return i64{0}; };
   z.output = [](const std::string&) {};
 }
@@ -70,5 +69,3 @@ void ZazSearchSuite(benchmark::State& state) {
 BENCHMARK(ZazSearchSuite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

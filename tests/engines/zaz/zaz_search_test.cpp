@@ -2,6 +2,7 @@
 // the test's control.
 #include <algorithm>
 #include <atomic>
+#include <ostream>
 
 #include "tests/engines/zaz/controlled_zaz.h"
 #include "tests/engines/zaz/zaz_test_util.h"
@@ -88,7 +89,7 @@ TEST_F(Search, TimeLimitIsWholeSecondsOrMilliseconds) {
   for (const Case& c : {Case{4, 0, 4'000'000}, Case{2, 0, 2'000'000}, Case{4, 1500, 1'500'000}}) {
     Fen(kMiddlegame);
     ZAZ::timeLimit = c.seconds;
-    ZAZ::timeLimitMs = c.milliseconds;
+    z.timeLimitMs = c.milliseconds;
     now = 0;
     step = 2000;
     z.FindMove();
@@ -219,6 +220,8 @@ struct Tactic {
   std::vector<std::string> answers;
   i64 minValue;
 };
+// The case's name in test names and failure reports.
+void PrintTo(const Tactic& t, std::ostream* os) { *os << t.name; }
 
 class Tactics : public ControlledZaz, public ::testing::WithParamInterface<Tactic> {};
 

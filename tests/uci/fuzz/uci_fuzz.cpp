@@ -26,11 +26,10 @@ namespace {
 
 bool Within(uci::i64 v, uci::i64 min, uci::i64 max) { return v >= min && v <= max; }
 
-// Checks what the parser hands over and answers at once, through the real
-// threaded base, so that the go numbers also reach its time budget.
-class RecordingEngine final : public uci::ThreadedFacade {
+// Checks what the parser hands over and answers at once, behind the real
+// threaded facade, so that the go numbers also reach its time budget.
+class RecordingEngine final : public uci::BlockingEngine {
  public:
-  ~RecordingEngine() override { Stop(); }
   std::string Name() const override { return "fuzz"; }
   std::string Author() const override { return "fuzz"; }
   std::vector<uci::OptionSpec> Options() const override { return {{"Flag", "check", "false", 0, 0, {}}}; }
@@ -52,19 +51,14 @@ class RecordingEngine final : public uci::ThreadedFacade {
     return 1;
   }
   void SetDiagnostics(TextSink) override {}
-  void Go(const uci::SearchLimits& l, InfoSink info, BestSink best) override {
+  std::string SearchBlocking(const uci::SearchLimits& l, uci::i64 budgetMs, std::atomic<bool>&,
+                             const InfoSink& info) override {
     using uci::kMaxClockMs;
     if (!Within(l.depth, 0, uci::kMaxSearchDepth) || !Within(l.nodes, 0, uci::kMaxSearchNodes) ||
         !Within(l.movetimeMs, 0, kMaxClockMs) || !Within(l.wtimeMs, -1, kMaxClockMs) ||
         !Within(l.btimeMs, -1, kMaxClockMs) || !Within(l.wincMs, 0, kMaxClockMs) ||
         !Within(l.bincMs, 0, kMaxClockMs) || !Within(l.movestogo, 0, uci::kMaxMovesToGo))
       std::abort();
-    ThreadedFacade::Go(l, std::move(info), std::move(best));
-  }
-
- protected:
-  std::string SearchBlocking(const uci::SearchLimits&, uci::i64 budgetMs, std::atomic<bool>&,
-                             const InfoSink& info) override {
     if (!Within(budgetMs, 0, uci::kMaxClockMs)) std::abort();
     info(uci::SearchInfo{});
     return "";
@@ -104,8 +98,7 @@ struct RealEngine {
 std::vector<RealEngine>& RealEngines() {
   static std::vector<RealEngine> engines = [] {
     std::vector<RealEngine> all;
-    for (const uci::EngineEntry& e : uci::Engines())
-      if (e.make != nullptr) all.push_back({e.make(), {}, nullptr});
+    for (const uci::EngineEntry& e : uci::Engines()) all.push_back({e.make(), {}, nullptr});
     return all;
   }();
   return engines;
@@ -121,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.session = std::make_unique<uci::Session>(*r.engine, [&r](const std::string& line) { r.out.push_back(line); });
     r.session->Handle("ucinewgame");
   }
-  RecordingEngine recorder;
+  uci::ThreadedFacade recorder(std::make_unique<RecordingEngine>());
   uci::Session parser(recorder, [](const std::string&) {});
 
   for (const std::string& line : Lines(data, size)) {
