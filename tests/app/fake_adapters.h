@@ -32,6 +32,10 @@ class FakeEngine : public EngineAdapter {
     answers.pop_front();
     return answer;
   }
+  void Stop() override {
+    log.add(name + ".Stop");
+    thinkCnt = 0;
+  }
   void MakeMove(std::int64_t from, std::int64_t to) override {
     log.add(name + ".MakeMove " + std::to_string(from) + " " + std::to_string(to));
     std::string text = squareName(from) + squareName(to);
@@ -68,6 +72,10 @@ class FakeReferee : public RefereeAdapter {
     std::string answer = engine.Calculate(humanWhite);
     thinkCnt = engine.thinkCnt;
     return answer;
+  }
+  void Stop() override {
+    engine.Stop();
+    thinkCnt = 0;
   }
   void MakeMove(std::int64_t from, std::int64_t to) override {
     engine.movesStr = movesStr;

@@ -24,6 +24,10 @@ class ShippedGame : public ::testing::Test {
     // Engine 2's clock runs 50 ms a reading: its 4-second search ends at once.
     tarvo().Fru.clock = [this] { return tarvoNow += 50'000; };
     tarvo().Fru.console = [](std::string_view) {};
+    // Each computing call waits for its answer, so that the ticks below
+    // count as when the search ran inside the call.
+    for (SearchWorker* worker : {&zaz().worker, &tarvo().worker, &gorvel().worker})
+      worker->quickWait = std::chrono::hours(1);
   }
   ZazEngine& zaz() { return static_cast<ZazEngine&>(*game.Zaz); }
   GorvelEngine& gorvel() { return static_cast<GorvelEngine&>(*game.Gorvel); }

@@ -180,7 +180,7 @@ class ZAZ {
   // - progress: onIteration runs after every completed iteration; iteration,
   //   mainValue (for programColor), nodeCount, mainLine and timer are current.
   static inline i64 timeLimitMs = 0;
-  std::atomic<bool>* stopRequest = nullptr;
+  const std::atomic<bool>* stopRequest = nullptr;
   i64 nodeLimit = 0;
   std::function<void()> onIteration;
 
