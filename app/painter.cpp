@@ -68,10 +68,7 @@ void myPainter::drawImage(const toolkit::Rect& rect, const toolkit::Image* image
 
 void myPainter::drawButtonsTexts() {
   static constexpr ImageSlot kButtons[7] = {imgNewGame, imgTakeBack, imgZaz, imgTarvo, imgGorvel, imgPgnView, imgAbout};
-  for (i64 slot = 0; slot <= 6; ++slot) {
-    if (slot == 4 && !game.useGorvel) continue;
-    drawButtTxt(game.image(kButtons[slot]), slot);
-  }
+  for (i64 slot = 0; slot <= 6; ++slot) drawButtTxt(game.image(kButtons[slot]), slot);
   // Later rules override earlier ones.
   std::optional<ImageSlot> status;
   if (game.isRepetition) status = imgRepeating;
