@@ -35,12 +35,15 @@ class ZazEngine : public RefereeAdapter {
   void UndoMove() override;
 
   zaz::ZAZ zaz;
-  // The engine turn's search: it runs on a copy of the core, since the
-  // referee answers from `zaz` every frame meanwhile; the copy's results
-  // (the score the status text reads) become the core's with the answer.
-  SearchWorker worker;
 
  private:
   std::string TakeAnswer(std::chrono::milliseconds wait);
+  // The engine turn's search runs on a copy of the core, since the referee
+  // answers from `zaz` every frame meanwhile; the copy's results (the score
+  // the status text reads) become the core's with the answer.
   std::unique_ptr<zaz::ZAZ> searching_;
+
+ public:
+  // Declared last, so that it stops the search before the cores go.
+  SearchWorker worker;
 };
