@@ -284,12 +284,27 @@ void PainterHelper::verifyTap(double x, double y) {
 void PainterHelper::adjustSqSize(i64 w, i64 h) {
   width = w;
   height = h;
-  const double m = static_cast<double>(std::min(w, h));
-  const double M = static_cast<double>(std::max(w, h));
-  double S = m / 8;
-  if (m + m / 8 > M - 4) S = m / 9;
-  while (sqSize < S + 11 && sqSize < 90) sqSize += 1;
-  while (sqSize > S - 1 && sqSize > 30) sqSize -= 1;
+  sqSize = 30;
+  for (double a = 90; a > 30; --a) {
+    if (layoutFits(a, w, h)) {
+      sqSize = a;
+      return;
+    }
+  }
+}
+
+// The rectangles are those of myPainter: board from (10, 10), buttons at
+// slot x a plus 4r, 1.2a square, the status slot at 7a (upright) or 8a
+// (wide) less 2r, 1.8a wide.
+bool PainterHelper::layoutFits(double a, i64 w, i64 h) {
+  const double r = sizeFactor(a);
+  const double W = static_cast<double>(w);
+  const double H = static_cast<double>(h);
+  const double board = 10 + 8 * a + 10;
+  const double buttonsAcross = 8 * a + 4 * r + 1.2 * a;  // the row's bottom, the column's right edge
+  const double buttonsAlong = 6 * a + 4 * r + 1.2 * a;   // the last button's far edge
+  if (w <= h) return board <= W && buttonsAcross <= H && buttonsAlong <= W && 7 * a - 2 * r + 1.8 * a <= W;
+  return board <= H && buttonsAcross <= W && buttonsAlong <= H && 8 * a - 2 * r + 1.8 * a <= W;
 }
 
 void PainterHelper::saveSqRect(i64 square, const toolkit::Rect& rect) { sqDatas[static_cast<std::size_t>(square)].rect = rect; }

@@ -100,7 +100,16 @@ class PainterHelper {
   void verifyTap(double x, double y);
 
   // ---- drawing helpers -----------------------------------------------------
+  // The largest whole square size from 30 to 90 at which everything fits the
+  // w x h window (layoutFits); 30 when none does.
   void adjustSqSize(i64 w, i64 h);
+  // The board keeps its 10-px margin on every side that meets the window
+  // (top and left; the bottom in a wide window, the right in an upright
+  // one), and the seven buttons and the status image lie inside it. Only
+  // the status slot's lower edge may pass the window's: its pictures leave
+  // the slot's lower part empty, which the buttons' row or the board's
+  // margin already covers.
+  static bool layoutFits(double a, i64 w, i64 h);
   void saveSqRect(i64 square, const toolkit::Rect& rect);
   void saveButTxtRect(i64 slot, const toolkit::Rect& rect);
   i64 pieceColAt(i64 square) const;
@@ -110,7 +119,8 @@ class PainterHelper {
   static double x0(i64 type);
   static double y0(i64 type);
   // Size factor of the offsets: 1.0 at square size 70.
-  double r() const { return 1.0 - (7.0 - sqSize / 10.0) / 18.0; }
+  double r() const { return sizeFactor(sqSize); }
+  static double sizeFactor(double a) { return 1.0 - (7.0 - a / 10.0) / 18.0; }
   i64 animType() const;
   i64 animCol() const;
   const toolkit::Image* image(ImageSlot slot) const { return images[static_cast<std::size_t>(slot)].get(); }
