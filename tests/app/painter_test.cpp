@@ -10,6 +10,8 @@ namespace {
 
 using Rect = toolkit::Rect;
 
+constexpr toolkit::Color kActiveEngineFrame = 0xFFFFC107;
+
 void expectRect(const Rect& actual, const Rect& expected, const std::string& what) {
   EXPECT_NEAR(actual.left, expected.left, 1e-9) << what;
   EXPECT_NEAR(actual.top, expected.top, 1e-9) << what;
@@ -175,7 +177,9 @@ TEST_F(PainterTest, SquareColoursAndFrames) {
   }
   EXPECT_EQ(light, 32);
   EXPECT_EQ(dark, 32);
-  const auto frames = canvas.of("stroke");
+  std::vector<RecordingCanvas::Op> frames;
+  for (const auto& op : canvas.of("stroke"))
+    if (op.color != kActiveEngineFrame) frames.push_back(op);
   // Ranks are drawn from the top: e4's two target frames (one per move), e3's, then e2's piece.
   ASSERT_EQ(frames.size(), 4u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(frames[i].color, 0xFFEB0047u);
@@ -275,6 +279,33 @@ TEST_F(PainterTest, StatusImageFollowsThePriorityRules) {
     for (std::size_t slot = imgYourMove; slot <= imgRepeating; ++slot)
       EXPECT_EQ(drawnImage(canvas, slot) != nullptr, c.expected == slot) << "slot " << slot;
     EXPECT_EQ(game->btDatas[7].rect.has_value(), c.expected.has_value());
+  }
+}
+
+// The engine that answers the human carries a steady lit frame around its
+// button's cell, in both layouts, from the first paint (before any image),
+// and no other button does; the busy lamp is another matter.
+TEST_F(PainterTest, TheActiveEngineButtonCarriesAFrame) {
+  for (bool withImages : {false, true}) {
+    if (withImages) giveImages();
+    for (auto [w, h] : {std::pair{620.0, 700.0}, {800.0, 600.0}}) {
+      for (std::int64_t engine = 1; engine <= 3; ++engine) {
+        game->activeEngine = engine;
+        game->Zaz->thinkCnt = engine == 1 ? 0 : 2;  // another engine's lamp lit
+        const RecordingCanvas canvas = paint(w, h);
+        std::vector<RecordingCanvas::Op> marks;
+        for (const auto& op : canvas.of("stroke"))
+          if (op.color == kActiveEngineFrame) marks.push_back(op);
+        const std::string what = std::to_string(int(w)) + " x " + std::to_string(int(h)) + ", engine " +
+                                 std::to_string(engine) + (withImages ? "" : ", no images yet");
+        ASSERT_EQ(marks.size(), 1u) << what;
+        const Rect slot = *game->btDatas[static_cast<std::size_t>(engine + 1)].rect;
+        const double a = game->sqSize;
+        expectRect(marks[0].rect, {slot.left + 0.1 * a, slot.top + 0.1 * a, slot.right - 0.1 * a, slot.bottom - 0.1 * a},
+                   what);
+        EXPECT_EQ(marks[0].width, 3.0) << what;
+      }
+    }
   }
 }
 
