@@ -135,6 +135,7 @@ void PainterHelper::gameloop() {
   }
   // Engine step.
   if (isCheckMate || isStaleMate) return;
+  const Shown before = shown();
   isThinking = false;
   isYourMove = Zaz->isItMyMove(humanWhite);
   if (selSquare != -1) return;
@@ -144,7 +145,17 @@ void PainterHelper::gameloop() {
     AnimToMove(Zaz->at2square(answer.substr(0, 2)), Zaz->at2square(answer.substr(2, 2)));
     isThinking = false;
   }
-  if (!answer.empty()) needPaint = true;
+  // A think that goes on shows nothing new: no repaint, so that the frames
+  // leave the engine its processor.
+  if (!answer.empty() && (answer.size() >= 4 || shown() != before)) needPaint = true;
+}
+
+PainterHelper::Shown PainterHelper::shown() const {
+  Shown s{isThinking, isYourMove, isCheck, isCheckMate, isStaleMate, isRepetition, resultTxt, activeEngine, {}};
+  std::size_t i = 0;
+  for (const EngineAdapter* adapter : {static_cast<EngineAdapter*>(Zaz.get()), Tarvo.get(), Gorvel.get()})
+    s.lamps[i++] = adapter != nullptr && (adapter->thinkCnt > 0 || adapter->pickCnt > 0);
+  return s;
 }
 
 std::string PainterHelper::askActiveEngine() {

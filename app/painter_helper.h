@@ -135,6 +135,16 @@ class PainterHelper {
   // illegal or when an engine's computing call produced no move.
   std::string askActiveEngine();
 
+  // What the engine step can change on the screen besides a move.
+  struct Shown {
+    bool thinking, yourMove, check, checkMate, staleMate, repetition;
+    std::string result;
+    i64 engine;
+    std::array<bool, 3> lamps;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown() const;
+
   struct BuiltEngines {
     std::unique_ptr<EngineAdapter> tarvo, gorvel;
   };

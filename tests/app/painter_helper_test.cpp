@@ -103,6 +103,20 @@ TEST_F(ControllerTest, EngineAnswersOnItsThirdCallAndTheMoveIsAnimated) {
   EXPECT_EQ(gorvel->movesStr, "e2e4e7e5");
 }
 
+// A think repaints when it starts and when its move comes, not on every
+// frame it goes on: the frames leave the engine the processor.
+TEST_F(ControllerTest, AThinkThatGoesOnIsNotRepaintedEveryFrame) {
+  humanPlaysE2E4();
+  game->shouldRepaint();
+  referee->answers().push_back("e7e5");
+  std::vector<bool> repaints;
+  for (int tick = 0; tick < 3; ++tick) {
+    game->gameloop();
+    repaints.push_back(game->shouldRepaint());
+  }
+  EXPECT_EQ(repaints, (std::vector<bool>{true, false, true})) << "thinking shown, unchanged, the move";
+}
+
 TEST_F(ControllerTest, EngineButtonLightsTwentyTicksThenPausesFifteen) {
   tapButton(3);
   EXPECT_EQ(game->activeEngine, 2);

@@ -134,21 +134,33 @@ def play(session, ping):
         session.click(window, gw.centre(gw.square_rect(human_from, human_white)))
         session.click(window, gw.centre(gw.square_rect(human_to, human_white)))
 
+    def quiet_pawn_step(screen, pawns, human_white=True):
+        """One of the pawns whose next square is empty."""
+        step = 1 if human_white else -1
+        for pawn in pawns:
+            ahead = pawn[0] + str(int(pawn[1]) + step)
+            if gw.has_piece(screen, pawn, human_white) and not gw.has_piece(screen, ahead, human_white):
+                return pawn, ahead
+        raise AssertionError(f"none of {pawns} can step")
+
+    def answered(before, what, seconds=15):
+        return gw.wait_until(what, lambda: (lambda s: s if s.region(black_half) != before and not lit(s, 2) else None)(
+            shot()), seconds)
+
     before = shot().region(black_half)
     move("e2", "e4")
-    gw.wait_until("Tarvo's list reply", lambda: (lambda s: gw.has_piece(s, "e4") and s.region(black_half) != before
-                                                 and not lit(s, 2))(shot()), 15)
+    board = answered(before, "Tarvo's list reply")
 
-    # 2.a3 leaves the books: Tarvo searches, and so will Gorvel.
+    # 2.a3 leaves the books, so Tarvo searches (about 4 s). Meanwhile the
+    # window answers a ping, and a resize shows the new layout with Tarvo
+    # still thinking.
+    before = board.region(black_half)
     move("a2", "a3")
-    gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 5)
+    gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
     started = time.perf_counter()
     answer = subprocess.run([ping, window, "1000"], capture_output=True, text=True)
     print(f"ping answered in {(time.perf_counter() - started) * 1000:.0f} ms during the search")
     assert answer.returncode == 0, "no answer to a ping during the search: " + answer.stderr
-
-    # A resize during the search: the new area shows the new layout, with
-    # Tarvo's lamp still lit.
     subprocess.run(["xdotool", "windowsize", window, "600", "800"], check=True)
     resized = time.perf_counter()
     # The new area below the old window is the screen's background once the
@@ -166,15 +178,17 @@ def play(session, ping):
     assert lit(s, 2, UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was seen"
     assert marks(s, UPRIGHT_SQ, True) == [False, True, False], "the frame in the upright layout"
     subprocess.run(["xdotool", "windowsize", window, str(gw.WIDTH), str(gw.HEIGHT)], check=True)
-    gw.wait_until("the wide layout again", lambda: (lambda s: s.height == gw.HEIGHT and gw.board_drawn_at(s, SQ, True)
-                                                    and lit(s, 2))(shot()), 5)
+    gw.wait_until("the wide layout again", lambda: (lambda s: s.height == gw.HEIGHT and gw.board_drawn_at(s, SQ, True))(
+        shot()), 5)
+    board = answered(before, "Tarvo's searched reply to 2.a3")
 
-    # Gorvel during Tarvo's search: Tarvo's search stops, Gorvel thinks and
-    # its move comes on the board; Tarvo's never does.
-    assert "Thinking (ShowInfo=false)..." in log_text(session), "Tarvo did not search"
-    before = shot().region(black_half)
-    # Gorvel answers this position within a few frames: its lamp is watched
-    # from before the tap, straight from the X server.
+    # Gorvel during Tarvo's next search: Tarvo's search stops, Gorvel's lamp
+    # lights and its move, not Tarvo's, comes on the board. Gorvel answers
+    # this position within a few frames: its lamp is watched from before the
+    # tap, straight from the X server.
+    before = board.region(black_half)
+    move(*quiet_pawn_step(board, ["h2", "g2", "b2"]))
+    gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
     l, t, r, b = lamp(4)
     gorvel_lamp = (l + 4, t + 4, l + 10, t + 10)
     lamp_off = pixels.brightness(window, gorvel_lamp)
@@ -196,33 +210,25 @@ def play(session, ping):
         l for l in log_text(session).splitlines() if re.fullmatch(r"([a-h][1-8][a-h][1-8] )+", l)], 5)
     time.sleep(1)  # time for a dropped answer to show, were it not dropped
     record = view_record(session, window)
-    assert len(record) == 20 and record.startswith("e2e4_") and record[10:15] == "a2a3_", record
-    assert record[15:19] == lines[-1][:4], f"the board's last move {record[15:19]} is not Gorvel's {lines[-1]}"
+    assert len(record) == 30 and record.startswith("e2e4_") and record[10:15] == "a2a3_", record
+    assert record[25:29] == lines[-1][:4], f"the board's last move {record[25:29]} is not Gorvel's {lines[-1]}"
     assert not [l for l in log_text(session).splitlines() if l.startswith("ev:")], "engine 1 searched"
 
     # New during Tarvo's search: the new game, opened by Tarvo from its list.
     session.click(window, gw.centre(gw.button_rect(3)))
     gw.wait_until("the frame on Tarvo", lambda: marks(shot()) == [False, True, False], 5)
-    gw.wait_until("Tarvo's selection lamp to go out", lambda: not lit(shot(), 2), 10)
-    move("b1", "c3")
+    board = gw.wait_until("Tarvo's selection lamp to go out", lambda: (lambda s: s if not lit(s, 2) else None)(shot()), 10)
+    move(*quiet_pawn_step(board, ["g2", "b2", "c2"]))
     gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
     session.click(window, gw.centre(gw.button_rect(0)))
-    gw.wait_until("the turned board with Black at the bottom",
-                  lambda: gw.has_piece(shot(), "h8", human_white=False), 10)
-    opened = gw.wait_until("Tarvo to open the new game", lambda: (lambda s: s if not all(
-        gw.has_piece(s, f + r, human_white=False) for f in "abcdefgh" for r in "12") and not lit(s, 2) else None)(shot()),
-                           15)
+    opened = gw.wait_until("Tarvo to open the new game", lambda: (lambda s: s if gw.has_piece(s, "h8", False) and sum(
+        not gw.has_piece(s, f + r, False) for f in "abcdefgh" for r in "12") == 1 and not lit(s, 2) else None)(shot()), 15)
     time.sleep(1)
     record = view_record(session, window)
     assert len(record) == 5, f"the new game's record: {record}"
 
     # Closing during a search: Black answers, Tarvo searches, the window closes.
-    black_pawns = [f + "7" for f in "abcdefgh"]
-    board = opened
-    pawn = next(p for p in black_pawns if gw.has_piece(board, p, human_white=False) and
-                not gw.has_piece(board, p[0] + "5", human_white=False) and
-                not gw.has_piece(board, p[0] + "6", human_white=False))
-    move(pawn, pawn[0] + "6", human_white=False)
+    move(*quiet_pawn_step(opened, [f + "7" for f in "abcdefgh"], human_white=False), human_white=False)
     gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
     subprocess.run([session.close_window, window], check=True)
     closed = time.perf_counter()
