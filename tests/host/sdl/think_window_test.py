@@ -134,14 +134,21 @@ def play(session, ping):
         session.click(window, gw.centre(gw.square_rect(human_from, human_white)))
         session.click(window, gw.centre(gw.square_rect(human_to, human_white)))
 
-    def quiet_pawn_step(screen, pawns, human_white=True):
-        """One of the pawns whose next square is empty."""
+    def quiet_pawn_step(screen, human_white=True):
+        """Steps one pawn forward, trying them in turn: in check, or with the
+        square ahead taken, another one goes."""
         step = 1 if human_white else -1
-        for pawn in pawns:
+        ranks = "23" if human_white else "76"
+        for pawn in [f + r for r in ranks for f in "hgbcaf"]:
             ahead = pawn[0] + str(int(pawn[1]) + step)
-            if gw.has_piece(screen, pawn, human_white) and not gw.has_piece(screen, ahead, human_white):
-                return pawn, ahead
-        raise AssertionError(f"none of {pawns} can step")
+            if not gw.has_piece(screen, pawn, human_white) or gw.has_piece(screen, ahead, human_white):
+                continue
+            move(pawn, ahead, human_white)
+            try:
+                return gw.wait_until("the pawn's step", lambda: not gw.has_piece(shot(), pawn, human_white), 2)
+            except AssertionError:
+                continue
+        raise AssertionError("no pawn could step")
 
     def answered(before, what, seconds=15):
         return gw.wait_until(what, lambda: (lambda s: s if s.region(black_half) != before and not lit(s, 2) else None)(
@@ -151,16 +158,16 @@ def play(session, ping):
     move("e2", "e4")
     board = answered(before, "Tarvo's list reply")
 
-    # 2.a3 leaves the books, so Tarvo searches (about 4 s). Meanwhile the
-    # window answers a ping, and a resize shows the new layout with Tarvo
-    # still thinking.
+    def lamp_lit_now(engine, sq=SQ, upright=False):
+        """Read straight from the X server, at once."""
+        values = [pixels.brightness(window, lamp(e + 1, sq, upright)) for e in (1, 2, 3)]
+        return values[engine - 1] > min(values) + 20
+
+    # 2.a3 leaves the books, so Tarvo searches (about 4 s). A resize meanwhile
+    # shows the new layout at once, with Tarvo still thinking.
     before = board.region(black_half)
     move("a2", "a3")
     gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
-    started = time.perf_counter()
-    answer = subprocess.run([ping, window, "1000"], capture_output=True, text=True)
-    print(f"ping answered in {(time.perf_counter() - started) * 1000:.0f} ms during the search")
-    assert answer.returncode == 0, "no answer to a ping during the search: " + answer.stderr
     subprocess.run(["xdotool", "windowsize", window, "600", "800"], check=True)
     resized = time.perf_counter()
     # The new area below the old window is the screen's background once the
@@ -168,26 +175,37 @@ def play(session, ping):
     while pixels.brightness(window, (300, 780, 301, 781)) < 20 and time.perf_counter() - resized < 10:
         pass
     print(f"new area painted {(time.perf_counter() - resized) * 1000:.0f} ms after the resize")
+    assert lamp_lit_now(2, UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was painted"
 
     def relaid():
         s = gw.Screen(window, width=600)
         if s.height != 800 or not gw.board_drawn_at(s, UPRIGHT_SQ, True) or not gw.button_row_below(s, UPRIGHT_SQ):
             return None
         return s
-    s = gw.wait_until("the new layout during the search", relaid, 5)
-    assert lit(s, 2, UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was seen"
+    s = gw.wait_until("the new layout", relaid, 5)
     assert marks(s, UPRIGHT_SQ, True) == [False, True, False], "the frame in the upright layout"
     subprocess.run(["xdotool", "windowsize", window, str(gw.WIDTH), str(gw.HEIGHT)], check=True)
     gw.wait_until("the wide layout again", lambda: (lambda s: s.height == gw.HEIGHT and gw.board_drawn_at(s, SQ, True))(
         shot()), 5)
     board = answered(before, "Tarvo's searched reply to 2.a3")
 
+    # During the next search the window answers a ping.
+    before = board.region(black_half)
+    quiet_pawn_step(board)
+    gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
+    started = time.perf_counter()
+    answer = subprocess.run([ping, window, "1000"], capture_output=True, text=True)
+    print(f"ping answered in {(time.perf_counter() - started) * 1000:.0f} ms during the search")
+    assert answer.returncode == 0, "no answer to a ping during the search: " + answer.stderr
+    assert lamp_lit_now(2), "Tarvo's search ended before the ping was answered"
+    board = answered(before, "Tarvo's searched reply")
+
     # Gorvel during Tarvo's next search: Tarvo's search stops, Gorvel's lamp
     # lights and its move, not Tarvo's, comes on the board. Gorvel answers
     # this position within a few frames: its lamp is watched from before the
     # tap, straight from the X server.
     before = board.region(black_half)
-    move(*quiet_pawn_step(board, ["h2", "g2", "b2"]))
+    quiet_pawn_step(board)
     gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
     l, t, r, b = lamp(4)
     gorvel_lamp = (l + 4, t + 4, l + 10, t + 10)
@@ -210,15 +228,15 @@ def play(session, ping):
         l for l in log_text(session).splitlines() if re.fullmatch(r"([a-h][1-8][a-h][1-8] )+", l)], 5)
     time.sleep(1)  # time for a dropped answer to show, were it not dropped
     record = view_record(session, window)
-    assert len(record) == 30 and record.startswith("e2e4_") and record[10:15] == "a2a3_", record
-    assert record[25:29] == lines[-1][:4], f"the board's last move {record[25:29]} is not Gorvel's {lines[-1]}"
+    assert len(record) == 40 and record.startswith("e2e4_") and record[10:15] == "a2a3_", record
+    assert record[-5:-1] == lines[-1][:4], f"the board's last move {record[-5:-1]} is not Gorvel's {lines[-1]}"
     assert not [l for l in log_text(session).splitlines() if l.startswith("ev:")], "engine 1 searched"
 
     # New during Tarvo's search: the new game, opened by Tarvo from its list.
     session.click(window, gw.centre(gw.button_rect(3)))
     gw.wait_until("the frame on Tarvo", lambda: marks(shot()) == [False, True, False], 5)
     board = gw.wait_until("Tarvo's selection lamp to go out", lambda: (lambda s: s if not lit(s, 2) else None)(shot()), 10)
-    move(*quiet_pawn_step(board, ["g2", "b2", "c2"]))
+    quiet_pawn_step(board)
     gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
     session.click(window, gw.centre(gw.button_rect(0)))
     opened = gw.wait_until("Tarvo to open the new game", lambda: (lambda s: s if gw.has_piece(s, "h8", False) and sum(
@@ -228,7 +246,7 @@ def play(session, ping):
     assert len(record) == 5, f"the new game's record: {record}"
 
     # Closing during a search: Black answers, Tarvo searches, the window closes.
-    move(*quiet_pawn_step(opened, [f + "7" for f in "abcdefgh"], human_white=False), human_white=False)
+    quiet_pawn_step(opened, human_white=False)
     gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), 10)
     subprocess.run([session.close_window, window], check=True)
     closed = time.perf_counter()

@@ -214,46 +214,65 @@ def play_think(game, idle_closing):
         return wait_until(what, lambda: (lambda s: s if s.region(black_half) != before and not tw.lit(s, 2) else None)(
             shot()), 30)
 
-    def quiet_pawn_step(screen, pawns, human_white=True):
+    def quiet_pawn_step(screen, human_white=True):
+        """Steps one pawn forward, trying them in turn."""
         step = 1 if human_white else -1
-        for pawn in pawns:
+        for pawn in [f + r for r in ("23" if human_white else "76") for f in "hgbcaf"]:
             ahead = pawn[0] + str(int(pawn[1]) + step)
-            if has_piece(screen, pawn, human_white) and not has_piece(screen, ahead, human_white):
-                return pawn, ahead
-        raise AssertionError(f"none of {pawns} can step")
+            if not has_piece(screen, pawn, human_white) or has_piece(screen, ahead, human_white):
+                continue
+            move(pawn, ahead, human_white)
+            try:
+                return wait_until("the pawn's step", lambda: not has_piece(shot(), pawn, human_white), 3)
+            except AssertionError:
+                continue
+        raise AssertionError("no pawn could step")
+
+    def lamp_lit_now(engine, sq=SQ, upright=False):
+        values = [pixels.brightness(window, tw.lamp(e + 1, sq, upright)) for e in (1, 2, 3)]
+        return values[engine - 1] > min(values) + 20
 
     before = board.region(black_half)
     move("e2", "e4")
     board = answered(before, "Tarvo's list reply")
 
-    # Tarvo searches 2.a3: the window's thread takes messages, and a resize
-    # shows the new layout while the search goes on.
+    # Tarvo searches 2.a3; a resize meanwhile shows the new layout at once,
+    # with Tarvo still thinking.
     before = board.region(black_half)
     move("a2", "a3")
     wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
-    started = time.time()
-    answered_ping = game.wine.run(game.probe, "ping", "1000", check=False).returncode
-    print(f"ping answered in {(time.time() - started) * 1000:.0f} ms (with the probe's start) during the search")
-    assert answered_ping == 0, "the window's thread took no message for 1 s during the search"
     game.wine.run(game.probe, "size", "600", "800")
     resized = time.time()
+    while pixels.brightness(window, (300, 780, 301, 781)) < 20 and time.time() - resized < 10:
+        pass
+    print(f"new area painted {(time.time() - resized) * 1000:.0f} ms after the resize")
+    assert lamp_lit_now(2, tw.UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was painted"
 
     def relaid():
         if geometry() != (600, 800):
             return None
         s = Screen(window, width=600)
         return s if gw.board_drawn_at(s, tw.UPRIGHT_SQ, True) and gw.button_row_below(s, tw.UPRIGHT_SQ) else None
-    s = wait_until("the new layout during the search", relaid, 10)
-    print(f"new layout seen {(time.time() - resized) * 1000:.0f} ms after the resize (with screenshots)")
-    assert tw.lit(s, 2, tw.UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was seen"
+    wait_until("the new layout", relaid, 10)
     game.wine.run(game.probe, "size", "1280", "720")
     wait_until("the wide layout again", lambda: geometry() == (1280, 720) and board_square_size(shot()) == SQ, 10)
     board = answered(before, "Tarvo's searched reply to 2.a3")
 
+    # During the next search the window's thread takes messages at once.
+    before = board.region(black_half)
+    quiet_pawn_step(board)
+    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    started = time.time()
+    answered_ping = game.wine.run(game.probe, "ping", "1000", check=False).returncode
+    print(f"ping answered in {(time.time() - started) * 1000:.0f} ms (with the probe's start) during the search")
+    assert answered_ping == 0, "the window's thread took no message for 1 s during the search"
+    assert lamp_lit_now(2), "Tarvo's search ended before the ping was answered"
+    board = answered(before, "Tarvo's searched reply")
+
     # Gorvel during Tarvo's next search: its lamp lights and its move, not
     # Tarvo's, comes on the board.
     before = board.region(black_half)
-    move(*quiet_pawn_step(board, ["h2", "g2", "b2"]))
+    quiet_pawn_step(board)
     wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
     l, t, r, b = tw.lamp(4)
     gorvel_lamp = (l + 4, t + 4, l + 10, t + 10)
@@ -284,7 +303,7 @@ def play_think(game, idle_closing):
     click(centre(gw.button_rect(3)))
     wait_until("the frame on Tarvo", lambda: tw.marks(shot()) == [False, True, False], 10)
     board = wait_until("Tarvo's selection lamp to go out", lambda: (lambda s: s if not tw.lit(s, 2) else None)(shot()), 10)
-    move(*quiet_pawn_step(board, ["g2", "b2", "c2"]))
+    quiet_pawn_step(board)
     wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
     click(centre(gw.button_rect(0)))
     opened = wait_until("Tarvo to open the new game", lambda: (lambda s: s if has_piece(s, "h8", human_white=False) and sum(
@@ -292,7 +311,7 @@ def play_think(game, idle_closing):
         shot()), 30)
 
     # Closing during a search.
-    move(*quiet_pawn_step(opened, [f + "7" for f in "abcdefgh"], human_white=False), human_white=False)
+    quiet_pawn_step(opened, human_white=False)
     wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
     code = game.close()
     print(f"the program ended {game.closing * 1000:.0f} ms after its window was closed during the search,"
