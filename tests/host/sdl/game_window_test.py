@@ -147,7 +147,7 @@ class Session:
     """A private X server, optionally with X resources merged, and the game on it."""
 
     def __init__(self, bin_dir, close_window, screen="1600x1000x24", resources=None):
-        self.bin_dir, self.close_window = bin_dir, close_window
+        self.bin_dir, self.close_window = os.path.abspath(bin_dir), os.path.abspath(close_window)
         self.screen, self.resources = screen, resources
         self.work = tempfile.mkdtemp()
         self.xvfb = self.game = None
