@@ -46,6 +46,9 @@ void GameBoardState::start() {
   });
   animation->addListener([this] { tick(); });
   animation->forward();
+  // An engine's answer comes on its search thread; the tick that plays it
+  // runs on the UI thread, whose clock may rest meanwhile.
+  game->setAnswerListener([this] { platform_.post([this] { wake(); }); });
   for (const ImageFile& entry : kImageFiles) {
     const auto slot = static_cast<std::size_t>(entry.slot);
     ldImg(std::string("assets/images/") + entry.file, [this, slot](toolkit::ImagePtr image) {
@@ -56,13 +59,22 @@ void GameBoardState::start() {
 }
 
 void GameBoardState::dispose() {
+  game->stopThinking();
   if (animation) animation->stop();
   animation.reset();
 }
 
+// A quiet game (nothing moves, nothing thinks, the human to move) lets the
+// clock rest, so that an idle window draws no frames; a tap or an engine's
+// answer wakes it. While anything moves it ticks every frame as before.
 void GameBoardState::tick() {
   if (game->shouldRepaint()) platform_.requestRedraw();
   game->gameloop();
+  if (game->quiet()) animation->stop();
+}
+
+void GameBoardState::wake() {
+  if (animation) animation->repeat();
 }
 
 void GameBoardState::paint(toolkit::Canvas& canvas, toolkit::Size size) {
@@ -72,7 +84,10 @@ void GameBoardState::paint(toolkit::Canvas& canvas, toolkit::Size size) {
 
 void GameBoardState::tapDown(toolkit::Point position) { myTap(position); }
 
-void GameBoardState::myTap(toolkit::Point position) { game->verifyTap(position.x, position.y); }
+void GameBoardState::myTap(toolkit::Point position) {
+  game->verifyTap(position.x, position.y);
+  wake();
+}
 
 void GameBoardState::tap(toolkit::Point) { openRequestedLinks(); }
 

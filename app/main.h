@@ -31,6 +31,8 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
 
  private:
   void tick();
+  // Runs the frame clock again after it rested in a quiet game.
+  void wake();
   void openRequestedLinks();
 
   toolkit::Platform& platform_;

@@ -10,6 +10,9 @@ constexpr toolkit::Color kDarkSquare = 0xFF643D2B;
 constexpr toolkit::Color kSelectionFrame = 0xFF0056EB;
 constexpr toolkit::Color kTargetFrame = 0xFFEB0047;
 constexpr double kFrameWidth = 3.0;
+// The engine that answers the human: a lit frame around its button's cell,
+// steady (the red lamp is the busy light).
+constexpr toolkit::Color kActiveEngineFrame = 0xFFFFC107;
 
 using i64 = PainterHelper::i64;
 
@@ -68,10 +71,7 @@ void myPainter::drawImage(const toolkit::Rect& rect, const toolkit::Image* image
 
 void myPainter::drawButtonsTexts() {
   static constexpr ImageSlot kButtons[7] = {imgNewGame, imgTakeBack, imgZaz, imgTarvo, imgGorvel, imgPgnView, imgAbout};
-  for (i64 slot = 0; slot <= 6; ++slot) {
-    if (slot == 4 && !game.useGorvel) continue;
-    drawButtTxt(game.image(kButtons[slot]), slot);
-  }
+  for (i64 slot = 0; slot <= 6; ++slot) drawButtTxt(game.image(kButtons[slot]), slot);
   // Later rules override earlier ones.
   std::optional<ImageSlot> status;
   if (game.isRepetition) status = imgRepeating;
@@ -96,6 +96,11 @@ void myPainter::drawButtTxt(const toolkit::Image* image, i64 slot) {
   const toolkit::Rect rect = toolkit::Rect::fromLTWH(baseX + offX, baseY + offY, a * f, a * f);
   drawImage(rect, image, f);
   if (slot >= 2 && slot <= 4) {
+    // The button's own cell: the slot less the 0.1a it shares with each
+    // neighbour, so that the frame stays clear of them.
+    if (slot - 1 == game.activeEngine)
+      game.canvas->strokeRect({rect.left + 0.1 * a, rect.top + 0.1 * a, rect.right - 0.1 * a, rect.bottom - 0.1 * a},
+                              kActiveEngineFrame, kFrameWidth);
     const EngineAdapter* engine = slot == 2 ? game.Zaz.get() : slot == 3 ? game.Tarvo.get() : game.Gorvel.get();
     const bool busy = engine != nullptr && (engine->thinkCnt > 0 || engine->pickCnt > 0);
     const toolkit::Rect lamp = toolkit::Rect::fromLTWH(baseX + 0.55 * a * f, baseY + 0.6 * a * f, 12 * f, 12 * f);

@@ -17,17 +17,58 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 
 }  // namespace
 
-// Members are built in declaration order: engine 1, then 2, then 3.
-PainterHelper::PainterHelper()
-    : Zaz(std::make_unique<ZazEngine>()),
-      Tarvo(std::make_unique<TarvoEngine>()),
-      Gorvel(std::make_unique<GorvelEngine>()),
-      sqDatas(64),
-      btDatas(8) {}
+// Engine 1, then 2, then 3.
+PainterHelper::PainterHelper() : Zaz(std::make_unique<ZazEngine>()), sqDatas(64), btDatas(8) {
+  building_ = std::async(std::launch::async, [] {
+    BuiltEngines built;
+    built.tarvo = std::make_unique<TarvoEngine>();
+    built.gorvel = std::make_unique<GorvelEngine>();
+    return built;
+  });
+}
 
 PainterHelper::PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
                              std::unique_ptr<EngineAdapter> gorvel)
     : Zaz(std::move(zaz)), Tarvo(std::move(tarvo)), Gorvel(std::move(gorvel)), sqDatas(64), btDatas(8) {}
+
+PainterHelper::~PainterHelper() {
+  awaitEngines();
+  stopThinking();
+}
+
+void PainterHelper::awaitEngines() {
+  if (!building_.valid()) return;
+  BuiltEngines built = building_.get();
+  Tarvo = std::move(built.tarvo);
+  Gorvel = std::move(built.gorvel);
+  for (EngineAdapter* adapter : {Tarvo.get(), Gorvel.get()}) adapter->answerReady = answerListener_;
+}
+
+std::vector<EngineAdapter*> PainterHelper::adapters() const {
+  std::vector<EngineAdapter*> all;
+  for (EngineAdapter* adapter : {static_cast<EngineAdapter*>(Zaz.get()), Tarvo.get(), Gorvel.get()})
+    if (adapter != nullptr) all.push_back(adapter);
+  return all;
+}
+
+void PainterHelper::stopThinking() {
+  for (EngineAdapter* adapter : adapters()) adapter->Stop();
+  isThinking = false;
+}
+
+void PainterHelper::setAnswerListener(std::function<void()> listener) {
+  answerListener_ = std::move(listener);
+  for (EngineAdapter* adapter : adapters()) adapter->answerReady = answerListener_;
+}
+
+bool PainterHelper::quiet() const {
+  if (needPaint || waitCnt > 0 || animCnt > 0) return false;
+  for (const EngineAdapter* adapter : adapters())
+    if (adapter->pickCnt > 0 || adapter->thinkCnt > 0) return false;
+  if (isCheckMate || isStaleMate) return true;
+  // The engine step refreshes isYourMove; until it has, it is not settled.
+  return !isThinking && isYourMove && Zaz->isItMyMove(humanWhite);
+}
 
 bool PainterHelper::shouldRepaint() {
   const bool repaint = needPaint;
@@ -47,10 +88,19 @@ EngineAdapter* PainterHelper::activeAdapter() const {
 }
 
 void PainterHelper::selectEngine(i64 engine) {
+  awaitEngines();
   EngineAdapter* adapter = engine == 2 ? Tarvo.get() : engine == 3 ? Gorvel.get() : nullptr;
   if (adapter == nullptr) {
     engine = 1;
     adapter = Zaz.get();
+  }
+  if (isThinking) {
+    // The engine that thinks already goes on thinking.
+    if (engine == activeEngine) return;
+    activeAdapter()->Stop();
+    activeEngine = engine;
+    needPaint = true;
+    return;
   }
   activeEngine = engine;
   adapter->pickCnt = kPickTicks;
@@ -75,8 +125,8 @@ void PainterHelper::gameloop() {
     return;
   }
   // Engine selection lamps, first match only.
-  for (EngineAdapter* adapter : {static_cast<EngineAdapter*>(Zaz.get()), Tarvo.get(), Gorvel.get()}) {
-    if (adapter != nullptr && adapter->pickCnt > 0) {
+  for (EngineAdapter* adapter : adapters()) {
+    if (adapter->pickCnt > 0) {
       --adapter->pickCnt;
       if (adapter->pickCnt == 0) waitCnt = kMovePause;
       needPaint = true;
@@ -125,10 +175,11 @@ void PainterHelper::AnimToMove(i64 from, i64 to) {
 }
 
 void PainterHelper::MoveAfterAnimation() {
+  awaitEngines();
   Zaz->RestorePieceSq();
   Zaz->MakeMove(animFrom, animTo);
   if (Tarvo) Tarvo->MakeMove(animFrom, animTo);
-  if (useGorvel && Gorvel) Gorvel->MakeMove(animFrom, animTo);
+  if (Gorvel) Gorvel->MakeMove(animFrom, animTo);
 }
 
 void PainterHelper::updateTexts() {
@@ -146,17 +197,21 @@ void PainterHelper::updateTexts() {
 }
 
 void PainterHelper::NewGame() {
+  awaitEngines();
+  stopThinking();
   selSquare = -1;
   targetSqs.clear();
   humanWhite = !humanWhite;
   Zaz->NewGame();
   if (Tarvo) Tarvo->NewGame();
-  if (useGorvel && Gorvel) Gorvel->NewGame();
+  if (Gorvel) Gorvel->NewGame();
   needPaint = true;
   waitCnt = kNewGamePause;
 }
 
 void PainterHelper::TakeBack() {
+  awaitEngines();
+  stopThinking();
   selSquare = -1;
   targetSqs.clear();
   auto dropTail = [](std::string& s, std::size_t n) { s.resize(s.size() > n ? s.size() - n : 0); };
@@ -166,7 +221,7 @@ void PainterHelper::TakeBack() {
       dropTail(Zaz->movesStr, 5);
     }
     if (Tarvo && !Tarvo->movesStr.empty()) dropTail(Tarvo->movesStr, 5);
-    if (useGorvel && Gorvel) Gorvel->TakeBack();
+    if (Gorvel) Gorvel->TakeBack();
   }
   needPaint = true;
   waitCnt = kNewGamePause;
@@ -175,9 +230,9 @@ void PainterHelper::TakeBack() {
 std::string PainterHelper::get_MoveslistUcis() const { return Zaz->movesStr; }
 
 void PainterHelper::verifyTap(double x, double y) {
-  if (waitCnt > 0 || animCnt > 0 || isThinking) return;
+  if (waitCnt > 0 || animCnt > 0) return;
   const toolkit::Point p{x, y};
-  if (Zaz->isItMyMove(humanWhite)) {
+  if (!isThinking && Zaz->isItMyMove(humanWhite)) {
     for (i64 i = 0; i < 64; ++i) {
       if (isCheckMate || isStaleMate) break;
       const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
@@ -229,12 +284,27 @@ void PainterHelper::verifyTap(double x, double y) {
 void PainterHelper::adjustSqSize(i64 w, i64 h) {
   width = w;
   height = h;
-  const double m = static_cast<double>(std::min(w, h));
-  const double M = static_cast<double>(std::max(w, h));
-  double S = m / 8;
-  if (m + m / 8 > M - 4) S = m / 9;
-  while (sqSize < S + 11 && sqSize < 90) sqSize += 1;
-  while (sqSize > S - 1 && sqSize > 30) sqSize -= 1;
+  sqSize = 30;
+  for (double a = 90; a > 30; --a) {
+    if (layoutFits(a, w, h)) {
+      sqSize = a;
+      return;
+    }
+  }
+}
+
+// The rectangles are those of myPainter: board from (10, 10), buttons at
+// slot x a plus 4r, 1.2a square, the status slot at 7a (upright) or 8a
+// (wide) less 2r, 1.8a wide.
+bool PainterHelper::layoutFits(double a, i64 w, i64 h) {
+  const double r = sizeFactor(a);
+  const double W = static_cast<double>(w);
+  const double H = static_cast<double>(h);
+  const double board = 10 + 8 * a + 10;
+  const double buttonsAcross = 8 * a + 4 * r + 1.2 * a;  // the row's bottom, the column's right edge
+  const double buttonsAlong = 6 * a + 4 * r + 1.2 * a;   // the last button's far edge
+  if (w <= h) return board <= W && buttonsAcross <= H && buttonsAlong <= W && 7 * a - 2 * r + 1.8 * a <= W;
+  return board <= H && buttonsAcross <= W && buttonsAlong <= H && 8 * a - 2 * r + 1.8 * a <= W;
 }
 
 void PainterHelper::saveSqRect(i64 square, const toolkit::Rect& rect) { sqDatas[static_cast<std::size_t>(square)].rect = rect; }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +21,19 @@ class PainterHelper {
  public:
   using i64 = std::int64_t;
 
-  // The shipped game: engines 1, 2 and 3.
+  // The shipped game: engines 1, 2 and 3. Engine 1 is built at once, since
+  // the first frame draws its board; engines 2 and 3 (most of the start's
+  // work) are built on a thread beside the first frames, in that order, and
+  // whatever needs them first waits for them (awaitEngines).
   PainterHelper();
   // Any adapters (tests). `tarvo` and `gorvel` may be null: their buttons
   // then select engine 1.
   PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
                 std::unique_ptr<EngineAdapter> gorvel);
+  // Stops the engines' searches before the adapters go.
+  ~PainterHelper();
+  PainterHelper(const PainterHelper&) = delete;
+  PainterHelper& operator=(const PainterHelper&) = delete;
 
   // ---- state, in the order the screen and the painter read it ------------
   toolkit::Canvas* canvas = nullptr;
@@ -51,7 +60,6 @@ class PainterHelper {
   std::unique_ptr<RefereeAdapter> Zaz;
   std::unique_ptr<EngineAdapter> Tarvo;
   std::unique_ptr<EngineAdapter> Gorvel;
-  const bool useGorvel = true;
   std::vector<sqData> sqDatas;
   std::vector<sqData> btDatas;
   i64 selSquare = -1;
@@ -67,11 +75,41 @@ class PainterHelper {
   void TakeBack();
   std::string get_MoveslistUcis() const;
 
+  // ---- engines beside the frames ---------------------------------------------
+  // An engine thinks on a thread of its adapter's own (Calculate answers "*"
+  // meanwhile and isThinking stays set), so frames, taps and paints go on.
+  // During a think the buttons act (verifyTap): an engine button stops the
+  // running search and the chosen engine thinks on the same position at the
+  // next tick; New and Back stop it and act as on the human's turn; View and
+  // About leave it alone. The board stays locked; pauses and animations still
+  // lock everything.
+  //
+  // Waits until engines 2 and 3 are built (at once when they are).
+  void awaitEngines();
+  // Ends every running search and drops its answer; no engine thinks after.
+  void stopThinking();
+  // `listener` runs on an engine's search thread whenever an answer waits for
+  // the next tick; set it before the first tick.
+  void setAnswerListener(std::function<void()> listener);
+  // Nothing moves and nothing will until a tap or an engine's answer: no
+  // pause, animation, lamp or think, no repaint waiting, and the human to
+  // move (or the game over). The screen lets its frame clock rest meanwhile.
+  bool quiet() const;
+
   // ---- tap handling --------------------------------------------------------
   void verifyTap(double x, double y);
 
   // ---- drawing helpers -----------------------------------------------------
+  // The largest whole square size from 30 to 90 at which everything fits the
+  // w x h window (layoutFits); 30 when none does.
   void adjustSqSize(i64 w, i64 h);
+  // The board keeps its 10-px margin on every side that meets the window
+  // (top and left; the bottom in a wide window, the right in an upright
+  // one), and the seven buttons and the status image lie inside it. Only
+  // the status slot's lower edge may pass the window's: its pictures leave
+  // the slot's lower part empty, which the buttons' row or the board's
+  // margin already covers.
+  static bool layoutFits(double a, i64 w, i64 h);
   void saveSqRect(i64 square, const toolkit::Rect& rect);
   void saveButTxtRect(i64 slot, const toolkit::Rect& rect);
   i64 pieceColAt(i64 square) const;
@@ -81,16 +119,25 @@ class PainterHelper {
   static double x0(i64 type);
   static double y0(i64 type);
   // Size factor of the offsets: 1.0 at square size 70.
-  double r() const { return 1.0 - (7.0 - sqSize / 10.0) / 18.0; }
+  double r() const { return sizeFactor(sqSize); }
+  static double sizeFactor(double a) { return 1.0 - (7.0 - a / 10.0) / 18.0; }
   i64 animType() const;
   i64 animCol() const;
   const toolkit::Image* image(ImageSlot slot) const { return images[static_cast<std::size_t>(slot)].get(); }
 
  private:
   EngineAdapter* activeAdapter() const;
-  // Selecting an engine that is not built yet selects engine 1.
+  // Selecting an engine that is not there selects engine 1. During a think
+  // the chosen engine takes over the think at once, without lamp or pause.
   void selectEngine(i64 engine);
+  std::vector<EngineAdapter*> adapters() const;
   // Asks the active engine; falls back to engine 1 when engine 3's move is
   // illegal or when an engine's computing call produced no move.
   std::string askActiveEngine();
+
+  struct BuiltEngines {
+    std::unique_ptr<EngineAdapter> tarvo, gorvel;
+  };
+  std::future<BuiltEngines> building_;  // valid until awaitEngines took them
+  std::function<void()> answerListener_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,15 @@ class EngineAdapter {
   virtual ~EngineAdapter() = default;
 
   // "" when the side to move is the human's; "*" while the three-call
-  // countdown runs; on the call that ends it, the engine's move.
+  // countdown runs. The call that ends it hands the search to a thread of
+  // the adapter's own and answers the engine's move if it comes at once,
+  // else "*" with thinkCnt left at 1 (the lamp lit) on every call until the
+  // move is in; the call that finds it answers it and brings thinkCnt to 0.
   virtual std::string Calculate(bool humanWhite) = 0;
+  // Ends a search that runs beside the game and drops its answer; returns
+  // once the engine is idle, with thinkCnt 0, its board and record as before
+  // the search. Nothing to do when no search runs.
+  virtual void Stop() = 0;
   // The move has been played in the game; follow it and record it.
   virtual void MakeMove(std::int64_t from, std::int64_t to) = 0;
   // Back to the initial position with an empty record.
@@ -25,6 +33,10 @@ class EngineAdapter {
   std::int64_t thinkCnt = 0;  // the adapter's own countdown inside Calculate
   std::int64_t pickCnt = 0;   // set and counted down by the controller only
   std::string movesStr;       // the moves played, in the adapter's own format
+  // Called on the search's thread once an answer waits for the next
+  // Calculate, so that an idle game wakes for it. Set before the first
+  // Calculate and not changed afterwards.
+  std::function<void()> answerReady;
 };
 
 // Engine 1's adapter is also the referee and the board model of the game.

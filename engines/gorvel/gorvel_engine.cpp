@@ -21,6 +21,7 @@ GorvelEngine::GorvelEngine(const std::function<i64()>& localSecond)
 }
 
 std::string GorvelEngine::Calculate(bool humanWhite) {
+  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
   const i64 human = humanWhite ? 0 : 1;
   if (Bo.colorToMove == human) return "";
   if (thinkCnt == 0) thinkCnt = 3;
@@ -28,13 +29,36 @@ std::string GorvelEngine::Calculate(bool humanWhite) {
   thinkCnt = a - 1;
   if (a != 1) return "*";
   if (!inStep()) return kOutOfStepAnswer;
-  std::string answer = Opn.zq_Opening(movesStr);
-  if (answer.empty()) {
-    ss.FindBestMove();
-    answer = ss.results.pvText;
-    if (!answer.empty()) ss.logPrint(answer);
+  worker.Start(
+      [this, moves = movesStr](const std::atomic<bool>& stop) {
+        std::string answer = Opn.zq_Opening(moves);
+        if (answer.empty()) {
+          ss.stopRequest = &stop;
+          ss.FindBestMove();
+          ss.stopRequest = nullptr;
+          answer = ss.results.pvText;
+          // A stopped search's line is dropped unseen.
+          if (!answer.empty() && !stop) ss.logPrint(answer);
+        }
+        return answer;
+      },
+      answerReady);
+  return TakeAnswer(worker.quickWait);
+}
+
+std::string GorvelEngine::TakeAnswer(std::chrono::milliseconds wait) {
+  const std::optional<std::string> answer = worker.Take(wait);
+  if (!answer) {
+    thinkCnt = 1;
+    return "*";
   }
-  return answer.empty() ? "*" : answer;
+  thinkCnt = 0;
+  return answer->empty() ? "*" : *answer;
+}
+
+void GorvelEngine::Stop() {
+  worker.Stop();
+  thinkCnt = 0;
 }
 
 void GorvelEngine::MakeMove(i64 from, i64 to) {

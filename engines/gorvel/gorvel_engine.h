@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/search_worker.h"
 #include "engines/gorvel/chessopenings/zq_openings.h"
 #include "engines/gorvel/gorvelchess/engine.h"
 
@@ -22,6 +23,7 @@ class GorvelEngine : public EngineAdapter {
   explicit GorvelEngine(const std::function<i64()>& localSecond);
 
   std::string Calculate(bool humanWhite) override;
+  void Stop() override;
   void MakeMove(i64 from, i64 to) override;
   void NewGame() override;
   void TakeBack() override;
@@ -42,7 +44,11 @@ class GorvelEngine : public EngineAdapter {
   gorvel::Board& Bo;
   gorvel::SearchMove& ss;
   gorvel::zq_openings Opn;
+  // The engine turn runs on it; only that thread uses the engine meanwhile.
+  SearchWorker worker;
 
  private:
+  std::string TakeAnswer(std::chrono::milliseconds wait);
+
   i64 outOfStepAt = -1;  // length of movesStr before the move it could not play
 };

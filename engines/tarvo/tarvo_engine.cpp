@@ -7,16 +7,39 @@ TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 *
 TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(seed, warmup_draws) {}
 
 std::string TarvoEngine::Calculate(bool humanWhite) {
+  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
   const bool whiteToMove = movesStr.size() % 10 == 0;
   if (humanWhite == whiteToMove) return "";
   if (thinkCnt == 0) thinkCnt = 3;
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
-  if (!Fru.randomopening(movesStr)) {
-    Fru.do_input("position moves " + movesStr);
-    Fru.do_input("go movetime 4");
+  worker.Start(
+      [this, moves = movesStr](const std::atomic<bool>& stop) {
+        if (!Fru.randomopening(moves)) {
+          Fru.stop_request = &stop;
+          Fru.do_input("position moves " + moves);
+          Fru.do_input("go movetime 4");
+          Fru.stop_request = nullptr;
+        }
+        return Fru.answer;
+      },
+      answerReady);
+  return TakeAnswer(worker.quickWait);
+}
+
+std::string TarvoEngine::TakeAnswer(std::chrono::milliseconds wait) {
+  const std::optional<std::string> answer = worker.Take(wait);
+  if (!answer) {
+    thinkCnt = 1;
+    return "*";
   }
-  return Fru.answer;
+  thinkCnt = 0;
+  return *answer;
+}
+
+void TarvoEngine::Stop() {
+  worker.Stop();
+  thinkCnt = 0;
 }
 
 void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/search_worker.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
 class TarvoEngine : public EngineAdapter {
@@ -18,10 +19,16 @@ class TarvoEngine : public EngineAdapter {
   TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws);
 
   std::string Calculate(bool humanWhite) override;
+  void Stop() override;
   void MakeMove(std::int64_t from, std::int64_t to) override;
   void NewGame() override;
 
   static std::string sq2at(std::int64_t square);
 
   tarvo::TarvoChess Fru;
+  // The engine turn runs on it; only that thread uses Fru meanwhile.
+  SearchWorker worker;
+
+ private:
+  std::string TakeAnswer(std::chrono::milliseconds wait);
 };

@@ -22,15 +22,42 @@ ZazEngine::ZazEngine() {
 }
 
 std::string ZazEngine::Calculate(bool humanWhite) {
+  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
   const i64 human = humanWhite ? zaz::WHITE : zaz::BLACK;
   if (zaz.opponent != human) return "";
   if (thinkCnt == 0) thinkCnt = 3;
   if (thinkCnt <= 0) return "";
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
-  std::string m = zaz.FindOpeningMove();
-  if (!zaz.bookFound) m = zaz.FindMove();
-  return m.empty() ? "*" : m;
+  searching_ = std::make_unique<zaz::ZAZ>(zaz);
+  worker.Start(
+      [core = searching_.get()](const std::atomic<bool>& stop) {
+        core->stopRequest = &stop;
+        std::string m = core->FindOpeningMove();
+        if (!core->bookFound) m = core->FindMove();
+        core->stopRequest = nullptr;
+        return m;
+      },
+      answerReady);
+  return TakeAnswer(worker.quickWait);
+}
+
+std::string ZazEngine::TakeAnswer(std::chrono::milliseconds wait) {
+  const std::optional<std::string> m = worker.Take(wait);
+  if (!m) {
+    thinkCnt = 1;
+    return "*";
+  }
+  thinkCnt = 0;
+  zaz = std::move(*searching_);
+  searching_.reset();
+  return m->empty() ? "*" : *m;
+}
+
+void ZazEngine::Stop() {
+  worker.Stop();
+  searching_.reset();
+  thinkCnt = 0;
 }
 
 void ZazEngine::MakeMove(std::int64_t from, std::int64_t to) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/search_worker.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 class ZazEngine : public RefereeAdapter {
@@ -14,6 +16,7 @@ class ZazEngine : public RefereeAdapter {
   ZazEngine();
 
   std::string Calculate(bool humanWhite) override;
+  void Stop() override;
   void MakeMove(std::int64_t from, std::int64_t to) override;
   void NewGame() override;
 
@@ -32,4 +35,15 @@ class ZazEngine : public RefereeAdapter {
   void UndoMove() override;
 
   zaz::ZAZ zaz;
+
+ private:
+  std::string TakeAnswer(std::chrono::milliseconds wait);
+  // The engine turn's search runs on a copy of the core, since the referee
+  // answers from `zaz` every frame meanwhile; the copy's results (the score
+  // the status text reads) become the core's with the answer.
+  std::unique_ptr<zaz::ZAZ> searching_;
+
+ public:
+  // Declared last, so that it stops the search before the cores go.
+  SearchWorker worker;
 };

@@ -37,6 +37,11 @@ bool HostPlatform::takeRedrawRequest() {
   return requested;
 }
 
+bool HostPlatform::wantsFrames() const {
+  return redrawRequested_ ||
+         std::any_of(clocks_.begin(), clocks_.end(), [](const HostFrameClock* clock) { return clock->running(); });
+}
+
 void HostPlatform::disposeScreen() {
   if (screen_) screen_->dispose();
   screen_.reset();

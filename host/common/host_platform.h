@@ -19,6 +19,11 @@ class HostPlatform : public toolkit::Platform {
   void show(std::unique_ptr<toolkit::Screen> screen) override;
   void requestRedraw() override { redrawRequested_ = true; }
 
+  // Whether the next frame has anything to do: a clock runs or a repaint is
+  // due. When not, the host draws no frames until input or a posted task
+  // makes it so.
+  bool wantsFrames() const;
+
  protected:
   HostPlatform() = default;
   // A host disposes of the screen in its own destructor, while the services

@@ -20,6 +20,7 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       renderer_(renderer),
       dpiScale_(dpiScale),
       wakeEvent_(SDL_RegisterEvents(1)),
+      ui_([this] { noteTask(); }),
       assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), ui_, console())),
       launcher_(ui_),
       files_(ui_, std::make_unique<DesktopFileChooser>()) {
@@ -53,16 +54,33 @@ void SdlPlatform::wakeWindow() {
 
 // ---- UI thread
 
+void SdlPlatform::noteTask() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasksWaiting_ = true;
+  }
+  changed_.notify_all();
+}
+
 void SdlPlatform::uiLoop(const std::function<int()>& entry) {
   const int result = entry();
   while (result == 0) {
+    bool due = false;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return frameDue_ || stopping_; });
+      changed_.wait(lock, [this] { return frameDue_ || tasksWaiting_ || stopping_; });
       if (stopping_) break;
+      due = frameDue_;
       frameDue_ = false;
+      tasksWaiting_ = false;
     }
-    frame();
+    // Input and posted work run at once; ticks and paints wait for a frame.
+    if (due) {
+      frame();
+    } else {
+      ui_.runPending();
+    }
+    publishWants();
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -89,6 +107,17 @@ void SdlPlatform::frame() {
     latestPaint_ = std::move(paint);
   }
   wakeWindow();
+}
+
+void SdlPlatform::publishWants() {
+  const bool wants = wantsFrames();
+  bool start = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    start = wants && !uiWantsFrames_;
+    uiWantsFrames_ = wants;
+  }
+  if (start) wakeWindow();
 }
 
 // ---- Window thread
@@ -148,39 +177,54 @@ void SdlPlatform::draw(const PaintRecording& paint) {
   }
 }
 
-// The UI thread gets one frame per refresh of the display; a frame that
-// runs long is not made up for. This thread sleeps until the next frame is
-// due, handling the window system's events as they come, and draws each new
-// paint when the UI thread hands it over.
+// While the application wants frames the UI thread gets one per refresh of
+// the display; a frame that runs long is not made up for. This thread sleeps
+// until the next frame is due, or, while no frames are wanted, until the
+// window system or the UI thread has something for it; it handles the
+// window system's events as they come and draws each new paint when the UI
+// thread hands it over.
 SdlPlatform::Ending SdlPlatform::run(std::function<int()> entry) {
   noteWindowSize();
   uiThread_ = std::thread([this, entry = std::move(entry)] { uiLoop(entry); });
   auto next = Clock::now();
+  bool pacing = false;
   bool uiDone = false;
   while (!quit_ && !uiDone) {
-    const auto now = Clock::now();
-    if (now >= next) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        frameDue_ = true;
-      }
-      changed_.notify_all();
-      next += framePeriod_;
-      if (next < now) next = now + framePeriod_;
-    }
     std::shared_ptr<const PaintRecording> paint;
+    bool wants = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       paint = std::move(latestPaint_);
       uiDone = uiDone_;
+      wants = uiWantsFrames_;
     }
     if (paint) {
       shownPaint_ = std::move(paint);
       draw(*shownPaint_);
     }
+    int timeout = -1;  // no frames wanted: until an event comes
+    if (wants) {
+      const auto now = Clock::now();
+      if (!pacing) {
+        pacing = true;
+        next = now;
+      }
+      if (now >= next) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          frameDue_ = true;
+        }
+        changed_.notify_all();
+        next += framePeriod_;
+        if (next < now) next = now + framePeriod_;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+      timeout = static_cast<int>(std::max<long long>(left, 1));
+    } else {
+      pacing = false;
+    }
     SDL_Event event;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left, 1)))) {
+    if (SDL_WaitEventTimeout(&event, timeout)) {
       handle(event);
       while (!quit_ && SDL_PollEvent(&event)) handle(event);
     }

@@ -3,12 +3,16 @@
 //
 // Two threads. The application's UI thread runs everything of the
 // application, one thing at a time: its entry, ticks, taps, paints and
-// completions, once per displayed frame, as the toolkit promises. The
-// window's thread (the caller of run) answers the window system: it draws
-// what the last paint recorded, again on every expose, answers pings and
-// passes input on. So a tick that holds up the UI thread for seconds (an
-// engine's search) leaves the window responsive, and the game sees the same
-// calls in the same frames as on one thread.
+// completions; ticks and paints once per displayed frame, as the toolkit
+// promises, input and posted work as it comes. The window's thread (the
+// caller of run) answers the window system: it draws what the last paint
+// recorded, again on every expose, answers pings and passes input on. So a
+// frame that holds up the UI thread leaves the window responsive, and the
+// game sees the same calls in the same frames as on one thread.
+//
+// Frames are paced only while the application wants them (a clock runs or a
+// repaint is due); otherwise both threads sleep until input, a resize or a
+// posted task (an image, a page opened, an engine's answer) comes.
 #pragma once
 
 #include <SDL.h>
@@ -38,6 +42,7 @@ class SdlPlatform : public HostPlatform {
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher_; }
   toolkit::UserFiles& userFiles() override { return files_; }
+  void post(std::function<void()> task) override { ui_.post(std::move(task)); }
 
   enum class Ending {
     closed,     // the window was closed
@@ -56,6 +61,11 @@ class SdlPlatform : public HostPlatform {
   // UI thread.
   void uiLoop(const std::function<int()>& entry);
   void frame();
+  // Tells the window's thread whether to pace frames, waking it when it
+  // should start.
+  void publishWants();
+  // Any thread: a task waits in ui_.
+  void noteTask();
   // Window thread.
   void handle(const SDL_Event& event);
   void draw(const PaintRecording& paint);
@@ -77,6 +87,8 @@ class SdlPlatform : public HostPlatform {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool frameDue_ = false;
+  bool tasksWaiting_ = false;
+  bool uiWantsFrames_ = true;
   bool stopping_ = false;
   bool uiDone_ = false;
   int entryResult_ = 0;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,19 @@ struct FakePlatform : toolkit::Platform {
     screen->start();
   }
   void requestRedraw() override { ++redraws; }
+  // Kept until the test runs them, as the UI thread would between frames.
+  void post(std::function<void()> task) override {
+    std::lock_guard<std::mutex> lock(postedMutex);
+    posted.push_back(std::move(task));
+  }
+  void runPosted() {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard<std::mutex> lock(postedMutex);
+      tasks.swap(posted);
+    }
+    for (auto& task : tasks) task();
+  }
 
   FakeAssets assetBundle;
   FakeLauncher launcher;
@@ -159,4 +173,6 @@ struct FakePlatform : toolkit::Platform {
   FakeClock* lastClock = nullptr;
   std::unique_ptr<toolkit::Screen> screen;
   int redraws = 0;
+  std::mutex postedMutex;
+  std::vector<std::function<void()>> posted;
 };

@@ -77,6 +77,30 @@ TEST_F(ScreenTest, EveryFrameRepaintsWhenAskedAndStepsTheGame) {
   EXPECT_TRUE(platform.lastClock->repeating);
 }
 
+// An idle game costs no frames: once nothing moves the clock rests; a tap,
+// or an engine's answer posted from its search thread, runs it again.
+TEST_F(ScreenTest, AQuietGameLetsItsClockRestUntilATapOrAnAnswer) {
+  FakeClock& clock = *platform.lastClock;
+  clock.frame();  // the first paint; then the human is to move
+  EXPECT_FALSE(clock.running);
+  screen->tapDown({5000, 5000});  // nowhere
+  EXPECT_TRUE(clock.running);
+  clock.frame();
+  EXPECT_FALSE(clock.running);
+  ASSERT_TRUE(game->Zaz->answerReady);
+  game->Zaz->answerReady();  // as the search thread calls it
+  EXPECT_FALSE(clock.running) << "only the UI thread touches the clock";
+  platform.runPosted();
+  EXPECT_TRUE(clock.running);
+  game->waitCnt = 3;  // something moves: it ticks on
+  for (int i = 0; i < 3; ++i) {
+    clock.frame();
+    EXPECT_TRUE(clock.running);
+  }
+  clock.frame();
+  EXPECT_FALSE(clock.running);
+}
+
 TEST_F(ScreenTest, OneTapOnBothLinkButtonsOpensViewGameFirstThenAbout) {
   game->saveButTxtRect(5, {0, 0, 10, 10});
   game->saveButTxtRect(6, {8, 0, 18, 10});

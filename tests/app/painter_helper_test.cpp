@@ -278,25 +278,79 @@ TEST_F(ControllerTest, RepetitionStaysSetThroughNewGameAndTakeBack) {
   EXPECT_TRUE(game->isRepetition);
 }
 
-TEST_F(ControllerTest, TapsAreIgnoredWhileBusyButtonsToo) {
+TEST_F(ControllerTest, TapsAreIgnoredWhilePausingOrAnimatingButtonsToo) {
   referee->targets[e2] = {e4};
-  struct Busy {
-    const char* what;
-    std::int64_t PainterHelper::*counter;
-    bool thinking;
-  };
-  for (const Busy& busy : {Busy{"pause", &PainterHelper::waitCnt, false}, Busy{"animation", &PainterHelper::animCnt, false},
-                           Busy{"thinking", nullptr, true}}) {
-    if (busy.counter) (*game).*busy.counter = 3;
-    game->isThinking = busy.thinking;
+  for (auto [what, counter] : {std::pair{"pause", &PainterHelper::waitCnt}, {"animation", &PainterHelper::animCnt}}) {
+    (*game).*counter = 3;
     tapSquare(e2);
     tapButton(0);
     tapButton(6);
-    EXPECT_EQ(game->selSquare, -1) << busy.what;
-    EXPECT_EQ(count("Zaz.NewGame"), 0) << busy.what;
-    EXPECT_FALSE(game->aboutClick) << busy.what;
-    if (busy.counter) (*game).*busy.counter = 0;
-    game->isThinking = false;
+    EXPECT_EQ(game->selSquare, -1) << what;
+    EXPECT_EQ(count("Zaz.NewGame"), 0) << what;
+    EXPECT_FALSE(game->aboutClick) << what;
+    (*game).*counter = 0;
+  }
+}
+
+// While an engine thinks the board stays locked and every button acts:
+// View and About leave the think alone, New and Back stop it and act as on
+// the human's turn, another engine's button hands the think over at once
+// (no lamp countdown, no pause) and the thinking engine's own button changes
+// nothing.
+TEST_F(ControllerTest, DuringAThinkTheBoardIsLockedAndTheButtonsAct) {
+  struct Case {
+    std::int64_t slot;
+    const char* stopped;   // the adapter that is stopped, "" for none
+    std::int64_t engineAfter;
+    bool newGame, takeBack, link;
+  };
+  const Case cases[] = {
+      {0, "Tarvo.Stop", 2, true, false, false},  {1, "Tarvo.Stop", 2, false, true, false},
+      {2, "Tarvo.Stop", 1, false, false, false}, {3, "", 2, false, false, false},
+      {4, "Tarvo.Stop", 3, false, false, false}, {5, "", 2, false, false, true},
+      {6, "", 2, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("button slot " + std::to_string(c.slot));
+    log.calls.clear();
+    game->NewGame();
+    if (!game->humanWhite) game->NewGame();
+    game->activeEngine = 2;
+    ticks(10);
+    humanPlaysE2E4();
+    ticks(2);  // Tarvo counts down: "*", "*"
+    ASSERT_TRUE(game->isThinking);
+    ASSERT_EQ(tarvo->thinkCnt, 1);
+    const int tarvoAsked = tarvo->calculateCalls;
+    referee->targets[52] = {36};
+    tapSquare(52);
+    EXPECT_EQ(game->selSquare, -1) << "the board is locked";
+    log.calls.clear();
+    tapButton(c.slot);
+    EXPECT_EQ(count("Tarvo.Stop"), *c.stopped ? 1 : 0);
+    EXPECT_EQ(game->activeEngine, c.engineAfter);
+    EXPECT_EQ(count("Zaz.NewGame"), c.newGame ? 1 : 0);
+    EXPECT_EQ(count("Gorvel.TakeBack"), c.takeBack ? 2 : 0);
+    EXPECT_EQ(game->pgnViewClick || game->aboutClick, c.link);
+    for (EngineAdapter* adapter : {static_cast<EngineAdapter*>(referee), static_cast<EngineAdapter*>(tarvo),
+                                   static_cast<EngineAdapter*>(gorvel)})
+      EXPECT_EQ(adapter->pickCnt, 0) << "no lamp countdown";
+    game->pgnViewClick = game->aboutClick = false;
+    if (c.newGame || c.takeBack) {
+      EXPECT_FALSE(game->isThinking);
+      EXPECT_EQ(game->waitCnt, 10);
+      continue;
+    }
+    EXPECT_TRUE(game->isThinking);
+    ticks(1);
+    if (c.engineAfter == 2) {
+      EXPECT_EQ(tarvo->calculateCalls, tarvoAsked + 1) << "Tarvo thinks on";
+    } else {
+      EXPECT_EQ(tarvo->calculateCalls, tarvoAsked);
+      FakeEngine& chosen = c.engineAfter == 1 ? referee->engine : *gorvel;
+      EXPECT_EQ(chosen.thinkCnt, 2) << "the chosen engine counts down at once";
+    }
+    game->stopThinking();
   }
 }
 
@@ -364,3 +418,124 @@ TEST(MissingEngines, TheirButtonsSelectEngineOne) {
 }
 
 }  // namespace
+
+// Engine 2 thinks beside the game and answers only when the test lets it;
+// engines 1 and 3 answer on their third call.
+struct SlowThinkGame {
+  SlowThinkGame() {
+    auto zaz = std::make_unique<FakeReferee>(log);
+    referee = zaz.get();
+    auto tarvoEngine = std::make_unique<SlowEngine>("Tarvo", log, &referee->whiteToMove);
+    auto gorvelEngine = std::make_unique<FakeEngine>("Gorvel", log, &referee->whiteToMove, 4);
+    tarvo = tarvoEngine.get();
+    gorvel = gorvelEngine.get();
+    game = std::make_unique<PainterHelper>(std::move(zaz), std::move(tarvoEngine), std::move(gorvelEngine));
+    for (std::int64_t i = 0; i < 64; ++i) game->saveSqRect(i, {double(i), 0, double(i) + 1, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot) game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) game->gameloop();
+  }
+  void tapButton(std::int64_t slot) { game->verifyTap(100.0 + 10 * slot + 4, 0.5); }
+
+  CallLog log;
+  FakeReferee* referee = nullptr;
+  SlowEngine* tarvo = nullptr;
+  FakeEngine* gorvel = nullptr;
+  std::unique_ptr<PainterHelper> game;
+};
+
+// Stopped while it searches (its move comes after the stop) or once its move
+// waits for the next tick: whichever button stopped it, that move is never
+// played, and what follows is the chosen engine's or the new position's.
+TEST(SlowThink, AStoppedSearchsAnswerNeverReachesTheBoard) {
+  enum class When { searching, answerWaits };
+  for (When when : {When::searching, When::answerWaits}) {
+    for (std::int64_t slot : {2, 4, 0, 1}) {
+      SCOPED_TRACE((when == When::searching ? "searching, slot " : "answer waits, slot ") + std::to_string(slot));
+      SlowThinkGame fresh;
+      auto& game = fresh.game;
+      SlowEngine& slow = *fresh.tarvo;
+      game->activeEngine = 2;
+      slow.answers = {"e7e5", "g1f3"};
+      fresh.referee->answers().push_back("d7d5");
+      fresh.gorvel->answers.push_back("c7c5");
+      // The referee would take every one of them.
+      for (const char* move : {"e7e5", "g1f3", "c7c5"}) fresh.referee->legalAnswers[move] = true;
+      fresh.referee->targets[12] = {28};
+      game->verifyTap(12.5, 0.5);
+      game->verifyTap(28.5, 0.5);
+      fresh.ticks(10 + 15 + 3);
+      ASSERT_TRUE(slow.worker.Busy());
+      ASSERT_TRUE(game->isThinking);
+      if (when == When::answerWaits) {
+        slow.open();
+        ASSERT_TRUE(slow.awaitAnswer(1));
+      }
+      fresh.tapButton(slot);
+      EXPECT_FALSE(slow.worker.Busy());
+      switch (slot) {
+        case 2:
+        case 4:
+          fresh.ticks(3);
+          ASSERT_EQ(game->animCnt, 10);
+          fresh.ticks(10 + 15);
+          EXPECT_EQ(fresh.referee->movesStr, slot == 2 ? "e2e4_d7d5_" : "e2e4_c7c5_");
+          break;
+        case 0: {
+          // The human now plays Black: engine 2 opens the new game.
+          fresh.ticks(10 + 3);
+          const int heard = slow.answersReady;
+          slow.open();
+          ASSERT_TRUE(slow.awaitAnswer(heard + 1));
+          fresh.ticks(1);
+          ASSERT_EQ(game->animCnt, 10);
+          fresh.ticks(10 + 15);
+          EXPECT_EQ(fresh.referee->movesStr, "g1f3_");
+          break;
+        }
+        case 1:
+          fresh.ticks(100);
+          EXPECT_EQ(fresh.referee->movesStr, "");
+          EXPECT_FALSE(game->isThinking) << "the human's turn again";
+          break;
+      }
+      EXPECT_EQ(fresh.referee->movesStr.find("e7e5"), std::string::npos);
+    }
+  }
+}
+
+// When the game rests, and when it does not, frame by frame as the screen
+// drives it.
+TEST_F(ControllerTest, TheGameIsQuietOnlyWhenNothingMovesOrWaits) {
+  auto frames = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      game->shouldRepaint();
+      game->gameloop();
+    }
+  };
+  EXPECT_FALSE(game->quiet()) << "the first paint waits";
+  frames(1);
+  EXPECT_TRUE(game->quiet()) << "the human to move";
+  referee->targets[e2] = {e4};
+  tapSquare(e2);
+  EXPECT_FALSE(game->quiet()) << "the selection waits to be painted";
+  frames(1);
+  EXPECT_TRUE(game->quiet()) << "a piece selected";
+  tapSquare(e4);
+  referee->answers().push_back("e7e5");
+  for (int frame = 0; frame < 10 + 15 + 3 + 10 + 15 + 1; ++frame) {
+    EXPECT_FALSE(game->quiet()) << "frame " << frame << ": a move, a pause or a think";
+    frames(1);
+  }
+  EXPECT_TRUE(game->quiet());
+  tapButton(3);
+  for (int frame = 0; frame < 20 + 15 + 1; ++frame) {
+    EXPECT_FALSE(game->quiet()) << "lamp and pause, frame " << frame;
+    frames(1);
+  }
+  EXPECT_TRUE(game->quiet());
+  referee->comment = "CheckMate! 0-1";
+  game->updateTexts();
+  EXPECT_TRUE(game->quiet()) << "the game is over";
+}

@@ -18,12 +18,17 @@ namespace {
 class ShippedGame : public ::testing::Test {
  protected:
   ShippedGame() {
+    game.awaitEngines();
     for (std::int64_t i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
     for (std::int64_t slot = 0; slot < 8; ++slot) game.saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
     gorvel().engine.SetLog([](const std::string&) {});
     // Engine 2's clock runs 50 ms a reading: its 4-second search ends at once.
     tarvo().Fru.clock = [this] { return tarvoNow += 50'000; };
     tarvo().Fru.console = [](std::string_view) {};
+    // Each computing call waits for its answer, so that the ticks below
+    // count as when the search ran inside the call.
+    for (SearchWorker* worker : {&zaz().worker, &tarvo().worker, &gorvel().worker})
+      worker->quickWait = std::chrono::hours(1);
   }
   ZazEngine& zaz() { return static_cast<ZazEngine&>(*game.Zaz); }
   GorvelEngine& gorvel() { return static_cast<GorvelEngine&>(*game.Gorvel); }
@@ -147,6 +152,28 @@ TEST_F(ShippedGame, EveryEngineFollowsWholeGamesToTheirEnd) {
     EXPECT_EQ(zaz().movesStr, record);
     EXPECT_EQ(game.Zaz->thinkCnt + game.Tarvo->thinkCnt + game.Gorvel->thinkCnt, 0);
   }
+}
+
+// Engines 2 and 3 are built beside the first frames: a tap that needs one of
+// them at once waits for it instead of finding it missing, and the first
+// move reaches all three.
+TEST(ShippedEngines, AreThereWhenTheFirstTapNeedsThem) {
+  for (std::int64_t slot : {3, 4}) {
+    PainterHelper game;
+    game.saveButTxtRect(slot, {0, 0, 10, 10});
+    game.verifyTap(5, 5);
+    EXPECT_EQ(game.activeEngine, slot - 1);
+    ASSERT_NE(game.Tarvo, nullptr);
+    ASSERT_NE(game.Gorvel, nullptr);
+    EXPECT_EQ((slot == 3 ? game.Tarvo : game.Gorvel)->pickCnt, 20);
+  }
+  PainterHelper game;
+  game.AnimToMove(12, 28);
+  game.animCnt = 1;
+  game.gameloop();
+  EXPECT_EQ(game.Zaz->movesStr, "e2e4_");
+  EXPECT_EQ(game.Tarvo->movesStr, "e2e4 ");
+  EXPECT_EQ(game.Gorvel->movesStr, "e2e4");
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ class ZAZ {
   //   mainValue (for programColor), nodeCount, mainLine and timer are current.
   i64 searchDepthLimit = 0;
   i64 timeLimitMs = 0;
-  std::atomic<bool>* stopRequest = nullptr;
+  const std::atomic<bool>* stopRequest = nullptr;
   i64 nodeLimit = 0;
   std::function<void()> onIteration;
 

@@ -8,6 +8,8 @@ namespace {
 
 constexpr wchar_t kViewClass[] = L"BRELO_CHESS_VIEW";
 constexpr UINT kFrameMessage = WM_APP + 1;
+// Work posted from another thread waits in the engine's messenger.
+constexpr UINT kTaskMessage = WM_APP + 2;
 // Not named by every SDK: Windows 10 1703 tells children of a DPI change.
 constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
@@ -25,7 +27,8 @@ const wchar_t* viewClass() {
 
 }  // namespace
 
-View::View(int width, int height, const std::filesystem::path& assets, UiTaskQueue& ui, toolkit::UrlLauncher& links) {
+View::View(int width, int height, const std::filesystem::path& assets, UiTaskQueue& ui, toolkit::UrlLauncher& links)
+    : ui_(ui) {
   if (!gdiplus_.started() || viewClass() == nullptr) return;
   window_ = CreateWindowExW(0, kViewClass, L"", WS_POPUP | WS_CLIPSIBLINGS, 0, 0, width, height, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
@@ -34,9 +37,13 @@ View::View(int width, int height, const std::filesystem::path& assets, UiTaskQue
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
   platform_ = std::make_unique<Win32Platform>(window_, assets, ui, links);
   pacer_ = std::make_unique<FramePacer>(window_, kFrameMessage, FramePacer::displayPeriod(window_));
+  ui_.setWake([window = window_] { PostMessageW(window, kTaskMessage, 0, 0); });
+  platform_->onFramesWanted([pacer = pacer_.get()] { pacer->setActive(true); });
 }
 
 View::~View() {
+  ui_.setWake({});
+  if (platform_) platform_->onFramesWanted({});
   pacer_.reset();
   platform_.reset();
   if (window_ != nullptr) {
@@ -48,7 +55,10 @@ View::~View() {
 LRESULT CALLBACK View::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<View*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr || !self->platform_) return DefWindowProcW(window, message, wparam, lparam);
-  return self->handle(message, wparam, lparam);
+  const LRESULT result = self->handle(message, wparam, lparam);
+  // Any message may have started or ended the application's need for frames.
+  if (self->pacer_) self->pacer_->setActive(self->platform_->wantsFrames());
+  return result;
 }
 
 void View::pointer(UINT message, int x, int y) {
@@ -72,6 +82,9 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case kFrameMessage:
       pacer_->frameTaken();
       platform_->frame();
+      return 0;
+    case kTaskMessage:
+      platform_->runTasks();
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;

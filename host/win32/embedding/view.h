@@ -29,6 +29,7 @@ class View {
   void pointer(UINT message, int x, int y);
 
   GdiplusSession gdiplus_;
+  UiTaskQueue& ui_;
   HWND window_ = nullptr;
   std::unique_ptr<Win32Platform> platform_;
   std::unique_ptr<FramePacer> pacer_;

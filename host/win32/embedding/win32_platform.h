@@ -1,6 +1,7 @@
 // The toolkit on Win32 for one view window: frames, drawing into a frame
 // buffer with GDI+, input in window pixels and the services. Runs
-// everything on the UI thread.
+// everything on the UI thread, the window's; long work (an engine's search)
+// runs on threads of its own and posts its answer.
 #pragma once
 
 #include <windows.h>
@@ -23,10 +24,20 @@ class Win32Platform : public HostPlatform {
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return links_; }
   toolkit::UserFiles& userFiles() override { return files_; }
+  void post(std::function<void()> task) override { ui_.post(std::move(task)); }
+  // A repaint asked for outside the view's own messages (a font or setting
+  // change of the main window) starts the frames too.
+  void requestRedraw() override {
+    HostPlatform::requestRedraw();
+    if (framesWanted_) framesWanted_();
+  }
+  void onFramesWanted(std::function<void()> callback) { framesWanted_ = std::move(callback); }
 
   // One frame: answers from other threads, the clocks, and a new picture
   // if one was asked for.
   void frame();
+  // Answers from other threads, between frames.
+  void runTasks() { ui_.runPending(); }
   // Draws the screen into the frame buffer now and puts it on the window.
   void render();
   // Copies the last picture to the window's paint context.
@@ -51,4 +62,5 @@ class Win32Platform : public HostPlatform {
   FrameBuffer buffer_;
   double scale_ = 1.0;
   std::function<void()> nextFrame_;
+  std::function<void()> framesWanted_;
 };

@@ -25,9 +25,9 @@ import time
 
 SKIP = 77
 WIDTH, HEIGHT = 1280, 720
-# The layout of a 1280 x 720 window: squares of 89 pixels, buttons in a
-# column right of the board.
-SQ = 89
+# The layout of a 1280 x 720 window: squares of 87 pixels (the board keeps
+# 10 px to the bottom edge as to the top), buttons in a column right of it.
+SQ = 87
 R = 1 - (7 - SQ / 10) / 18
 LIGHT = (0xF0, 0xEF, 0xCA)
 DARK = (0x64, 0x3D, 0x2B)
@@ -283,10 +283,11 @@ def play(session, screenshot):
         return s if not all(top_two) else None
     wait_until("engine 1 to open the new game", white_opened, 20)
 
-    # An upright window: the board shrinks to squares of 74 and the buttons
+    # An upright window: the board shrinks to squares of 68, so that the
+    # status image beside the button row fits the width, and the buttons
     # move below it.
     subprocess.run(["xdotool", "windowsize", window, "600", "800"], check=True)
-    small = 74
+    small = 68
 
     def relaid():
         s = Screen(window, width=600)
