@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/rules/move_reader.h"
+
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
@@ -100,10 +102,12 @@ void PainterHelper::selectEngine(i64 engine) {
     activeAdapter()->Stop();
     activeEngine = engine;
     needPaint = true;
+    changed();
     return;
   }
   activeEngine = engine;
   adapter->pickCnt = kPickTicks;
+  changed();
 }
 
 void PainterHelper::gameloop() {
@@ -180,6 +184,7 @@ void PainterHelper::MoveAfterAnimation() {
   Zaz->MakeMove(animFrom, animTo);
   if (Tarvo) Tarvo->MakeMove(animFrom, animTo);
   if (Gorvel) Gorvel->MakeMove(animFrom, animTo);
+  changed();
 }
 
 void PainterHelper::updateTexts() {
@@ -207,6 +212,7 @@ void PainterHelper::NewGame() {
   if (Gorvel) Gorvel->NewGame();
   needPaint = true;
   waitCnt = kNewGamePause;
+  changed();
 }
 
 void PainterHelper::TakeBack() {
@@ -225,9 +231,66 @@ void PainterHelper::TakeBack() {
   }
   needPaint = true;
   waitCnt = kNewGamePause;
+  changed();
 }
 
 std::string PainterHelper::get_MoveslistUcis() const { return Zaz->movesStr; }
+
+// The referee records "e2e4_e7e5_", a promotion without its letter (it
+// always makes a queen).
+rules::Game PainterHelper::record() const {
+  rules::Game game;
+  const std::string& played = Zaz->movesStr;
+  for (std::size_t at = 0; at + 4 <= played.size(); at += 5) {
+    std::optional<rules::Move> move = rules::ParseCoordinates(std::string_view(played).substr(at, 4));
+    if (!move) break;
+    const char piece = game.Current().At(move->from);
+    if ((piece == 'P' && move->to >= 56) || (piece == 'p' && move->to < 8)) move->promotion = 'q';
+    if (!game.Play(*move)) break;
+  }
+  return game;
+}
+
+std::string PainterHelper::playTyped(std::string_view text) {
+  if (isCheckMate || isStaleMate) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
+  if (waitCnt > 0 || animCnt > 0 || isThinking || !Zaz->isItMyMove(humanWhite)) return "Wait for your move";
+  rules::Move move;
+  if (std::string refused = rules::ReadMove(record().Current(), text, move); !refused.empty()) return refused;
+  // The referee has the last word, as it has over a tap.
+  if (!Zaz->areMovesOk(rules::ToCoordinates(move))) return std::string(text) + " is not a legal move here";
+  startHumanMove(move.from, move.to);
+  return "";
+}
+
+bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine) {
+  awaitEngines();
+  stopThinking();
+  selSquare = -1;
+  targetSqs.clear();
+  animCnt = 0;
+  Zaz->RestorePieceSq();
+  std::vector<EngineAdapter*> all = adapters();
+  for (EngineAdapter* adapter : all) adapter->NewGame();
+  bool played = true;
+  for (const rules::Move& move : moves) {
+    // The adapters make every promotion a queen.
+    if ((move.promotion != 0 && move.promotion != 'q') || !Zaz->areMovesOk(rules::ToCoordinates(move))) {
+      played = false;
+      break;
+    }
+    for (EngineAdapter* adapter : all) adapter->MakeMove(move.from, move.to);
+  }
+  if (!played)
+    for (EngineAdapter* adapter : all) adapter->NewGame();
+  humanWhite = white;
+  activeEngine = engine == 2 && Tarvo ? 2 : engine == 3 && Gorvel ? 3 : 1;
+  waitCnt = 0;
+  updateTexts();
+  isYourMove = Zaz->isItMyMove(humanWhite);
+  needPaint = true;
+  changed();
+  return played;
+}
 
 void PainterHelper::verifyTap(double x, double y) {
   if (waitCnt > 0 || animCnt > 0) return;
@@ -245,39 +308,50 @@ void PainterHelper::verifyTap(double x, double y) {
           needPaint = true;
         }
       }
-      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end()) {
-        animCnt = kAnimTicks;
-        animFrom = selSquare;
-        animTo = i;
-        Zaz->HidePieceSq(animFrom);
-        selSquare = -1;
-        targetSqs.clear();
-        needPaint = true;
-      }
+      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end())
+        startHumanMove(selSquare, i);
     }
   }
   for (i64 slot = 0; slot <= 6; ++slot) {
     const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
-    if (!rect || !rect->contains(p)) continue;
-    switch (slot) {
-      case 0:
-        NewGame();
-        break;
-      case 1:
-        TakeBack();
-        break;
-      case 2:
-      case 3:
-      case 4:
-        selectEngine(slot - 1);
-        break;
-      case 5:
-        pgnViewClick = true;
-        break;
-      case 6:
-        aboutClick = true;
-        break;
-    }
+    if (rect && rect->contains(p)) actOnButton(slot);
+  }
+}
+
+void PainterHelper::startHumanMove(i64 from, i64 to) {
+  animCnt = kAnimTicks;
+  animFrom = from;
+  animTo = to;
+  Zaz->HidePieceSq(animFrom);
+  selSquare = -1;
+  targetSqs.clear();
+  needPaint = true;
+}
+
+void PainterHelper::pressButton(i64 slot) {
+  if (waitCnt > 0 || animCnt > 0) return;
+  actOnButton(slot);
+}
+
+void PainterHelper::actOnButton(i64 slot) {
+  switch (slot) {
+    case 0:
+      NewGame();
+      break;
+    case 1:
+      TakeBack();
+      break;
+    case 2:
+    case 3:
+    case 4:
+      selectEngine(slot - 1);
+      break;
+    case 5:
+      pgnViewClick = true;
+      break;
+    case 6:
+      aboutClick = true;
+      break;
   }
 }
 
