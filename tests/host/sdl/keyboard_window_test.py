@@ -197,6 +197,15 @@ def shortcuts(session):
     assert code == 0, f"exit code {code}"
 
 
+def occupied_after(moves):
+    """The squares with a piece after these opening moves (no castling or en passant)."""
+    board = {f + r for f in "abcdefgh" for r in "1278"}
+    for m in moves:
+        board.discard(m[0:2])
+        board.add(m[2:4])
+    return board
+
+
 def kept(session):
     window, shot = session.settled_window()
     session.press_until(window, "ctrl+3", "engine 3", lambda k: k["engine"] == "gorvel")
@@ -213,11 +222,11 @@ def kept(session):
     session.launch()
     line = session.wait_line("the resumed game", r"^Resumed the kept game", after=start)
     assert line.startswith("Resumed the kept game: 4 half-moves, you play white, engine gorvel"), line
-    occupied = [m[2:4] for m in before["moves"]]
-    window, shot = session.settled_window(squares=occupied)
+    occupied = occupied_after(before["moves"])
+    window, shot = session.settled_window(squares=sorted(occupied))
     s = shot()
-    for m in before["moves"]:
-        assert not gw.has_piece(s, m[0:2]), "a piece still stands on " + m[0:2]
+    for square in (f + r for f in "abcdefgh" for r in "12345678"):
+        assert gw.has_piece(s, square) == (square in occupied), "the board differs on " + square
 
     # A file of a newer format, then a link at the file's name: each is moved
     # aside, said on the console, and the game starts new.
