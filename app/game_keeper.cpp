@@ -1,5 +1,6 @@
 #include "app/game_keeper.h"
 
+#include "app/pgn_games.h"
 #include "app/rules/engine_key.h"
 #include "app/rules/kept_game.h"
 
@@ -19,7 +20,7 @@ bool GameKeeper::resume(PainterHelper& game) {
     setAside("the engines refuse one of its moves");
     return false;
   }
-  console_.print("Resumed the kept game: " + std::to_string(kept.moves.size()) + " half-moves, you play " +
+  console_.print("Resumed the kept game: " + HalfMoves(kept.moves.size()) + ", you play " +
                  (kept.humanWhite ? "white" : "black") + ", engine " + std::string(rules::EngineKey(kept.engine)) +
                  ", from " + files_.keptGamePath());
   return true;

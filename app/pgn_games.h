@@ -7,6 +7,9 @@
 #include "app/painter_helper.h"
 #include "toolkit/user_files.h"
 
+// "1 half-move", "4 half-moves".
+std::string HalfMoves(std::size_t count);
+
 // The engines' names as players: "ZAZ", "Tarvo", "Gorvel".
 std::string EngineName(PainterHelper::i64 engine);
 

@@ -298,7 +298,7 @@ def pgn(session):
     session.close(window)
     session.env["PATH"] = chooser + os.pathsep + session.env["PATH"]
     session.launch()
-    window, shot = session.settled_window(human_white=False)
+    window, shot = session.settled_window(human_white=False, squares=[f + r for f in "abcdefgh" for r in "78"])
     # Engine 1 opens as White; wait for its move.
     session.wait_kept("engine 1's first move", lambda k: len(k["moves"]) == 1)
     with open(answer, "w") as f:
