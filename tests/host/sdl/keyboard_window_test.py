@@ -123,13 +123,13 @@ def typed(session):
     s = shot()
     assert gw.has_piece(s, "e4") and not gw.has_piece(s, "e2"), "the pawn is not on e4"
 
-    # A knight on f3 and the d-pawn gone: both knights reach d2.
-    session.type(window, "Nf3")
-    session.keys(window, "Return")
-    session.wait_kept("Nf3 and the answer", lambda k: len(k["moves"]) == 4)
-    session.type(window, "d3")
-    session.keys(window, "Return")
-    session.wait_kept("d3 and the answer", lambda k: len(k["moves"]) == 6)
+    # A position where both knights reach d2, whatever the engine would
+    # have answered: planted as the kept game.
+    session.close(window)
+    with open(session.kept, "w") as f:
+        f.write("brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e5 g1f3 b8c6 d2d3 g8f6\n")
+    session.launch()
+    window, shot = session.settled_window(squares=["e4", "f3", "d3", "c6", "f6"])
     tried = len(session.log_lines())
     session.type(window, "Nd2")
     session.keys(window, "Return")
