@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/rules/move_reader.h"
-
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
