@@ -250,14 +250,24 @@ rules::Game PainterHelper::record() const {
   return game;
 }
 
+bool PainterHelper::tapAt(const std::optional<toolkit::Rect>& rect) {
+  if (!rect) return false;
+  verifyTap((rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2);
+  return true;
+}
+
+void PainterHelper::pressButton(i64 slot) { tapAt(btDatas[static_cast<std::size_t>(slot)].rect); }
+
+// The move's two taps, so that it is played exactly as tapped.
 std::string PainterHelper::playTyped(std::string_view text) {
   if (isCheckMate || isStaleMate) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
   if (waitCnt > 0 || animCnt > 0 || isThinking || !Zaz->isItMyMove(humanWhite)) return "Wait for your move";
   rules::Move move;
   if (std::string refused = rules::ReadMove(record().Current(), text, move); !refused.empty()) return refused;
+  if (selSquare != move.from) tapAt(sqDatas[static_cast<std::size_t>(move.from)].rect);
   // The referee has the last word, as it has over a tap.
-  if (!Zaz->areMovesOk(rules::ToCoordinates(move))) return std::string(text) + " is not a legal move here";
-  startHumanMove(move.from, move.to);
+  if (selSquare != move.from || !tapAt(sqDatas[static_cast<std::size_t>(move.to)].rect) || animCnt == 0)
+    return std::string(text) + " is not a legal move here";
   return "";
 }
 
@@ -307,50 +317,39 @@ void PainterHelper::verifyTap(double x, double y) {
           needPaint = true;
         }
       }
-      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end())
-        startHumanMove(selSquare, i);
+      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end()) {
+        animCnt = kAnimTicks;
+        animFrom = selSquare;
+        animTo = i;
+        Zaz->HidePieceSq(animFrom);
+        selSquare = -1;
+        targetSqs.clear();
+        needPaint = true;
+      }
     }
   }
   for (i64 slot = 0; slot <= 6; ++slot) {
     const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
-    if (rect && rect->contains(p)) actOnButton(slot);
-  }
-}
-
-void PainterHelper::startHumanMove(i64 from, i64 to) {
-  animCnt = kAnimTicks;
-  animFrom = from;
-  animTo = to;
-  Zaz->HidePieceSq(animFrom);
-  selSquare = -1;
-  targetSqs.clear();
-  needPaint = true;
-}
-
-void PainterHelper::pressButton(i64 slot) {
-  if (waitCnt > 0 || animCnt > 0) return;
-  actOnButton(slot);
-}
-
-void PainterHelper::actOnButton(i64 slot) {
-  switch (slot) {
-    case 0:
-      NewGame();
-      break;
-    case 1:
-      TakeBack();
-      break;
-    case 2:
-    case 3:
-    case 4:
-      selectEngine(slot - 1);
-      break;
-    case 5:
-      pgnViewClick = true;
-      break;
-    case 6:
-      aboutClick = true;
-      break;
+    if (!rect || !rect->contains(p)) continue;
+    switch (slot) {
+      case 0:
+        NewGame();
+        break;
+      case 1:
+        TakeBack();
+        break;
+      case 2:
+      case 3:
+      case 4:
+        selectEngine(slot - 1);
+        break;
+      case 5:
+        pgnViewClick = true;
+        break;
+      case 6:
+        aboutClick = true;
+        break;
+    }
   }
 }
 

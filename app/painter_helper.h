@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,7 +111,7 @@ class PainterHelper {
 
   // ---- tap handling --------------------------------------------------------
   void verifyTap(double x, double y);
-  // A button (0 New .. 6 About) as a tap on it acts, during a think too.
+  // A tap on a button (0 New .. 6 About), once the painter has placed it.
   void pressButton(i64 slot);
 
   // ---- keyboard and files ----------------------------------------------------
@@ -160,10 +161,8 @@ class PainterHelper {
   // Asks the active engine; falls back to engine 1 when engine 3's move is
   // illegal or when an engine's computing call produced no move.
   std::string askActiveEngine();
-  // Lifts the human's piece and starts its animation; the move is played
-  // when the animation ends.
-  void startHumanMove(i64 from, i64 to);
-  void actOnButton(i64 slot);
+  // A tap at the middle of `rect`; false when there is none.
+  bool tapAt(const std::optional<toolkit::Rect>& rect);
   void changed() const {
     if (gameChanged) gameChanged();
   }

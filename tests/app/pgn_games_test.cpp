@@ -65,6 +65,7 @@ TEST_F(PgnGamesTest, SavedGamesOpenAgainOnEveryEngineWithTheHumanToMove) {
 
 TEST_F(PgnGamesTest, TheEngineIsNamedOnItsSide) {
   Play({"e4"}, false);
+  game.saveButTxtRect(3, {0, 0, 10, 10});
   game.pressButton(3);
   const std::string text = GamePgn(game, "2026.01.05");
   EXPECT_NE(text.find("[White \"Tarvo\"]"), std::string::npos) << text;
