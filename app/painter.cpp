@@ -10,6 +10,9 @@ constexpr toolkit::Color kDarkSquare = 0xFF643D2B;
 constexpr toolkit::Color kSelectionFrame = 0xFF0056EB;
 constexpr toolkit::Color kTargetFrame = 0xFFEB0047;
 constexpr double kFrameWidth = 3.0;
+// The keyboard's square cursor: inside the target frame, so both show.
+constexpr toolkit::Color kCursorFrame = 0xFF00C853;
+constexpr double kCursorInset = 5.0;
 // The engine that answers the human: a lit frame around its button's cell,
 // steady (the red lamp is the busy light).
 constexpr toolkit::Color kActiveEngineFrame = 0xFFFFC107;
@@ -54,6 +57,10 @@ void myPainter::drawSquare(i64 rank, i64 file) {
   }
   for (i64 target : game.targetSqs)
     if (target == d) game.canvas->strokeRect(square, kTargetFrame, kFrameWidth);
+  if (d == game.cursorSq)
+    game.canvas->strokeRect({square.left + kCursorInset, square.top + kCursorInset, square.right - kCursorInset,
+                             square.bottom - kCursorInset},
+                            kCursorFrame, kFrameWidth);
 }
 
 void myPainter::drawImage(const toolkit::Rect& rect, const toolkit::Image* image, double scale) {

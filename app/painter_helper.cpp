@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/rules/move_reader.h"
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
@@ -100,10 +101,12 @@ void PainterHelper::selectEngine(i64 engine) {
     activeAdapter()->Stop();
     activeEngine = engine;
     needPaint = true;
+    changed();
     return;
   }
   activeEngine = engine;
   adapter->pickCnt = kPickTicks;
+  changed();
 }
 
 void PainterHelper::gameloop() {
@@ -191,6 +194,7 @@ void PainterHelper::MoveAfterAnimation() {
   Zaz->MakeMove(animFrom, animTo);
   if (Tarvo) Tarvo->MakeMove(animFrom, animTo);
   if (Gorvel) Gorvel->MakeMove(animFrom, animTo);
+  changed();
 }
 
 void PainterHelper::updateTexts() {
@@ -218,6 +222,7 @@ void PainterHelper::NewGame() {
   if (Gorvel) Gorvel->NewGame();
   needPaint = true;
   waitCnt = kNewGamePause;
+  changed();
 }
 
 void PainterHelper::TakeBack() {
@@ -236,9 +241,76 @@ void PainterHelper::TakeBack() {
   }
   needPaint = true;
   waitCnt = kNewGamePause;
+  changed();
 }
 
 std::string PainterHelper::get_MoveslistUcis() const { return Zaz->movesStr; }
+
+// The referee records "e2e4_e7e5_", a promotion without its letter (it
+// always makes a queen).
+rules::Game PainterHelper::record() const {
+  rules::Game game;
+  const std::string& played = Zaz->movesStr;
+  for (std::size_t at = 0; at + 4 <= played.size(); at += 5) {
+    std::optional<rules::Move> move = rules::ParseCoordinates(std::string_view(played).substr(at, 4));
+    if (!move) break;
+    const char piece = game.Current().At(move->from);
+    if ((piece == 'P' && move->to >= 56) || (piece == 'p' && move->to < 8)) move->promotion = 'q';
+    if (!game.Play(*move)) break;
+  }
+  return game;
+}
+
+bool PainterHelper::tapAt(const std::optional<toolkit::Rect>& rect) {
+  if (!rect) return false;
+  verifyTap((rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2);
+  return true;
+}
+
+void PainterHelper::pressButton(i64 slot) { tapAt(btDatas[static_cast<std::size_t>(slot)].rect); }
+
+// The move's two taps, so that it is played exactly as tapped.
+std::string PainterHelper::playTyped(std::string_view text) {
+  if (isCheckMate || isStaleMate) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
+  if (waitCnt > 0 || animCnt > 0 || isThinking || !Zaz->isItMyMove(humanWhite)) return "Wait for your move";
+  rules::Move move;
+  if (std::string refused = rules::ReadMove(record().Current(), text, move); !refused.empty()) return refused;
+  if (selSquare != move.from) tapAt(sqDatas[static_cast<std::size_t>(move.from)].rect);
+  // The referee has the last word, as it has over a tap.
+  if (selSquare != move.from || !tapAt(sqDatas[static_cast<std::size_t>(move.to)].rect) || animCnt == 0)
+    return std::string(text) + " is not a legal move here";
+  return "";
+}
+
+bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine) {
+  awaitEngines();
+  stopThinking();
+  selSquare = -1;
+  targetSqs.clear();
+  animCnt = 0;
+  Zaz->RestorePieceSq();
+  std::vector<EngineAdapter*> all = adapters();
+  for (EngineAdapter* adapter : all) adapter->NewGame();
+  bool played = true;
+  for (const rules::Move& move : moves) {
+    // The adapters make every promotion a queen.
+    if ((move.promotion != 0 && move.promotion != 'q') || !Zaz->areMovesOk(rules::ToCoordinates(move))) {
+      played = false;
+      break;
+    }
+    for (EngineAdapter* adapter : all) adapter->MakeMove(move.from, move.to);
+  }
+  if (!played)
+    for (EngineAdapter* adapter : all) adapter->NewGame();
+  humanWhite = white;
+  activeEngine = engine == 2 && Tarvo ? 2 : engine == 3 && Gorvel ? 3 : 1;
+  waitCnt = 0;
+  updateTexts();
+  isYourMove = Zaz->isItMyMove(humanWhite);
+  needPaint = true;
+  changed();
+  return played;
+}
 
 void PainterHelper::verifyTap(double x, double y) {
   if (waitCnt > 0 || animCnt > 0) return;

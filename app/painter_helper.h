@@ -8,11 +8,14 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engines/contracts/engine_adapter.h"
 #include "app/image_slot.h"
+#include "app/rules/game.h"
 #include "app/sq_data.h"
 #include "toolkit/canvas.h"
 #include "toolkit/image.h"
@@ -64,6 +67,16 @@ class PainterHelper {
   std::vector<sqData> btDatas;
   i64 selSquare = -1;
   std::vector<i64> targetSqs;
+  // The move being typed; "" hides it.
+  std::string typedMove;
+  // One line of message for the player (a refused typed move, where a game
+  // was saved, an error); "" hides it.
+  std::string notice;
+  // The keyboard's square cursor, -1 while hidden.
+  i64 cursorSq = -1;
+  // Runs after every change the kept game follows: a move played, a take
+  // back, a new game, an engine chosen, a game replayed.
+  std::function<void()> gameChanged;
 
   // ---- controller ----------------------------------------------------------
   bool shouldRepaint();
@@ -98,6 +111,20 @@ class PainterHelper {
 
   // ---- tap handling --------------------------------------------------------
   void verifyTap(double x, double y);
+  // A tap on a button (0 New .. 6 About), once the painter has placed it.
+  void pressButton(i64 slot);
+
+  // ---- keyboard and files ----------------------------------------------------
+  // Plays a move read from text (a typed move) as its taps would: animated,
+  // then answered. Returns "" once it has started, else why not, in words.
+  std::string playTyped(std::string_view text);
+  // The game as the rules see it: the moves played so far.
+  rules::Game record() const;
+  // Replaces the game with `moves` from the start, on every engine and
+  // without animation; the human plays `white`, `engine` answers (and
+  // thinks at once when it is its turn). False, with the game left new,
+  // when an engine refuses a move.
+  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine);
 
   // ---- drawing helpers -----------------------------------------------------
   // The largest whole square size from 30 to 90 at which everything fits the
@@ -134,6 +161,11 @@ class PainterHelper {
   // Asks the active engine; falls back to engine 1 when engine 3's move is
   // illegal or when an engine's computing call produced no move.
   std::string askActiveEngine();
+  // A tap at the middle of `rect`; false when there is none.
+  bool tapAt(const std::optional<toolkit::Rect>& rect);
+  void changed() const {
+    if (gameChanged) gameChanged();
+  }
 
   // What the engine step can change on the screen besides a move.
   struct Shown {

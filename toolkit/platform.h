@@ -31,6 +31,9 @@ class Platform {
   // while every frame clock rests (it wakes the window's thread for it).
   // Tasks still waiting when the screen is disposed are dropped.
   virtual void post(std::function<void()> task) = 0;
+  // Closes the window as the user's close button would: the screen is
+  // disposed and the program ends.
+  virtual void quit() = 0;
 };
 
 // The application library's one exported entry.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "host/common/host_frame_clock.h"
@@ -39,6 +40,13 @@ class HostPlatform : public toolkit::Platform {
   void press(toolkit::Point at);
   void move(toolkit::Point to) { taps_.move(to); }
   void release(toolkit::Point at);
+  // Keys and typed text, passed on as they come.
+  void keyDown(const toolkit::KeyPress& key) {
+    if (screen_) screen_->keyDown(key);
+  }
+  void typed(std::string_view text) {
+    if (screen_) screen_->textInput(text);
+  }
 
   toolkit::Screen* screen() const { return screen_.get(); }
 

@@ -4,6 +4,7 @@
 
 #include "host/sdl/desktop_file_chooser.h"
 #include "host/sdl/sdl_canvas.h"
+#include "host/sdl/sdl_keys.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ SdlPlatform::~SdlPlatform() {
 }
 
 toolkit::Point SdlPlatform::toLogical(int x, int y) const { return {x / dpiScale_, y / dpiScale_}; }
+
+// Any thread: the window's thread ends the run as for a closed window.
+void SdlPlatform::quit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
 
 void SdlPlatform::wakeWindow() {
   SDL_Event wake{};
@@ -162,6 +170,13 @@ void SdlPlatform::handle(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT)
         ui_.post([this, at = toLogical(event.button.x, event.button.y)] { release(at); });
       break;
+    case SDL_KEYDOWN:
+      if (std::optional<toolkit::KeyPress> key = keyPressOf(event.key))
+        ui_.post([this, key = *key] { keyDown(key); });
+      break;
+    case SDL_TEXTINPUT:
+      ui_.post([this, text = std::string(event.text.text)] { typed(text); });
+      break;
     default:
       break;
   }
@@ -193,6 +208,7 @@ void SdlPlatform::draw(const PaintRecording& paint) {
 // thread hands it over.
 SdlPlatform::Ending SdlPlatform::run(std::function<int()> entry) {
   noteWindowSize();
+  SDL_StartTextInput();
   uiThread_ = std::thread([this, entry = std::move(entry)] { uiLoop(entry); });
   auto next = Clock::now();
   bool pacing = false;

@@ -45,6 +45,7 @@ class SdlPlatform : public HostPlatform {
   toolkit::UrlLauncher& urlLauncher() override { return launcher_; }
   toolkit::UserFiles& userFiles() override { return files_; }
   void post(std::function<void()> task) override { ui_.post(std::move(task)); }
+  void quit() override;
 
   enum class Ending {
     closed,     // the window was closed

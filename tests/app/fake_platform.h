@@ -179,6 +179,7 @@ struct FakePlatform : toolkit::Platform {
     std::lock_guard<std::mutex> lock(postedMutex);
     posted.push_back(std::move(task));
   }
+  void quit() override { ++quits; }
   void runPosted() {
     std::vector<std::function<void()>> tasks;
     {
@@ -195,6 +196,7 @@ struct FakePlatform : toolkit::Platform {
   FakeClock* lastClock = nullptr;
   std::unique_ptr<toolkit::Screen> screen;
   int redraws = 0;
+  int quits = 0;
   std::mutex postedMutex;
   std::vector<std::function<void()>> posted;
 };

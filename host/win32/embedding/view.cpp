@@ -95,6 +95,15 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_ERASEBKGND:
       return 1;  // every pixel is painted from the frame buffer
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (std::optional<toolkit::KeyPress> key = keyPressOf(wparam, lparam)) platform_->key(*key);
+      // Alt's keys still reach the system: Alt+F4 closes, Alt+Space opens the window menu.
+      if (message == WM_KEYDOWN) return 0;
+      break;
+    case WM_CHAR:
+      if (std::string text = typed_.add(static_cast<wchar_t>(wparam)); !text.empty()) platform_->text(text);
+      return 0;
     case WM_SIZE:
     case kDpiChangedAfterParent:
       platform_->setDpi(windowDpi(window_));

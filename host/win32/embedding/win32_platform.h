@@ -26,6 +26,8 @@ class Win32Platform : public HostPlatform {
   toolkit::UrlLauncher& urlLauncher() override { return links_; }
   toolkit::UserFiles& userFiles() override { return files_; }
   void post(std::function<void()> task) override { ui_.post(std::move(task)); }
+  // Closes the top-level window, as its close button does.
+  void quit() override { PostMessageW(GetAncestor(view_, GA_ROOT), WM_CLOSE, 0, 0); }
   // A repaint asked for outside the view's own messages (a font or setting
   // change of the main window) starts the frames too.
   void requestRedraw() override {
@@ -51,6 +53,8 @@ class Win32Platform : public HostPlatform {
   void pointerDown(int x, int y) { press(toLogical(x, y)); }
   void pointerMove(int x, int y) { move(toLogical(x, y)); }
   void pointerUp(int x, int y) { release(toLogical(x, y)); }
+  void key(const toolkit::KeyPress& press) { keyDown(press); }
+  void text(std::string_view typedText) { typed(typedText); }
 
  private:
   toolkit::Point toLogical(int x, int y) const { return {x / scale_, y / scale_}; }

@@ -151,6 +151,9 @@ class Session:
         self.screen, self.resources = screen, resources
         self.work = tempfile.mkdtemp()
         self.xvfb = self.game = None
+        # The kept game lives here, so that every run starts from the test's own.
+        self.state = os.path.join(self.work, "state")
+        self.args, self.extra_env = [], {}
 
     def start(self):
         # The server picks a free display itself and tells its number; it must
@@ -179,10 +182,15 @@ class Session:
             f.write('#!/bin/sh\nprintf "%s\\n" "$1" >> "$BRELO_TEST_OPENED"\n')
         os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
         self.cache = os.path.join(self.work, "cache")
-        env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""), BRELO_TEST_OPENED=self.opened,
-                   XDG_CACHE_HOME=self.cache)
-        self.game = subprocess.Popen([os.path.join(self.bin_dir, "brelo_chess")], cwd=self.work, stdout=self.log,
-                                     stderr=subprocess.STDOUT, env=env)
+        self.env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""),
+                        BRELO_TEST_OPENED=self.opened, XDG_CACHE_HOME=self.cache, XDG_STATE_HOME=self.state)
+        self.env.update(self.extra_env)
+        self.launch()
+
+    def launch(self):
+        """Starts the game (again) on the running server, its output added to the log."""
+        self.game = subprocess.Popen([os.path.join(self.bin_dir, "brelo_chess"), *self.args], cwd=self.work,
+                                     stdout=self.log, stderr=subprocess.STDOUT, env=self.env)
 
     def window(self):
         def find():

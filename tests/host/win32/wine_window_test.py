@@ -98,14 +98,15 @@ class Wine:
 
 
 class Game:
-    def __init__(self, wine, folder, probe, name):
+    def __init__(self, wine, folder, probe, name, args=("--new",)):
+        # A new game by default: the prefix, and so the kept game, is shared by the build's tests.
         self.wine, self.probe = wine, probe
         self.log_path = os.path.join(wine.work, name + ".log")
         self.dwm_log = os.path.join(wine.work, name + ".dwm")
         env = dict(wine.env, BRELO_TEST_DWM_LOG="Z:" + self.dwm_log.replace("/", "\\"))
         self.log = open(self.log_path, "w")
         self.started = time.time()
-        self.process = subprocess.Popen([wine.wine, os.path.join(folder, "brelo_chess.exe")], cwd=wine.work,
+        self.process = subprocess.Popen([wine.wine, os.path.join(folder, "brelo_chess.exe"), *args], cwd=wine.work,
                                         env=env, stdout=self.log, stderr=subprocess.STDOUT)
 
     def window(self):
