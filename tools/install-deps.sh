@@ -5,7 +5,7 @@
 # apt-get; otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libdbus-1-dev libgtest-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libdbus-1-dev libgtest-dev libbenchmark-dev)
 # The Windows build: the cross compiler and GoogleTest's sources; Wine runs its tests.
 mode=${1:-}
 if [[ "$mode" == "windows" || "$mode" == "package" || "$mode" == "test" ]]; then

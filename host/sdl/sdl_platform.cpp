@@ -21,9 +21,12 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       dpiScale_(dpiScale),
       wakeEvent_(SDL_RegisterEvents(1)),
       ui_([this] { noteTask(); }),
-      assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), ui_, console())),
+      assets_(std::make_unique<SdlAssetBundle>(dataDir, ui_, console())),
       launcher_(ui_),
-      files_(ui_, std::make_unique<DesktopFileChooser>()) {
+      files_(ui_, std::make_unique<DesktopFileChooser>()),
+      fonts_(dataDir, console()),
+      uiText_(fonts_),
+      textCache_(renderer, fonts_) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
@@ -99,8 +102,9 @@ void SdlPlatform::frame() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     size = logicalSize_;
+    uiText_.setPixelRatio(pixelRatio_);
   }
-  auto paint = std::make_shared<PaintRecording>();
+  auto paint = std::make_shared<PaintRecording>(uiText_);
   if (screen()) screen()->paint(*paint, size);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -123,10 +127,13 @@ void SdlPlatform::publishWants() {
 // ---- Window thread
 
 void SdlPlatform::noteWindowSize() {
-  int w = 0, h = 0;
+  int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
   SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
   std::lock_guard<std::mutex> lock(mutex_);
   logicalSize_ = {w / dpiScale_, h / dpiScale_};
+  // Text is measured at the ratio draw() will use.
+  pixelRatio_ = dpiScale_ * (w > 0 && pixelsW > 0 ? static_cast<double>(pixelsW) / w : 1.0);
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {
@@ -168,9 +175,10 @@ void SdlPlatform::draw(const PaintRecording& paint) {
   const double ratio = dpiScale_ * (windowW > 0 ? static_cast<double>(pixelsW) / windowW : 1.0);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SdlCanvas canvas(renderer_, ratio);
+  SdlCanvas canvas(renderer_, ratio, textCache_);
   paint.replay(canvas);
   SDL_RenderPresent(renderer_);
+  textCache_.pictureDone();
   if (!shown_) {
     shown_ = true;
     SDL_ShowWindow(window_);

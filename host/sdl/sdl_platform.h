@@ -31,6 +31,8 @@
 #include "host/common/ui_task_queue.h"
 #include "host/sdl/browser_launcher.h"
 #include "host/sdl/sdl_asset_bundle.h"
+#include "host/sdl/sdl_fonts.h"
+#include "host/sdl/sdl_text_cache.h"
 
 class SdlPlatform : public HostPlatform {
  public:
@@ -82,6 +84,9 @@ class SdlPlatform : public HostPlatform {
   std::unique_ptr<SdlAssetBundle> assets_;
   BrowserLauncher launcher_;
   HostUserFiles files_;
+  SdlFonts fonts_;
+  SdlTextMeasure uiText_;   // UI thread
+  SdlTextCache textCache_;  // window thread
 
   // Shared by the two threads.
   std::mutex mutex_;
@@ -93,6 +98,7 @@ class SdlPlatform : public HostPlatform {
   bool uiDone_ = false;
   int entryResult_ = 0;
   toolkit::Size logicalSize_;
+  double pixelRatio_ = 1.0;  // pixels a logical pixel takes
   std::shared_ptr<const PaintRecording> latestPaint_;
 
   // Window thread only.

@@ -14,6 +14,7 @@
 #include "host/common/host_user_files.h"
 #include "host/common/ui_task_queue.h"
 #include "host/win32/embedding/frame_buffer.h"
+#include "host/win32/embedding/gdiplus_fonts.h"
 #include "host/win32/embedding/win32_asset_bundle.h"
 
 class Win32Platform : public HostPlatform {
@@ -59,6 +60,7 @@ class Win32Platform : public HostPlatform {
   toolkit::UrlLauncher& links_;
   std::unique_ptr<Win32AssetBundle> assets_;
   HostUserFiles files_;
+  GdiplusFonts fonts_;
   FrameBuffer buffer_;
   double scale_ = 1.0;
   std::function<void()> nextFrame_;
