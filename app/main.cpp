@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "app/painter.h"
-#include "toolkit/percent_encoding.h"
+#include "app/view_game_address.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
-    launchURL(viewGameAddress() + toolkit::percentEncode(game->get_MoveslistUcis()), openAbout);
+    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine),
+              openAbout);
     return;
   }
   openAbout();
