@@ -91,6 +91,24 @@ void GameBoardState::myTap(toolkit::Point position) {
 
 void GameBoardState::tap(toolkit::Point) { openRequestedLinks(); }
 
+void GameBoardState::pointerMove(toolkit::Point position, bool pressed) {
+  if (!pressed || game->dragSquare < 0) return;
+  game->dragTo(position.x, position.y);
+  platform_.requestRedraw();
+}
+
+void GameBoardState::pointerUp(toolkit::Point position) {
+  if (game->dragSquare < 0) return;
+  game->drop(position.x, position.y);
+  platform_.requestRedraw();
+  wake();
+}
+
+void GameBoardState::scroll(toolkit::Point position, double lines) {
+  if (!game->scrollMoveList(position, lines)) return;
+  platform_.requestRedraw();
+}
+
 void GameBoardState::openRequestedLinks() {
   auto openAbout = [this] {
     if (!game->aboutClick) return;

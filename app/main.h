@@ -20,6 +20,11 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void paint(toolkit::Canvas& canvas, toolkit::Size size) override;
   void tapDown(toolkit::Point position) override;
   void tap(toolkit::Point position) override;
+  // A press on one of the human's pieces drags it; the release drops it.
+  void pointerMove(toolkit::Point position, bool pressed) override;
+  void pointerUp(toolkit::Point position) override;
+  // The wheel scrolls the side panel's move list.
+  void scroll(toolkit::Point position, double lines) override;
 
   void myTap(toolkit::Point position);
   void ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done);

@@ -1,7 +1,11 @@
 #include "app/painter_helper.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
+#include "app/rules/move.h"
+#include "engines/common/move_text.h"
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
@@ -14,6 +18,13 @@ constexpr std::int64_t kNewGamePause = 10;
 constexpr std::int64_t kPickTicks = 20;
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// Drops the last move of a record whose moves each end in `separator`.
+void dropLastMove(std::string& record, char separator) {
+  if (record.empty()) return;
+  const std::size_t before = record.find_last_of(separator, record.size() - 2);
+  record.resize(before == std::string::npos ? 0 : before + 1);
+}
 
 }  // namespace
 
@@ -107,6 +118,7 @@ void PainterHelper::selectEngine(i64 engine) {
 }
 
 void PainterHelper::gameloop() {
+  followRecord();
   // Pause.
   if (waitCnt > 0) {
     needPaint = true;
@@ -137,10 +149,13 @@ void PainterHelper::gameloop() {
   if (isCheckMate || isStaleMate) return;
   isThinking = false;
   isYourMove = Zaz->isItMyMove(humanWhite);
-  if (selSquare != -1) return;
+  if (selSquare != -1 || promotionPending()) return;
   const std::string answer = askActiveEngine();
   if (answer.size() == 1) isThinking = true;
   if (answer.size() >= 4) {
+    // The engine's own promotion piece is played as it answered.
+    const char letter = answer.size() >= 5 ? static_cast<char>(std::tolower(static_cast<unsigned char>(answer[4]))) : 0;
+    animPromotion = chess::IsPromotionLetter(letter) ? letter : 0;
     AnimToMove(Zaz->at2square(answer.substr(0, 2)), Zaz->at2square(answer.substr(2, 2)));
     isThinking = false;
   }
@@ -168,6 +183,8 @@ std::string PainterHelper::askActiveEngine() {
 }
 
 void PainterHelper::AnimToMove(i64 from, i64 to) {
+  // A pawn's move to the last rank without its piece promotes to a queen.
+  if (animPromotion == 0 && Zaz->pieceTypeAt(from) == 5 && (to / 8 == 0 || to / 8 == 7)) animPromotion = 'q';
   animCnt = kAnimTicks;
   animFrom = from;
   animTo = to;
@@ -177,9 +194,44 @@ void PainterHelper::AnimToMove(i64 from, i64 to) {
 void PainterHelper::MoveAfterAnimation() {
   awaitEngines();
   Zaz->RestorePieceSq();
-  Zaz->MakeMove(animFrom, animTo);
-  if (Tarvo) Tarvo->MakeMove(animFrom, animTo);
-  if (Gorvel) Gorvel->MakeMove(animFrom, animTo);
+  const char promotion = animPromotion;
+  animPromotion = 0;
+  Zaz->MakeMove(animFrom, animTo, promotion);
+  if (Tarvo) Tarvo->MakeMove(animFrom, animTo, promotion);
+  if (Gorvel) Gorvel->MakeMove(animFrom, animTo, promotion);
+  followRecord();
+}
+
+void PainterHelper::followRecord() {
+  const std::string& record = Zaz->movesStr;
+  if (record == followed_) return;
+  if (record.compare(0, followed_.size(), followed_) != 0) {
+    moveList.Clear();
+    followed_.clear();
+  }
+  std::string_view rest = std::string_view(record).substr(followed_.size());
+  std::string_view last;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('_');
+    const std::string_view token = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (token.empty()) continue;
+    last = token;
+    if (const auto move = rules::ParseCoordinates(token)) moveList.Play(*move);
+  }
+  followed_ = record;
+  lastFrom = lastTo = -1;
+  if (last.empty()) {
+    if (const rules::Move* move = moveList.LastMove()) {
+      lastFrom = move->from;
+      lastTo = move->to;
+    }
+  } else if (const auto move = rules::ParseCoordinates(last)) {
+    lastFrom = move->from;
+    lastTo = move->to;
+  }
+  listScroll = 0;
+  needPaint = true;
 }
 
 void PainterHelper::updateTexts() {
@@ -201,10 +253,13 @@ void PainterHelper::NewGame() {
   stopThinking();
   selSquare = -1;
   targetSqs.clear();
+  dragSquare = -1;
+  promoFrom_ = promoTo_ = -1;
   humanWhite = !humanWhite;
   Zaz->NewGame();
   if (Tarvo) Tarvo->NewGame();
   if (Gorvel) Gorvel->NewGame();
+  followRecord();
   needPaint = true;
   waitCnt = kNewGamePause;
 }
@@ -214,15 +269,17 @@ void PainterHelper::TakeBack() {
   stopThinking();
   selSquare = -1;
   targetSqs.clear();
-  auto dropTail = [](std::string& s, std::size_t n) { s.resize(s.size() > n ? s.size() - n : 0); };
+  dragSquare = -1;
+  promoFrom_ = promoTo_ = -1;
   for (int halfMove = 0; halfMove < 2; ++halfMove) {
     if (Zaz->stackIndex() > 1) {
       Zaz->UndoMove();
-      dropTail(Zaz->movesStr, 5);
+      dropLastMove(Zaz->movesStr, '_');
     }
-    if (Tarvo && !Tarvo->movesStr.empty()) dropTail(Tarvo->movesStr, 5);
+    if (Tarvo) dropLastMove(Tarvo->movesStr, ' ');
     if (Gorvel) Gorvel->TakeBack();
   }
+  followRecord();
   needPaint = true;
   waitCnt = kNewGamePause;
 }
@@ -232,28 +289,43 @@ std::string PainterHelper::get_MoveslistUcis() const { return Zaz->movesStr; }
 void PainterHelper::verifyTap(double x, double y) {
   if (waitCnt > 0 || animCnt > 0) return;
   const toolkit::Point p{x, y};
+  if (promotionPending()) {
+    // The chooser's pieces lie in the squares from the promotion square
+    // towards the board's middle, queen first; a tap elsewhere is the queen.
+    char piece = 'q';
+    for (i64 k = 0; k < 4; ++k) {
+      const i64 sq = chooserSquare(k);
+      const auto& rect = sq >= 0 ? sqDatas[static_cast<std::size_t>(sq)].rect : std::nullopt;
+      if (rect && rect->contains(p)) piece = "qrbn"[k];
+    }
+    choosePromotion(piece);
+    return;
+  }
   if (!isThinking && Zaz->isItMyMove(humanWhite)) {
     for (i64 i = 0; i < 64; ++i) {
       if (isCheckMate || isStaleMate) break;
       const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
       if (!rect || !rect->contains(p)) continue;
-      if (i != selSquare) {
-        std::vector<i64> targets = Zaz->LegalMovesToSquares(i);
-        if (!targets.empty()) {
-          targetSqs = std::move(targets);
-          selSquare = i;
-          needPaint = true;
-        }
+      if (i == selSquare) {
+        // Pressed again: a drag starts, or the release clears the selection.
+        pressedSelected_ = true;
+        dragSquare = i;
+        dragAt = p;
+        dragShown = false;
+        continue;
       }
-      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end()) {
-        animCnt = kAnimTicks;
-        animFrom = selSquare;
-        animTo = i;
-        Zaz->HidePieceSq(animFrom);
-        selSquare = -1;
-        targetSqs.clear();
+      std::vector<i64> targets = Zaz->LegalMovesToSquares(i);
+      if (!targets.empty()) {
+        targetSqs = std::move(targets);
+        selSquare = i;
+        pressedSelected_ = false;
+        dragSquare = i;
+        dragAt = p;
+        dragShown = false;
         needPaint = true;
       }
+      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end())
+        playHumanMove(selSquare, i, true);
     }
   }
   for (i64 slot = 0; slot <= 6; ++slot) {
@@ -278,6 +350,82 @@ void PainterHelper::verifyTap(double x, double y) {
         aboutClick = true;
         break;
     }
+  }
+}
+
+PainterHelper::i64 PainterHelper::chooserSquare(i64 k) const {
+  if (!promotionPending() || k < 0 || k > 3) return -1;
+  const i64 step = promoTo_ / 8 == 7 ? -8 : 8;
+  return promoTo_ + k * step;
+}
+
+void PainterHelper::playHumanMove(i64 from, i64 to, bool animate) {
+  selSquare = -1;
+  targetSqs.clear();
+  dragSquare = -1;
+  dragShown = false;
+  needPaint = true;
+  if (Zaz->pieceTypeAt(from) == 5 && (to / 8 == 0 || to / 8 == 7)) {
+    promoFrom_ = from;
+    promoTo_ = to;
+    promoAnimate_ = animate;
+    return;
+  }
+  animPromotion = 0;
+  animFrom = from;
+  animTo = to;
+  playNow(animate);
+}
+
+void PainterHelper::playNow(bool animate) {
+  if (animate) {
+    animCnt = kAnimTicks;
+    Zaz->HidePieceSq(animFrom);
+  } else {
+    MoveAfterAnimation();
+    waitCnt = kMovePause;
+  }
+}
+
+void PainterHelper::choosePromotion(char piece) {
+  if (!promotionPending()) return;
+  animFrom = promoFrom_;
+  animTo = promoTo_;
+  animPromotion = chess::IsPromotionLetter(piece) ? piece : 'q';
+  promoFrom_ = promoTo_ = -1;
+  needPaint = true;
+  playNow(promoAnimate_);
+}
+
+void PainterHelper::dragTo(double x, double y) {
+  if (dragSquare < 0) return;
+  dragAt = {x, y};
+  dragShown = true;
+  needPaint = true;
+}
+
+void PainterHelper::drop(double x, double y) {
+  if (dragSquare < 0) return;
+  const i64 from = dragSquare;
+  const bool shown = dragShown;
+  dragSquare = -1;
+  dragShown = false;
+  needPaint = true;
+  if (waitCnt > 0 || animCnt > 0 || isThinking || selSquare != from) return;
+  const toolkit::Point p{x, y};
+  i64 at = -1;
+  for (i64 i = 0; i < 64; ++i) {
+    const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
+    if (rect && rect->contains(p)) at = i;
+  }
+  if (at >= 0 && at != from && std::find(targetSqs.begin(), targetSqs.end(), at) != targetSqs.end()) {
+    playHumanMove(from, at, false);
+    return;
+  }
+  // Back on its own square without a drag: a second tap on it.
+  if (at == from && !shown && pressedSelected_) {
+    selSquare = -1;
+    targetSqs.clear();
   }
 }
 

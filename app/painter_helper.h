@@ -13,6 +13,7 @@
 
 #include "engines/contracts/engine_adapter.h"
 #include "app/image_slot.h"
+#include "app/move_list.h"
 #include "app/sq_data.h"
 #include "toolkit/canvas.h"
 #include "toolkit/image.h"
@@ -65,6 +66,28 @@ class PainterHelper {
   i64 selSquare = -1;
   std::vector<i64> targetSqs;
 
+  // ---- what the board and the side panel show besides the pieces ----------
+  // The game as a score sheet, following engine 1's record.
+  MoveList moveList;
+  // The last move's squares, for their tint; -1 before the first move.
+  i64 lastFrom = -1, lastTo = -1;
+  // The piece the animated move promotes to ('q', 'r', 'b', 'n'), 0 when it
+  // promotes nothing or the queen is meant.
+  char animPromotion = 0;
+  // The move being typed, shown under the move list; "" hides it.
+  std::string typedMove;
+  // One line of message in the panel (a refused move, a saved file); ""
+  // hides it.
+  std::string notice;
+  // How many rows the move list is scrolled up from its end; a move brings
+  // the end back into view.
+  i64 listScroll = 0;
+  // The piece being dragged: its square (-1 when none) and where the
+  // pointer holds it.
+  i64 dragSquare = -1;
+  toolkit::Point dragAt{};
+  bool dragShown = false;  // it has moved since the press: drawn under the pointer
+
   // ---- controller ----------------------------------------------------------
   bool shouldRepaint();
   void gameloop();
@@ -98,6 +121,27 @@ class PainterHelper {
 
   // ---- tap handling --------------------------------------------------------
   void verifyTap(double x, double y);
+  // The pointer that pressed on a piece of the human's moved (a drag), and
+  // was released: on a framed target the move is played at once, without
+  // the animation; anywhere else the piece goes back. A release without a
+  // drag on the piece that was already selected clears the selection.
+  void dragTo(double x, double y);
+  void drop(double x, double y);
+
+  // ---- promotion -------------------------------------------------------------
+  // The human's pawn has reached the last rank and waits for its piece.
+  bool promotionPending() const { return promoFrom_ >= 0; }
+  // The square the chooser stands over; -1 when none waits.
+  i64 promotionSquare() const { return promoTo_; }
+  // The chooser's k-th piece (0 queen, 1 rook, 2 bishop, 3 knight) stands on
+  // this square: from the promotion square towards the board's middle.
+  i64 chooserSquare(i64 k) const;
+  // 'q', 'r', 'b' or 'n' plays the promotion; anything else plays the queen.
+  void choosePromotion(char piece);
+
+  // Brings the move list and the last move's squares in step with engine
+  // 1's record (after a move, a take back, a new game or a restored game).
+  void followRecord();
 
   // ---- drawing helpers -----------------------------------------------------
   // The largest whole square size from 30 to 90 at which everything fits the
@@ -138,6 +182,15 @@ class PainterHelper {
   struct BuiltEngines {
     std::unique_ptr<EngineAdapter> tarvo, gorvel;
   };
+  // Starts the human's move from `from` to `to`, asking for the piece first
+  // when it promotes.
+  void playHumanMove(i64 from, i64 to, bool animate);
+  void playNow(bool animate);
+
+  i64 promoFrom_ = -1, promoTo_ = -1;
+  bool promoAnimate_ = true;
+  bool pressedSelected_ = false;  // the press fell on the selected piece
+  std::string followed_;          // the record the move list was built from
   std::future<BuiltEngines> building_;  // valid until awaitEngines took them
   std::function<void()> answerListener_;
 };

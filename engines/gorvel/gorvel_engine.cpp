@@ -1,6 +1,7 @@
 #include "engines/gorvel/gorvel_engine.h"
 
 #include "engines/common/local_second.h"
+#include "engines/common/move_text.h"
 #include "engines/common/square_name.h"
 
 namespace {
@@ -61,27 +62,32 @@ void GorvelEngine::Stop() {
   thinkCnt = 0;
 }
 
-void GorvelEngine::MakeMove(i64 from, i64 to) {
+void GorvelEngine::MakeMove(i64 from, i64 to, char promotion) {
   // Squares off the board have no text; there is nothing to play or record.
   if (!chess::IsSquare(static_cast<int>(from)) || !chess::IsSquare(static_cast<int>(to))) return;
-  const std::string text = chess::SquareName(static_cast<int>(from)) + chess::SquareName(static_cast<int>(to));
+  std::string text = chess::SquareName(static_cast<int>(from)) + chess::SquareName(static_cast<int>(to));
+  if (chess::IsPromotionLetter(promotion)) text += promotion;
   const gorvel::Move move = Bo.FindMoveOnBoard(text);
   // A move the board does not know is still made: the board reports it and
   // passes the turn, and it stays out of step until that move is undone.
   if (move.moveType == gorvel::NoMoveKind && inStep()) outOfStepAt = static_cast<i64>(movesStr.size());
   Bo.MakeMove(move);
   movesStr += text;
+  moveLengths_.push_back(text.size());
 }
 
 void GorvelEngine::NewGame() {
   engine.SetupBoard();
   movesStr = "";
+  moveLengths_.clear();
   outOfStepAt = -1;
 }
 
 void GorvelEngine::TakeBack() {
   if (movesStr.empty()) return;
   Bo.UnMakeMove(Bo.moveHistory.back());
-  movesStr.resize(movesStr.size() - 4);
+  const std::size_t length = moveLengths_.empty() ? 4 : moveLengths_.back();
+  if (!moveLengths_.empty()) moveLengths_.pop_back();
+  movesStr.resize(movesStr.size() > length ? movesStr.size() - length : 0);
   if (static_cast<i64>(movesStr.size()) <= outOfStepAt) outOfStepAt = -1;
 }

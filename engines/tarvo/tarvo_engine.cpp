@@ -1,6 +1,9 @@
 #include "engines/tarvo/tarvo_engine.h"
 
+#include <algorithm>
+
 #include "engines/common/local_second.h"
+#include "engines/common/move_text.h"
 
 TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {}
 
@@ -8,7 +11,7 @@ TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(se
 
 std::string TarvoEngine::Calculate(bool humanWhite) {
   if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
-  const bool whiteToMove = movesStr.size() % 10 == 0;
+  const bool whiteToMove = std::count(movesStr.begin(), movesStr.end(), ' ') % 2 == 0;
   if (humanWhite == whiteToMove) return "";
   if (thinkCnt == 0) thinkCnt = 3;
   thinkCnt -= 1;
@@ -42,10 +45,12 @@ void TarvoEngine::Stop() {
   thinkCnt = 0;
 }
 
-void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to) {
+void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to, char promotion) {
   // Squares off the board have no name; there is nothing to record.
   if (from < 0 || from > 63 || to < 0 || to > 63) return;
-  movesStr += sq2at(from) + sq2at(to) + " ";
+  movesStr += sq2at(from) + sq2at(to);
+  if (chess::IsPromotionLetter(promotion)) movesStr += promotion;
+  movesStr += " ";
 }
 
 void TarvoEngine::NewGame() { movesStr = ""; }

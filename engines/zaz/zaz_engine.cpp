@@ -1,6 +1,7 @@
 #include "engines/zaz/zaz_engine.h"
 
 #include "engines/common/local_second.h"
+#include "engines/common/move_text.h"
 #include "engines/common/unsigned_index.h"
 
 namespace {
@@ -60,10 +61,11 @@ void ZazEngine::Stop() {
   thinkCnt = 0;
 }
 
-void ZazEngine::MakeMove(std::int64_t from, std::int64_t to) {
+void ZazEngine::MakeMove(std::int64_t from, std::int64_t to, char promotion) {
   // Squares off the board have no text; there is nothing to play or record.
   if (!IsSquare(from) || !IsSquare(to)) return;
-  const std::string text = zaz::ZAZ::sq2str(To0x88(from)) + zaz::ZAZ::sq2str(To0x88(to));
+  std::string text = zaz::ZAZ::sq2str(To0x88(from)) + zaz::ZAZ::sq2str(To0x88(to));
+  if (chess::IsPromotionLetter(promotion)) text += promotion;
   zaz.DoMoveByStr(text);
   movesStr += text + "_";
 }
@@ -92,10 +94,17 @@ bool ZazEngine::areMovesOk(const std::string& text) {
   const i64 a = at2square(text.substr(0, 2));
   const i64 b = at2square(text.substr(2, 2));
   if (a < 0 || b < 0) return false;
+  // A fifth letter names the piece a pawn promotes to; it must be that move.
+  const char letter = text.size() >= 5 ? text[4] : 0;
+  const bool named = chess::IsPromotionLetter(letter);
   zaz.InitMovGen();
   for (i64 i = 1; i <= zaz.genCount; ++i) {
     const zaz::MOVETYPE& m = zaz.genList[U(i)];
-    if (m.fromsquare == To0x88(a) && m.tosquare == To0x88(b) && zaz.IsLegal(m)) return true;
+    if (m.fromsquare != To0x88(a) || m.tosquare != To0x88(b)) continue;
+    const bool promotion = m.special && m.movpiece != zaz::KING && m.movpiece != zaz::PAWN;
+    if (named && (!promotion || m.movpiece != zaz::QUEEN + static_cast<i64>(std::string_view("qrbn").find(letter))))
+      continue;
+    if (zaz.IsLegal(m)) return true;
   }
   return false;
 }

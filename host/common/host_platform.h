@@ -37,8 +37,10 @@ class HostPlatform : public toolkit::Platform {
 
   // Presses in logical pixels, passed on as tap-down and completed taps.
   void press(toolkit::Point at);
-  void move(toolkit::Point to) { taps_.move(to); }
+  void move(toolkit::Point to);
   void release(toolkit::Point at);
+  // The wheel over `at`: positive lines towards the content's end.
+  void wheel(toolkit::Point at, double lines);
 
   toolkit::Screen* screen() const { return screen_.get(); }
 

@@ -162,6 +162,15 @@ void SdlPlatform::handle(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT)
         ui_.post([this, at = toLogical(event.button.x, event.button.y)] { release(at); });
       break;
+    case SDL_MOUSEWHEEL: {
+      // The wheel's event has no position: it turns over the pointer. A
+      // wheel turned towards the user gives negative y.
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const double turned = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+      ui_.post([this, at = toLogical(x, y), turned] { wheel(at, turned); });
+      break;
+    }
     default:
       break;
   }

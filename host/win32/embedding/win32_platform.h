@@ -51,6 +51,8 @@ class Win32Platform : public HostPlatform {
   void pointerDown(int x, int y) { press(toLogical(x, y)); }
   void pointerMove(int x, int y) { move(toLogical(x, y)); }
   void pointerUp(int x, int y) { release(toLogical(x, y)); }
+  // The wheel in window pixels; positive lines towards the content's end.
+  void pointerWheel(int x, int y, double lines) { wheel(toLogical(x, y), lines); }
 
  private:
   toolkit::Point toLogical(int x, int y) const { return {x / scale_, y / scale_}; }
