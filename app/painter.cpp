@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/panel_layout.h"
+#include "app/side_panel.h"
+
 namespace {
 
 constexpr toolkit::Color kLightSquare = 0xFFF0EFCA;
@@ -32,6 +35,8 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   if (game.animCnt > 0) drawAnim();
   drawDragged();
   drawPromotionChooser();
+  game.panelRect.reset();
+  if (const auto panel = SidePanelRect(game.sqSize, size.width, size.height)) SidePanel(game, canvas).draw(*panel);
   // The canvas lives only as long as this paint.
   game.canvas = nullptr;
 }

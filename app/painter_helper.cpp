@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "app/rules/move.h"
@@ -427,6 +428,16 @@ void PainterHelper::drop(double x, double y) {
     selSquare = -1;
     targetSqs.clear();
   }
+}
+
+bool PainterHelper::scrollMoveList(toolkit::Point position, double lines) {
+  if (!panelRect || !panelRect->contains(position)) return false;
+  // Two rows a notch; towards the end brings the scroll back to 0.
+  const i64 rows = static_cast<i64>(moveList.Rows().size());
+  const i64 most = std::max<i64>(0, rows - listRowsShown);
+  listScroll = std::clamp<i64>(listScroll - static_cast<i64>(std::lround(lines * 2)), 0, most);
+  needPaint = true;
+  return true;
 }
 
 void PainterHelper::adjustSqSize(i64 w, i64 h) {

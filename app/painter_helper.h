@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ class PainterHelper {
   // How many rows the move list is scrolled up from its end; a move brings
   // the end back into view.
   i64 listScroll = 0;
+  // Left by the last paint: the side panel's box (none while it is hidden)
+  // and how many rows of moves it shows.
+  std::optional<toolkit::Rect> panelRect;
+  i64 listRowsShown = 0;
+  // The thinking engine's latest depth and score (from the human's side),
+  // and the start of its line in SAN; kept after it answers.
+  std::string infoScore, infoLine;
   // The piece being dragged: its square (-1 when none) and where the
   // pointer holds it.
   i64 dragSquare = -1;
@@ -142,6 +150,8 @@ class PainterHelper {
   // Brings the move list and the last move's squares in step with engine
   // 1's record (after a move, a take back, a new game or a restored game).
   void followRecord();
+  // The wheel over the side panel scrolls the move list; false elsewhere.
+  bool scrollMoveList(toolkit::Point position, double lines);
 
   // ---- drawing helpers -----------------------------------------------------
   // The largest whole square size from 30 to 90 at which everything fits the
