@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/rules/move.h"
+#include "app/rules/san.h"
 #include "engines/common/move_text.h"
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
@@ -161,6 +162,39 @@ void PainterHelper::gameloop() {
     isThinking = false;
   }
   if (!answer.empty()) needPaint = true;
+  showThinking();
+}
+
+std::string PainterHelper::ScoreText(const ThinkingInfo& info) {
+  // The engine's score is its own; the human's is the opposite.
+  const std::int64_t yours = -info.score;
+  if (info.mate) return yours > 0 ? "mate in " + std::to_string(yours) : "mated in " + std::to_string(-yours);
+  const std::int64_t cp = std::abs(yours);
+  std::string text = (yours < 0 ? "-" : "+") + std::to_string(cp / 100) + ".";
+  text += static_cast<char>('0' + cp % 100 / 10);
+  text += static_cast<char>('0' + cp % 10);
+  return text;
+}
+
+void PainterHelper::showThinking() {
+  const EngineAdapter* adapter = activeAdapter();
+  if (adapter == nullptr) return;
+  const std::optional<ThinkingInfo> info = adapter->progress.Latest();
+  if (!info) return;
+  const std::string score = "depth " + std::to_string(info->depth) + "   " + ScoreText(*info);
+  // The line in SAN from the position it was searched in, as far as its
+  // moves are legal there in turn.
+  std::string line;
+  rules::Position at = moveList.game().Current();
+  for (std::size_t i = 0; i < info->pv.size() && i < 8; ++i) {
+    const auto move = rules::ParseCoordinates(info->pv[i]);
+    if (!move || !at.IsLegal(*move)) break;
+    line += (line.empty() ? "" : " ") + rules::ToSan(at, *move);
+    at = at.After(*move);
+  }
+  if (score != infoScore || line != infoLine) needPaint = true;
+  infoScore = score;
+  infoLine = line;
 }
 
 std::string PainterHelper::askActiveEngine() {
@@ -197,6 +231,8 @@ void PainterHelper::MoveAfterAnimation() {
   Zaz->RestorePieceSq();
   const char promotion = animPromotion;
   animPromotion = 0;
+  // What the engines reported belongs to the position before this move.
+  for (EngineAdapter* adapter : adapters()) adapter->progress.Clear();
   Zaz->MakeMove(animFrom, animTo, promotion);
   if (Tarvo) Tarvo->MakeMove(animFrom, animTo, promotion);
   if (Gorvel) Gorvel->MakeMove(animFrom, animTo, promotion);
@@ -256,6 +292,8 @@ void PainterHelper::NewGame() {
   targetSqs.clear();
   dragSquare = -1;
   promoFrom_ = promoTo_ = -1;
+  infoScore.clear();
+  infoLine.clear();
   humanWhite = !humanWhite;
   Zaz->NewGame();
   if (Tarvo) Tarvo->NewGame();
@@ -272,6 +310,8 @@ void PainterHelper::TakeBack() {
   targetSqs.clear();
   dragSquare = -1;
   promoFrom_ = promoTo_ = -1;
+  infoScore.clear();
+  infoLine.clear();
   for (int halfMove = 0; halfMove < 2; ++halfMove) {
     if (Zaz->stackIndex() > 1) {
       Zaz->UndoMove();

@@ -196,6 +196,14 @@ class PainterHelper {
   // when it promotes.
   void playHumanMove(i64 from, i64 to, bool animate);
   void playNow(bool animate);
+  // Takes the active engine's latest iteration into infoScore and infoLine.
+  void showThinking();
+
+ public:
+  // "+0.85", "-1.20", "mate in 3", "mated in 2": from the human's side.
+  static std::string ScoreText(const ThinkingInfo& info);
+
+ private:
 
   i64 promoFrom_ = -1, promoTo_ = -1;
   bool promoAnimate_ = true;

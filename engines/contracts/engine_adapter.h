@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engines/contracts/search_progress.h"
+
 class EngineAdapter {
  public:
   virtual ~EngineAdapter() = default;
@@ -40,6 +42,9 @@ class EngineAdapter {
   // Calculate, so that an idle game wakes for it. Set before the first
   // Calculate and not changed afterwards.
   std::function<void()> answerReady;
+  // What the running (or last) search reported at its latest iteration;
+  // empty for a book move or an engine that reports nothing.
+  SearchProgress progress;
 };
 
 // Engine 1's adapter is also the referee and the board model of the game.

@@ -1,7 +1,10 @@
 #include "engines/gorvel/gorvel_engine.h"
 
+#include <cstdlib>
+
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
+#include "engines/gorvel/gorvelchess/perft.h"
 #include "engines/common/square_name.h"
 
 namespace {
@@ -10,6 +13,26 @@ bool ApplySearchSettings() {
   gorvel::SearchMove::defaultMaxDepth = 3;
   gorvel::SearchMove::defaultThinkSeconds = 4;
   return true;
+}
+
+// A search iteration as the screen shows it: mate at ply p scores kMate - p
+// for the mating side.
+ThinkingInfo Thinking(const gorvel::IterationReport& report) {
+  ThinkingInfo info;
+  info.depth = report.depth;
+  const std::int64_t v = report.score;
+  if (std::abs(v) >= gorvel::SearchMove::kMateBound) {
+    const std::int64_t plies = gorvel::SearchMove::kMate - std::abs(v);
+    info.mate = true;
+    info.score = v > 0 ? (plies + 1) / 2 : -(plies / 2);
+  } else {
+    info.score = v;
+  }
+  for (const gorvel::Move& m : report.line) {
+    if (m.moveType == gorvel::NoMoveKind || m.fromSquare == m.toSquare) break;
+    info.pv.push_back(gorvel::MoveText(m));
+  }
+  return info;
 }
 
 }  // namespace
@@ -30,12 +53,15 @@ std::string GorvelEngine::Calculate(bool humanWhite) {
   thinkCnt = a - 1;
   if (a != 1) return "*";
   if (!inStep()) return kOutOfStepAnswer;
+  progress.Clear();
   worker.Start(
       [this, moves = movesStr](const std::atomic<bool>& stop) {
         std::string answer = Opn.zq_Opening(moves);
         if (answer.empty()) {
           ss.stopRequest = &stop;
+          ss.onIteration = [this](const gorvel::IterationReport& report) { progress.Publish(Thinking(report)); };
           ss.FindBestMove();
+          ss.onIteration = nullptr;
           ss.stopRequest = nullptr;
           answer = ss.results.pvText;
           // A stopped search's line is dropped unseen.

@@ -16,12 +16,17 @@ std::string TarvoEngine::Calculate(bool humanWhite) {
   if (thinkCnt == 0) thinkCnt = 3;
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
+  progress.Clear();
   worker.Start(
       [this, moves = movesStr](const std::atomic<bool>& stop) {
         if (!Fru.randomopening(moves)) {
           Fru.stop_request = &stop;
+          Fru.info_output = [this](std::string_view text) {
+            if (text.starts_with("info depth")) progress.Publish(Thinking());
+          };
           Fru.do_input("position moves " + moves);
           Fru.do_input("go movetime 4");
+          Fru.info_output = nullptr;
           Fru.stop_request = nullptr;
         }
         return Fru.answer;
@@ -38,6 +43,16 @@ std::string TarvoEngine::TakeAnswer(std::chrono::milliseconds wait) {
   }
   thinkCnt = 0;
   return *answer;
+}
+
+ThinkingInfo TarvoEngine::Thinking() const {
+  ThinkingInfo info;
+  info.depth = Fru.search_best.depth;
+  info.mate = Fru.search_current.mate != 0;
+  info.score = info.mate ? Fru.search_current.mate : Fru.search_best.value;
+  for (std::size_t i = 0; i < Fru.search_best.pv.size() && Fru.search_best.pv[i] != tarvo::MoveNone; ++i)
+    info.pv.push_back(Fru.move_to_string(Fru.search_best.pv[i]));
+  return info;
 }
 
 void TarvoEngine::Stop() {

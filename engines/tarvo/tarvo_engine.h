@@ -31,4 +31,6 @@ class TarvoEngine : public EngineAdapter {
 
  private:
   std::string TakeAnswer(std::chrono::milliseconds wait);
+  // The search's latest iteration; on its thread.
+  ThinkingInfo Thinking() const;
 };

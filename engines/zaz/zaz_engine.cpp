@@ -1,5 +1,7 @@
 #include "engines/zaz/zaz_engine.h"
 
+#include <cstdlib>
+
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
 #include "engines/common/unsigned_index.h"
@@ -13,6 +15,29 @@ using chess::U;
 bool IsSquare(i64 sq) { return sq >= 0 && sq < 64; }
 i64 To0x88(i64 sq) { return ((sq >> 3) << 4) | (sq & 7); }
 i64 From0x88(i64 x) { return ((x / 16) << 3) | (x & 7); }
+
+// Mate scores lie beyond this; being mated at ply p is worth
+// -(32000 - 128 (p - 1)).
+constexpr i64 kMateBound = 28800;
+
+// The core's latest iteration, as its search reports it.
+ThinkingInfo Thinking(const zaz::ZAZ& core) {
+  ThinkingInfo info;
+  info.depth = core.iteration;
+  const i64 v = core.mainValue;
+  if (std::abs(v) >= kMateBound) {
+    const i64 plies = (32000 - std::abs(v) + 64) / 128;
+    info.mate = true;
+    info.score = v > 0 ? (plies + 1) / 2 : -(plies / 2);
+  } else {
+    info.score = v * 100 / 256;
+  }
+  // The line may keep moves of an earlier, longer one; they go unread, as
+  // the screen checks each move of it in turn.
+  for (i64 i = 1; i <= core.plyLimit + 1 && core.mainLine.a[U(i)].movpiece != zaz::EMPTY; ++i)
+    info.pv.push_back(zaz::ZAZ::MoveCoords(core.mainLine.a[U(i)]));
+  return info;
+}
 
 }  // namespace
 
@@ -31,12 +56,15 @@ std::string ZazEngine::Calculate(bool humanWhite) {
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
   searching_ = std::make_unique<zaz::ZAZ>(zaz);
+  progress.Clear();
   worker.Start(
-      [core = searching_.get()](const std::atomic<bool>& stop) {
+      [this, core = searching_.get()](const std::atomic<bool>& stop) {
         core->stopRequest = &stop;
+        core->onIteration = [this, core] { progress.Publish(Thinking(*core)); };
         std::string m = core->FindOpeningMove();
         if (!core->bookFound) m = core->FindMove();
         core->stopRequest = nullptr;
+        core->onIteration = nullptr;
         return m;
       },
       answerReady);

@@ -588,3 +588,36 @@ TEST_F(ControllerTest, TheLastMoveFollowsTakeBackAndNewGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThinkingScore, IsWrittenFromTheHumansSide) {
+  struct Case {
+    bool mate;
+    std::int64_t engineScore;
+    const char* text;
+  };
+  for (const Case& c : {Case{false, -85, "+0.85"}, Case{false, 120, "-1.20"}, Case{false, 0, "+0.00"},
+                        Case{false, -5, "+0.05"}, Case{true, -3, "mate in 3"}, Case{true, 2, "mated in 2"}}) {
+    ThinkingInfo info;
+    info.mate = c.mate;
+    info.score = c.engineScore;
+    EXPECT_EQ(PainterHelper::ScoreText(info), c.text) << c.engineScore;
+  }
+}
+
+TEST_F(ControllerTest, TheThinkingEnginesLineIsShownInSanAndKeptAfterItAnswers) {
+  humanPlaysE2E4();
+  game->activeEngine = 2;
+  tarvo->answers = {"e7e5"};
+  tarvo->progress.Publish({5, false, -85, {"e7e5", "g1f3", "zz99"}});
+  ticks(1);
+  EXPECT_EQ(game->infoScore, "depth 5   +0.85");
+  EXPECT_EQ(game->infoLine, "e5 Nf3") << "as far as the line is legal";
+  ticks(2 + 10 + 15);
+  EXPECT_EQ(game->infoLine, "e5 Nf3") << "kept after the answer";
+  game->NewGame();
+  EXPECT_EQ(game->infoLine, "");
+}
+
+}  // namespace
