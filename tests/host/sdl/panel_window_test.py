@@ -20,8 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_window_test as gw  # noqa: E402
 
-TINT_LIGHT = (0xF3, 0xE1, 0x7A)
-TINT_DARK = (0xAD, 0x86, 0x30)
+TINT_LIGHT, TINT_DARK = gw.TINT_LIGHT, gw.TINT_DARK
 PANEL = (0x26, 0x31, 0x36)
 # Right of the button column and the status picture, to the window's margin.
 PANEL_RECT = (8 * gw.SQ - 2 * gw.R + 1.8 * gw.SQ + 8, 10, gw.WIDTH - 10, gw.HEIGHT - 10)
@@ -77,8 +76,8 @@ def run(session, shots):
 
     # A drag to a square that is no target puts the pawn back.
     drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e5")))
-    back = shot("drag-back")
-    assert gw.has_piece(back, "e2") and not gw.has_piece(back, "e5"), "the pawn went back"
+    gw.wait_until("the pawn back on e2", lambda: (lambda s: s if gw.has_piece(s, "e2") and not gw.has_piece(s, "e5")
+                                                   and not tinted(s, "e2") else None)(shot("drag-back")), 10)
 
     # Press e2, drag to e4, release: the move is played.
     drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e4")))
