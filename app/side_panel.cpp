@@ -87,7 +87,7 @@ void SidePanel::draw(const toolkit::Rect& box) {
   game_.listScroll = std::clamp<i64>(game_.listScroll, 0, std::max<i64>(0, total - visible));
   const i64 first = std::max<i64>(0, total - visible - game_.listScroll);
   const double numberWidth = canvas_.measureText("000.", regular).width;
-  const double column = std::min((width - numberWidth - pad) / 2, size * 6);
+  const double column = std::min((width - numberWidth - pad) / 2, size * 4.5);
   const std::size_t plies = game_.moveList.Plies();
   const bool whiteStarts = game_.moveList.game().Start().WhiteToMove();
   for (i64 i = first; i < std::min(total, first + visible); ++i) {

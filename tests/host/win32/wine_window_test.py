@@ -24,7 +24,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
-from game_window_test import Screen, far, has_piece, square_rect, centre, wait_until, LIGHT, DARK  # noqa: E402
+from game_window_test import Screen, board_drawn_at, has_piece, square_rect, centre, wait_until  # noqa: E402
 
 SKIP = 77
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
@@ -132,9 +132,7 @@ class Game:
 def board_square_size(screen):
     """The square size at which every square shows its own colour, if any."""
     for sq in range(30, 91):
-        if all(not far(screen.pixel(int(square_rect(f + r, True, sq)[0]) + 3, int(square_rect(f + r, True, sq)[1]) + 3),
-                       LIGHT if (ord(f) - ord("a") + int(r) - 1) % 2 else DARK, 12)
-               for f in "abcdefgh" for r in "12345678"):
+        if board_drawn_at(screen, sq, True):
             return sq
     return None
 
