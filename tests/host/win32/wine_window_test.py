@@ -24,7 +24,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
-from game_window_test import Screen, board_drawn_at, has_piece, square_rect, centre, wait_until  # noqa: E402
+from game_window_test import Screen, board_drawn_at, far, has_piece, square_rect, centre, wait_until  # noqa: E402
 
 SKIP = 77
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
@@ -162,6 +162,14 @@ def play(game):
     wait_until("the pawn on e4", lambda: (lambda s: not has_piece(s, "e2", True, sq) and has_piece(s, "e4", True, sq))
                (shot()), 10)
     wait_until("the engine's answer", lambda: black_side(shot()) != before, 30)
+    # The side panel beside the buttons holds the moves in GDI+ text.
+    r = 1 - (7 - sq / 10) / 18
+    panel = (int(8 * sq - 2 * r + 1.8 * sq + 8) + 2, 12, width - 12, 708)
+    panel_back = (0x26, 0x31, 0x36)
+    text = lambda s: sum(1 for p in s.region(panel) if far(p, panel_back, 120))
+    wait_until("text in the side panel", lambda: text(shot()) > 200, 10)
+    if os.environ.get("BRELO_WINE_SCREENSHOT"):
+        Screen(window, os.environ["BRELO_WINE_SCREENSHOT"], width=width)
 
 
 def main():
