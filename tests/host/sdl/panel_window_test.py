@@ -8,7 +8,9 @@ the reply's squares; a drag to a square that is no target puts the piece
 back; after New game the coordinates have turned with the board.
 
 Arguments: the build's bin folder, the window-closing helper; --shots DIR
-keeps the screenshots.
+keeps the screenshots; --screenshot PATH plays against engine 2, answers its
+reply with 2.d4 and saves the screen once its searched answer is in (the
+README's picture).
 """
 
 import argparse
@@ -59,7 +61,7 @@ def corner_text(screen, name, human_white, corner):
     return sum(1 for p in screen.region(box) if not gw.far(p, other, 60))
 
 
-def run(session, shots):
+def run(session, shots, screenshot=None):
     window = session.window()
     n = [0]
 
@@ -71,6 +73,9 @@ def run(session, shots):
     start = gw.wait_until("the first screen", gw.all_images(lambda: shot("start"),
                                                             lambda: shot("start")), 30)
     empty_panel = text_pixels(start)
+    if screenshot:
+        gw.Session.click(session, window, gw.centre(gw.button_rect(3)))
+        time.sleep(2)
     assert corner_text(start, "a1", True, "top-left") > 5, "rank number in a1's corner"
     assert corner_text(start, "h1", True, "bottom-right") > 5, "file letter in h1's corner"
 
@@ -92,6 +97,13 @@ def run(session, shots):
     assert sum(tinted(reply, f + r) for f in "abcdefgh" for r in "3456") >= 1, "the reply's squares are tinted"
     assert text_pixels(reply) > text_pixels(played), "more text after the reply"
 
+    if screenshot:
+        for square in ("d2", "d4"):
+            gw.Session.click(session, window, gw.centre(gw.square_rect(square)))
+        # Its search takes about 4 s; the answer's animation and pause follow.
+        time.sleep(9)
+        gw.Screen(window, screenshot)
+
     # New game: the human plays Black and the board turns, coordinates too.
     gw.Session.click(session, window, gw.centre(gw.button_rect(0)))
     turned = gw.wait_until("the board turned", lambda: (lambda s: s if gw.board_drawn_at(s, gw.SQ, False)
@@ -106,13 +118,14 @@ def main():
     parser.add_argument("bin_dir")
     parser.add_argument("close_window")
     parser.add_argument("--shots")
+    parser.add_argument("--screenshot")
     args = parser.parse_args()
     if gw.missing_tools():
         return gw.SKIP
-    session = gw.Session(args.bin_dir, args.close_window)
+    session = gw.Session(os.path.abspath(args.bin_dir), os.path.abspath(args.close_window))
     try:
         session.start()
-        run(session, args.shots)
+        run(session, args.shots, args.screenshot)
     finally:
         session.stop()
     print("panel window test passed")
