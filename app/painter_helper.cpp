@@ -218,8 +218,6 @@ std::string PainterHelper::askActiveEngine() {
 }
 
 void PainterHelper::AnimToMove(i64 from, i64 to) {
-  // A pawn's move to the last rank without its piece promotes to a queen.
-  if (animPromotion == 0 && Zaz->pieceTypeAt(from) == 5 && (to / 8 == 0 || to / 8 == 7)) animPromotion = 'q';
   animCnt = kAnimTicks;
   animFrom = from;
   animTo = to;
@@ -229,7 +227,10 @@ void PainterHelper::AnimToMove(i64 from, i64 to) {
 void PainterHelper::MoveAfterAnimation() {
   awaitEngines();
   Zaz->RestorePieceSq();
-  const char promotion = animPromotion;
+  // A pawn's move to the last rank without its piece promotes to a queen;
+  // every engine and the move list are told so.
+  const bool promotes = Zaz->pieceTypeAt(animFrom) == 5 && (animTo / 8 == 0 || animTo / 8 == 7);
+  const char promotion = !promotes ? 0 : animPromotion != 0 ? animPromotion : 'q';
   animPromotion = 0;
   // What the engines reported belongs to the position before this move.
   for (EngineAdapter* adapter : adapters()) adapter->progress.Clear();
@@ -330,9 +331,12 @@ std::string PainterHelper::get_MoveslistUcis() const { return Zaz->movesStr; }
 void PainterHelper::verifyTap(double x, double y) {
   if (waitCnt > 0 || animCnt > 0) return;
   const toolkit::Point p{x, y};
-  if (promotionPending()) {
+  bool onButton = false;
+  for (const sqData& button : btDatas) onButton = onButton || (button.rect && button.rect->contains(p));
+  if (promotionPending() && !onButton) {
     // The chooser's pieces lie in the squares from the promotion square
-    // towards the board's middle, queen first; a tap elsewhere is the queen.
+    // towards the board's middle, queen first; a tap elsewhere but on a
+    // button is the queen.
     char piece = 'q';
     for (i64 k = 0; k < 4; ++k) {
       const i64 sq = chooserSquare(k);
@@ -342,7 +346,7 @@ void PainterHelper::verifyTap(double x, double y) {
     choosePromotion(piece);
     return;
   }
-  if (!isThinking && Zaz->isItMyMove(humanWhite)) {
+  if (!isThinking && !promotionPending() && Zaz->isItMyMove(humanWhite)) {
     for (i64 i = 0; i < 64; ++i) {
       if (isCheckMate || isStaleMate) break;
       const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;

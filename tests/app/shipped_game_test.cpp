@@ -262,3 +262,26 @@ TEST_F(ShippedGame, AnEnginesUnderPromotionIsPlayedAsAnswered) {
   EXPECT_EQ(game.pieceTypeAt(56), 4);
   EXPECT_EQ(gorvel().movesStr.substr(gorvel().movesStr.size() - 5), "a7a8n");
 }
+
+TEST_F(ShippedGame, AButtonActsWhileTheChooserWaitsAndAnAnswerWithoutItsLetterIsAQueen) {
+  ticks(10);
+  ToTheLastRank(game);
+  ticks(15);
+  tapSquare(48);
+  tapSquare(56);
+  ASSERT_TRUE(game.promotionPending());
+  tapButton(3);  // Tarvo
+  EXPECT_TRUE(game.promotionPending()) << "an engine button leaves the choice open";
+  EXPECT_EQ(game.activeEngine, 2);
+  tapButton(1);  // Back
+  EXPECT_FALSE(game.promotionPending());
+  EXPECT_EQ(game.pieceTypeAt(48), -1) << "two half-moves back: a7 is empty again";
+
+  game.NewGame();
+  if (!game.humanWhite) game.NewGame();
+  ToTheLastRank(game);
+  Play(game, "a7a8");
+  EXPECT_EQ(game.pieceTypeAt(56), 1);
+  EXPECT_EQ(zaz().movesStr.substr(zaz().movesStr.size() - 6), "a7a8q_");
+  EXPECT_EQ(game.moveList.San().back(), "a8=Q") << "the list follows";
+}
