@@ -32,13 +32,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The engine's option list with its kinds and ranges.
+// The engine's options that change what it does, with their kinds and
+// ranges. Ponder, OwnBook and BookFile change nothing (there is no pondering
+// and no book), so they are not offered.
 const std::vector<OptionSpec>& TarvoOptions() {
   static const std::vector<OptionSpec> options = {
       {"Hash", "spin", "16", 4, 1024, {}},
-      {"Ponder", "check", "false", 0, 0, {}},
-      {"OwnBook", "check", "false", 0, 0, {}},
-      {"BookFile", "string", "book_small.bin", 0, 0, {}},
       {"nullMove Pruning", "combo", "Fail High", 0, 0, {"Always", "Fail High", "Never"}},
       {"nullMove Reduction", "spin", "3", 1, 3, {}},
       {"Verification Search", "combo", "endgame", 0, 0, {"Always", "endgame", "Never"}},
@@ -77,6 +76,7 @@ class TarvoFacade final : public BlockingEngine {
       }
     };
     engine_.inits();
+    AllocateHash();
     SetPosition("", {});
   }
 
@@ -113,11 +113,12 @@ class TarvoFacade final : public BlockingEngine {
       v = *var;
     }
     engine_.option_set(option.name, v);
-    if (option.name == "Hash") tarvo::trans_alloc(engine_.trans);
+    if (option.name == "Hash") AllocateHash();
     if (ShapesTables(option.name)) {
       // The tables and the board's running sums are built anew.
       engine_.inits_done = false;
       engine_.inits();
+      AllocateHash();
       Replay();
     }
     return "";
@@ -210,32 +211,45 @@ class TarvoFacade final : public BlockingEngine {
     engine_.timer_whole_seconds = false;
     engine_.stop_request = &stop;
     engine_.node_limit = limits.nodes;
-    i64 reported = -1;
-    engine_.info_output = [&](std::string_view text) {
-      if (!text.starts_with("info depth")) return;
-      reported = engine_.search_current.node_nb;
+    // Each depth is told once, when it is finished: a quickly solved
+    // position starts its deepening over and over.
+    i64 reportedDepth = 0;
+    engine_.iteration_done = [&] {
+      if (engine_.search_best.depth <= reportedDepth) return;
+      reportedDepth = engine_.search_best.depth;
       info(Progress());
     };
 
-    // The engine's own command words: a time in seconds, a depth, or no end.
-    std::string command;
-    if (limits.infinite) {
-      command = "go infinite";
-    } else if (budgetMs > 0) {
-      command = "go movetime " + std::to_string(static_cast<double>(budgetMs) / 1000.0);
-    } else if (limits.depth > 0) {
-      command = "go depth " + std::to_string(std::min<i64>(limits.depth, tarvo::DepthMax - 1));
-    } else if (limits.nodes > 0) {
-      command = "go infinite";
+    if (!limits.infinite && budgetMs <= 0 && limits.depth <= 0 && limits.nodes <= 0) {
+      // Nothing given bounds the search: the game's own limit.
+      engine_.do_input(kGameGo);
     } else {
-      command = kGameGo;
+      // Every limit given holds; the first one reached ends the search.
+      engine_.ClearAll();
+      tarvo::search_input_t& input = engine_.search_input;
+      input.infinite = limits.infinite;
+      if (limits.depth > 0) {
+        input.depth_is_limited = true;
+        input.depth_limit = std::min<i64>(limits.depth, tarvo::DepthMax - 1);
+      }
+      if (budgetMs > 0) {
+        input.time_is_limited = true;
+        input.time_limit_1 = input.time_limit_2 = static_cast<double>(budgetMs) / 1000.0;
+      }
+      // A node limit is checked often enough to end within about 1 % of it.
+      if (limits.nodes > 0) {
+        engine_.search_info.check_inc = std::clamp<i64>(limits.nodes / 100, 1, engine_.search_info.check_inc);
+        engine_.search_info.check_nb = engine_.search_info.check_inc;
+      }
+      engine_.go_search();
     }
-    engine_.do_input(command);
-    if (engine_.search_current.node_nb != reported && engine_.search_best.move != tarvo::MoveNone) info(Progress());
+    // A search stopped inside an iteration may hold a best move of a depth
+    // not told yet.
+    if (engine_.search_best.move != tarvo::MoveNone && engine_.search_best.depth > reportedDepth) info(Progress());
 
     engine_.stop_request = nullptr;
     engine_.node_limit = 0;
-    engine_.info_output = nullptr;
+    engine_.iteration_done = nullptr;
     engine_.timer_whole_seconds = true;
     return engine_.search_best.move == tarvo::MoveNone ? engine_.move_to_string(legal.move[0]) : engine_.answer;
   }
@@ -274,6 +288,11 @@ class TarvoFacade final : public BlockingEngine {
     for (std::size_t i = 0; i < engine_.search_best.pv.size() && engine_.search_best.pv[i] != tarvo::MoveNone; ++i)
       r.pv.push_back(engine_.move_to_string(engine_.search_best.pv[i]));
     return r;
+  }
+
+  // The transposition table takes the memory the Hash option gives, in MiB.
+  void AllocateHash() {
+    tarvo::trans_alloc(engine_.trans, tarvo::trans_entries_in(engine_.option_get_int("Hash") << 20));
   }
 
   void Replay() {

@@ -266,6 +266,81 @@ TEST_P(Conformance, ANodesLimitEndsADeepSearch) {
   EXPECT_EQ(best.size(), 4u) << best;
 }
 
+// Every limit a go gives holds, and the first one reached ends the search.
+// The time bounds are generous: only a search that ignores a limit (runs to
+// a depth it was not asked for, or on to the next limit) reaches them.
+TEST_P(Conformance, EveryLimitHoldsAndTheFirstReachedEndsTheSearch) {
+  constexpr i64 kHugeNodes = 1'000'000'000'000;
+  constexpr i64 kSlackMs = 2000;
+  struct Case {
+    const char* name;
+    uci::SearchLimits limits;
+    i64 depth;     // the deepest depth reported must be this (0: any below the limit)
+    i64 maxNodes;  // the last report counts at most this (0: no check)
+    i64 maxMs;     // the answer comes within this
+  };
+  auto limits = [](i64 depth, i64 nodes, i64 movetime, i64 wtime) {
+    uci::SearchLimits l;
+    l.depth = depth;
+    l.nodes = nodes;
+    l.movetimeMs = movetime;
+    l.wtimeMs = l.btimeMs = wtime;
+    return l;
+  };
+  const Case cases[] = {
+      {"depth", limits(2, 0, 0, -1), 2, 0, 4000},
+      {"depth with nodes to spare", limits(3, kHugeNodes, 0, -1), 3, 0, 4000},
+      {"nodes", limits(0, 20000, 0, -1), 0, 22000, 4000},
+      {"nodes before depth", limits(60, 20000, 0, -1), 0, 22000, 4000},
+      {"movetime", limits(0, 0, 300, -1), 0, 0, 300 + kSlackMs},
+      {"depth before movetime", limits(2, 0, 5000, -1), 2, 0, 4000},
+      {"movetime before depth", limits(60, 0, 300, -1), 0, 0, 300 + kSlackMs},
+      {"nodes before movetime", limits(0, 20000, 5000, -1), 0, 22000, 4000},
+      {"movetime before nodes", limits(0, kHugeNodes, 300, -1), 0, 0, 300 + kSlackMs},
+      {"depth before the clock", limits(2, 0, 0, 300000), 2, 0, 4000},
+      {"the clock before depth", limits(60, 0, 0, 3000), 0, 0, 100 + kSlackMs},
+  };
+  ASSERT_EQ(engine_->SetPosition("", {"e2e4", "e7e5", "g1f3", "b8c6"}), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    i64 deepest = 0, lastNodes = 0;
+    int answers = 0;
+    std::string best;
+    const auto start = std::chrono::steady_clock::now();
+    i64 answeredMs = -1;
+    engine_->Go(
+        c.limits,
+        [&](const uci::SearchInfo& i) {
+          deepest = std::max(deepest, i.depth);
+          lastNodes = i.nodes;
+        },
+        [&](const std::string& move) {
+          answers += 1;
+          best = move;
+          answeredMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                           .count();
+        });
+    // Far beyond every bound: a search that ignores its limits is stopped here.
+    const auto giveUp = start + std::chrono::seconds(30);
+    while (engine_->Searching() && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine_->Stop();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(best.size(), 4u) << best;
+    EXPECT_GE(answeredMs, 0);
+    EXPECT_LE(answeredMs, c.maxMs);
+    EXPECT_GE(deepest, 1);
+    if (c.depth > 0) {
+      EXPECT_EQ(deepest, c.depth);
+    } else if (c.limits.depth > 0) {
+      EXPECT_LT(deepest, c.limits.depth);
+    }
+    if (c.maxNodes > 0) {
+      EXPECT_LE(lastNodes, c.maxNodes);
+    }
+  }
+}
+
 TEST_P(Conformance, BenchCountIsPinned) {
   const auto pinned = kPinnedBench.find(GetParam());
   ASSERT_NE(pinned, kPinnedBench.end()) << "pin " << GetParam() << "'s bench node count in kPinnedBench";

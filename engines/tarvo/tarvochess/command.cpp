@@ -142,7 +142,10 @@ void TarvoChess::parse_go(std::string_view text) {
     search_input.time_limit_2 = time;
   }
   if (infinite) search_input.infinite = true;
+  go_search();
+}
 
+void TarvoChess::go_search() {
   send("Thinking (ShowInfo=false)...");
   std::string saved;
   board_to_fen(input_board, saved);

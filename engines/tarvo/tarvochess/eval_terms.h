@@ -2,22 +2,22 @@
 // engine shows on request.
 #pragma once
 
-#include <cstdint>
+#include "tarvo_types.h"
 
 namespace tarvo {
 
 struct opening_t {
-  std::int64_t value = 0;
+  i64 value = 0;
 };
 
 struct endgame_t {
-  std::int64_t value = 0;
+  i64 value = 0;
 };
 
 // One term per colour (each from its own side's view) and phase.
 struct eval_term_t {
-  std::int64_t opening[2] = {};
-  std::int64_t endgame[2] = {};
+  i64 opening[2] = {};
+  i64 endgame[2] = {};
 };
 
 struct eval_terms_t {
@@ -28,9 +28,9 @@ struct eval_terms_t {
   eval_term_t king_safety;
   eval_term_t passed_pawns;
   eval_term_t patterns;
-  std::int64_t scale[2] = {16, 16};
-  std::int64_t phase = 0;
-  std::int64_t total = 0;  // White's view, before the random term
+  i64 scale[2] = {16, 16};
+  i64 phase = 0;
+  i64 total = 0;  // White's view, before the random term
 };
 
 }  // namespace tarvo

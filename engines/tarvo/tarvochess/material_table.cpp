@@ -7,21 +7,21 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::int64_t kTableSize = 65536;
+constexpr i64 kTableSize = 65536;
 
 // Men of one colour, kings aside.
 struct side_count_t {
-  std::int64_t p, n, b, r, q;
-  std::int64_t men() const { return p + n + b + r + q; }
-  std::int64_t pieces() const { return n + b + r + q; }
-  bool is(std::int64_t pp, std::int64_t nn, std::int64_t bb, std::int64_t rr, std::int64_t qq) const {
+  i64 p, n, b, r, q;
+  i64 men() const { return p + n + b + r + q; }
+  i64 pieces() const { return n + b + r + q; }
+  bool is(i64 pp, i64 nn, i64 bb, i64 rr, i64 qq) const {
     return p == pp && n == nn && b == bb && r == rr && q == qq;
   }
 };
 
-std::int64_t recognize(const side_count_t& w, const side_count_t& b) {
+i64 recognize(const side_count_t& w, const side_count_t& b) {
   struct row_t {
-    std::int64_t code;
+    i64 code;
     side_count_t white, black;
   };
   static constexpr row_t rows[] = {
@@ -50,7 +50,7 @@ std::int64_t recognize(const side_count_t& w, const side_count_t& b) {
 }
 
 // Rules for the lone pawn of a side against the other side's totals.
-std::int64_t lone_pawn_scale(std::int64_t my_tot, std::int64_t my_maj, std::int64_t my_n, std::int64_t opp_tot) {
+i64 lone_pawn_scale(i64 my_tot, i64 my_maj, i64 my_n, i64 opp_tot) {
   if (my_tot == 1) return 4;
   if (my_tot == 2 && my_n == 2) return 4;
   if (my_tot - opp_tot <= 1 && my_maj <= 2) return 8;
@@ -58,8 +58,8 @@ std::int64_t lone_pawn_scale(std::int64_t my_tot, std::int64_t my_maj, std::int6
 }
 
 // Rules for a side without pawns.
-std::int64_t no_pawn_scale(std::int64_t my_tot, std::int64_t my_maj, std::int64_t my_n, std::int64_t my_b,
-                           std::int64_t opp_tot, std::int64_t opp_n, std::int64_t opp_p) {
+i64 no_pawn_scale(i64 my_tot, i64 my_maj, i64 my_n, i64 my_b,
+                           i64 opp_tot, i64 opp_n, i64 opp_p) {
   if (my_tot == 1) return 0;
   if (my_tot == 2 && my_n == 2) return (opp_tot == 0 && opp_p > 0) ? 1 : 0;
   if (my_tot == 2 && my_b == 2 && opp_tot == 1 && opp_n == 1) return 8;
@@ -67,9 +67,9 @@ std::int64_t no_pawn_scale(std::int64_t my_tot, std::int64_t my_maj, std::int64_
   return 16;
 }
 
-std::int64_t side_draw_scale(std::int64_t my_p, std::int64_t my_tot, std::int64_t my_maj, std::int64_t my_n,
-                             std::int64_t my_b, std::int64_t opp_tot, std::int64_t opp_min, std::int64_t opp_r,
-                             std::int64_t opp_n, std::int64_t opp_p) {
+i64 side_draw_scale(i64 my_p, i64 my_tot, i64 my_maj, i64 my_n,
+                             i64 my_b, i64 opp_tot, i64 opp_min, i64 opp_r,
+                             i64 opp_n, i64 opp_p) {
   if (my_p == 0) return no_pawn_scale(my_tot, my_maj, my_n, my_b, opp_tot, opp_n, opp_p);
   if (my_p == 1) {
     if (opp_min > 0) return lone_pawn_scale(my_tot, my_maj, my_n, opp_tot - 1);
@@ -100,15 +100,18 @@ void TarvoChess::material_get_info(material_info_t& info, const board_t& board) 
 
 void TarvoChess::material_comp_info(material_info_t& info, const board_t& board) const {
   const auto& k = board.kind_count;
-  const side_count_t w{k[0], k[2], k[4], k[6], k[8]};
-  const side_count_t b{k[1], k[3], k[5], k[7], k[9]};
+  auto side = [&k](i64 c) {
+    return side_count_t{k[Pawn12 + c], k[Knight12 + c], k[Bishop12 + c], k[Rook12 + c], k[Queen12 + c]};
+  };
+  const side_count_t w = side(White);
+  const side_count_t b = side(Black);
 
-  const std::int64_t w_maj = 2 * w.q + w.r;
-  const std::int64_t w_min = w.b + w.n;
-  const std::int64_t w_tot = 2 * w_maj + w_min;
-  const std::int64_t b_maj = 2 * b.q + b.r;
-  const std::int64_t b_min = b.b + b.n;
-  const std::int64_t b_tot = 2 * b_maj + b_min;
+  const i64 w_maj = 2 * w.q + w.r;
+  const i64 w_min = w.b + w.n;
+  const i64 w_tot = 2 * w_maj + w_min;
+  const i64 b_maj = 2 * b.q + b.r;
+  const i64 b_min = b.b + b.n;
+  const i64 b_tot = 2 * b_maj + b_min;
 
   info = material_info_t{};
   info.lock = board.material_key;
@@ -127,18 +130,18 @@ void TarvoChess::material_comp_info(material_info_t& info, const board_t& board)
 
   // Each factor reads the other side's totals less the material that stops
   // its lone pawn; both colours are judged alike.
-  info.draw_scale[0] = side_draw_scale(w.p, w_tot, w_maj, w.n, w.b, b_tot, b_min, b.r, b.n, b.p);
-  info.draw_scale[1] = side_draw_scale(b.p, b_tot, b_maj, b.n, b.b, w_tot, w_min, w.r, w.n, w.p);
+  info.draw_scale[White] = side_draw_scale(w.p, w_tot, w_maj, w.n, w.b, b_tot, b_min, b.r, b.n, b.p);
+  info.draw_scale[Black] = side_draw_scale(b.p, b_tot, b_maj, b.n, b.b, w_tot, w_min, w.r, w.n, w.p);
   if (info.recognizer == MAT_KQKQ || info.recognizer == MAT_KRKR) {
-    info.draw_scale[0] = 0;
-    info.draw_scale[1] = 0;
+    info.draw_scale[White] = 0;
+    info.draw_scale[Black] = 0;
   }
 
-  const side_count_t* side[2] = {&w, &b};
-  for (int c = 0; c < 2; ++c) {
-    const side_count_t& me = *side[c];
-    const side_count_t& opp = *side[c ^ 1];
-    std::int64_t flags = 0;
+  const side_count_t* sides[2] = {&w, &b};
+  for (i64 c = White; c <= Black; ++c) {
+    const side_count_t& me = *sides[c];
+    const side_count_t& opp = *sides[COLOUR_OPP(c)];
+    i64 flags = 0;
     if (me.n + me.r + me.q == 0 && me.p > 0) {
       flags |= MAT_PAWNS_ONLY_FLAG;
       if (me.b <= 1 && opp.men() > opp.p) flags |= MAT_BISHOP_PAWNS_FLAG;
@@ -148,14 +151,14 @@ void TarvoChess::material_comp_info(material_info_t& info, const board_t& board)
     info.side_flags[c] = flags;
   }
 
-  std::int64_t q = 24 - (w.n + w.b + b.n + b.b) - 2 * (w.r + b.r) - 4 * (w.q + b.q);
+  i64 q = 24 - (w.n + w.b + b.n + b.b) - 2 * (w.r + b.r) - 4 * (w.q + b.q);
   if (q < 0) q = 0;
   info.phase = (q * 256 + 12) / 24;
   if (info.phase > 256) info.phase = 256;
 
-  std::int64_t opening = 80 * w.p + 325 * (w.n + w.b) + 500 * w.r + 1000 * w.q;
+  i64 opening = 80 * w.p + 325 * (w.n + w.b) + 500 * w.r + 1000 * w.q;
   opening -= 80 * b.p + 325 * (b.n + b.b) + 500 * b.r + 1000 * b.q;
-  std::int64_t endgame = 90 * w.p + 325 * (w.n + w.b) + 500 * w.r + 1000 * w.q;
+  i64 endgame = 90 * w.p + 325 * (w.n + w.b) + 500 * w.r + 1000 * w.q;
   endgame -= 90 * b.p + 325 * (b.n + b.b) + 500 * b.r + 1000 * b.q;
   if (w.b >= 2) {
     opening += 50;

@@ -3,35 +3,36 @@
 // per-side draw scales.
 #pragma once
 
-#include <cstdint>
 #include <vector>
+
+#include "tarvo_types.h"
 
 namespace tarvo {
 
 struct material_info_t {
-  std::uint64_t lock = 0;
-  std::int64_t recognizer = 0;
-  std::int64_t flags = 0;
-  std::int64_t side_flags[2] = {};
-  std::int64_t draw_scale[2] = {};
-  std::int64_t phase = 0;
-  std::int64_t opening = 0;
-  std::int64_t endgame = 0;
+  u64 lock = 0;
+  i64 recognizer = 0;
+  i64 flags = 0;
+  i64 side_flags[2] = {};
+  i64 draw_scale[2] = {};
+  i64 phase = 0;
+  i64 opening = 0;
+  i64 endgame = 0;
 };
 
 struct material_t {
   std::vector<material_info_t> table;
-  std::int64_t size = 0;
-  std::int64_t mask = 0;
-  std::int64_t used = 0;
-  std::int64_t read_nb = 0;
-  std::int64_t read_hit = 0;
-  std::int64_t write_nb = 0;
-  std::int64_t write_collision = 0;
+  i64 size = 0;
+  i64 mask = 0;
+  i64 used = 0;
+  i64 read_nb = 0;
+  i64 read_hit = 0;
+  i64 write_nb = 0;
+  i64 write_collision = 0;
 };
 
 // Recognised material combinations (kings aside, exactly these men).
-enum : std::int64_t {
+enum : i64 {
   MAT_NONE = 0,
   MAT_KK = 1,
   MAT_KBK = 2,
@@ -63,11 +64,11 @@ enum : std::int64_t {
 };
 
 // material_info_t::flags and side_flags bits.
-inline constexpr std::int64_t DRAW_NODE_FLAG = 1;
-inline constexpr std::int64_t DRAW_BISHOP_FLAG = 2;
-inline constexpr std::int64_t MAT_PAWNS_ONLY_FLAG = 1;
-inline constexpr std::int64_t MAT_BISHOP_PAWNS_FLAG = 2;
-inline constexpr std::int64_t MAT_KNIGHT_PAWN_FLAG = 4;
-inline constexpr std::int64_t MAT_KING_SAFETY_FLAG = 8;
+inline constexpr i64 DRAW_NODE_FLAG = 1;
+inline constexpr i64 DRAW_BISHOP_FLAG = 2;
+inline constexpr i64 MAT_PAWNS_ONLY_FLAG = 1;
+inline constexpr i64 MAT_BISHOP_PAWNS_FLAG = 2;
+inline constexpr i64 MAT_KNIGHT_PAWN_FLAG = 4;
+inline constexpr i64 MAT_KING_SAFETY_FLAG = 8;
 
 }  // namespace tarvo

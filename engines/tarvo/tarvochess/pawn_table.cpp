@@ -5,16 +5,17 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::int64_t kTableSize = 65536;
+constexpr i64 kTableSize = 65536;
 
 }  // namespace
 
 void TarvoChess::pawn_init_bit() {
-  for (std::int64_t r = 0; r < 16; ++r) {
-    bit_eq[r] = (r >= 4 && r <= 11) ? (std::int64_t{1} << (r - 4)) : 0;
+  // Bit (rank - Rank1) stands for a rank; ranks off the board have none.
+  for (i64 r = 0; r < 16; ++r) {
+    bit_eq[r] = (r >= Rank1 && r <= Rank8) ? (i64{1} << (r - Rank1)) : 0;
   }
-  for (std::int64_t r = 0; r < 16; ++r) {
-    if (r < 4 || r > 11) {
+  for (i64 r = 0; r < 16; ++r) {
+    if (r < Rank1 || r > Rank8) {
       bit_lt[r] = bit_le[r] = bit_gt[r] = bit_ge[r] = 0;
       continue;
     }
@@ -23,22 +24,22 @@ void TarvoChess::pawn_init_bit() {
     bit_gt[r] = bit_le[r] ^ 255;
     bit_ge[r] = bit_gt[r] | bit_eq[r];
   }
-  for (std::int64_t r = 0; r < 16; ++r) {
-    auto eq = [this](std::int64_t i) { return i < 16 ? bit_eq[i] : 0; };
+  for (i64 r = 0; r < 16; ++r) {
+    auto eq = [this](i64 i) { return i < 16 ? bit_eq[i] : 0; };
     bit_rank1[r] = eq(r + 1);
     bit_rank2[r] = eq(r + 1) | eq(r + 2);
     bit_rank3[r] = eq(r + 1) | eq(r + 2) | eq(r + 3);
   }
-  for (std::int64_t b = 0; b < 256; ++b) {
-    std::int64_t first = 11, last = 4, count = 0, rev = 0;
-    for (std::int64_t i = 7; i >= 0; --i) {
-      if ((b >> i) & 1) first = i + 4;
+  for (i64 b = 0; b < 256; ++b) {
+    i64 first = Rank8, last = Rank1, count = 0, rev = 0;
+    for (i64 i = 7; i >= 0; --i) {
+      if ((b >> i) & 1) first = Rank1 + i;
     }
-    for (std::int64_t i = 0; i < 8; ++i) {
+    for (i64 i = 0; i < 8; ++i) {
       if ((b >> i) & 1) {
-        last = i + 4;
+        last = Rank1 + i;
         count++;
-        rev |= std::int64_t{1} << (7 - i);
+        rev |= i64{1} << (7 - i);
       }
     }
     bit_first[b] = first;
@@ -50,7 +51,7 @@ void TarvoChess::pawn_init_bit() {
 
 void TarvoChess::pawn_init() {
   pawn_structure_weight = (option_get_int("Pawn Structure") * 256 + 50) / 100;
-  for (std::int64_t& bonus : passer_bonus) bonus = 0;
+  for (i64& bonus : passer_bonus) bonus = 0;
   passer_bonus[7] = 26;
   passer_bonus[8] = 77;
   passer_bonus[9] = 154;
@@ -74,23 +75,23 @@ void TarvoChess::pawn_get_info(pawn_info_t& info, const board_t& board) {
 void TarvoChess::pawn_comp_info(pawn_info_t& info, const board_t& board, eval_term_t* term) const {
   info = pawn_info_t{};
   info.lock = board.pawn_key;
-  std::int64_t opening[2] = {0, 0};
-  std::int64_t endgame[2] = {0, 0};
-  std::int64_t file_bits[2] = {0, 0};
+  i64 opening[2] = {0, 0};
+  i64 endgame[2] = {0, 0};
+  i64 file_bits[2] = {0, 0};
 
-  for (std::int64_t c = 0; c < 2; ++c) {
-    const std::int64_t o = c ^ 1;
+  for (i64 c = White; c <= Black; ++c) {
+    const i64 o = COLOUR_OPP(c);
     const auto& mine = board.pawn_file[c];
     const auto& theirs = board.pawn_file[o];
-    for (std::int64_t i = 0; board.pawn_list[c][i] != 0; ++i) {
-      const std::int64_t sq = board.pawn_list[c][i];
-      const std::int64_t f = sq & 15;
-      const std::int64_t r = PAWN_RANK(sq, c);
-      const std::int64_t t1 = mine[f - 1] | mine[f + 1];
-      const std::int64_t t2 = mine[f] | bit_rev[theirs[f]];
-      const std::int64_t e = bit_rev[theirs[f - 1]] | bit_rev[theirs[f + 1]];
+    for (i64 i = 0; board.pawn_list[c][i] != 0; ++i) {
+      const i64 sq = board.pawn_list[c][i];
+      const i64 f = SQUARE_FILE(sq);
+      const i64 r = PAWN_RANK(sq, c);
+      const i64 t1 = mine[f - 1] | mine[f + 1];
+      const i64 t2 = mine[f] | bit_rev[theirs[f]];
+      const i64 e = bit_rev[theirs[f - 1]] | bit_rev[theirs[f + 1]];
 
-      file_bits[c] |= std::int64_t{1} << (f - 4);
+      file_bits[c] |= i64{1} << (f - FileA);
       if (r == 5) info.flags[c] |= PAWN_SECOND_RANK_FLAG;
 
       const bool doubled = (mine[f] & bit_lt[r]) != 0;
@@ -109,10 +110,10 @@ void TarvoChess::pawn_comp_info(pawn_info_t& info, const board_t& board, eval_te
       bool candidate = false;
       if (open) {
         if ((e & bit_gt[r]) == 0) {
-          info.passed_files[c] |= std::int64_t{1} << (f - 4);
+          info.passed_files[c] |= i64{1} << (f - FileA);
         } else {
-          const std::int64_t support = bit_count[t1 & bit_le[r]] - bit_count[e & bit_gt[r]];
-          const std::int64_t close = bit_count[t1 & bit_eq[r - 1]] - bit_count[e & bit_eq[r + 1]];
+          const i64 support = bit_count[t1 & bit_le[r]] - bit_count[e & bit_gt[r]];
+          const i64 close = bit_count[t1 & bit_eq[r - 1]] - bit_count[e & bit_eq[r + 1]];
           candidate = support >= 0 && close >= 0;
         }
       }
@@ -137,23 +138,25 @@ void TarvoChess::pawn_comp_info(pawn_info_t& info, const board_t& board, eval_te
   }
 
   if (term != nullptr) {
-    for (std::int64_t c = 0; c < 2; ++c) {
+    for (i64 c = White; c <= Black; ++c) {
       term->opening[c] = opening[c] * pawn_structure_weight / 256;
       term->endgame[c] = endgame[c] * pawn_structure_weight / 256;
     }
   }
-  info.opening = (opening[0] - opening[1]) * pawn_structure_weight / 256;
-  info.endgame = (endgame[0] - endgame[1]) * pawn_structure_weight / 256;
+  info.opening = (opening[White] - opening[Black]) * pawn_structure_weight / 256;
+  info.endgame = (endgame[White] - endgame[Black]) * pawn_structure_weight / 256;
 
-  for (std::int64_t c = 0; c < 2; ++c) {
-    const std::int64_t bits = file_bits[c];
+  // All of a colour's pawns on one file, none of the enemy's beside them
+  // ahead of the rearmost.
+  for (i64 c = White; c <= Black; ++c) {
+    const i64 bits = file_bits[c];
     if (bits == 0 || (bits & (bits - 1)) != 0) continue;
-    std::int64_t f = 4;
-    while (((bits >> (f - 4)) & 1) == 0) ++f;
-    const auto& theirs = board.pawn_file[c ^ 1];
-    const std::int64_t e = bit_rev[theirs[f - 1]] | bit_rev[theirs[f + 1]];
-    const std::int64_t r1 = bit_first[board.pawn_file[c][f]];
-    if ((e & bit_gt[r1]) == 0) info.lone_file_square[c] = bit_last[board.pawn_file[c][f]] * 16 + f;
+    i64 f = FileA;
+    while (((bits >> (f - FileA)) & 1) == 0) ++f;
+    const auto& theirs = board.pawn_file[COLOUR_OPP(c)];
+    const i64 e = bit_rev[theirs[f - 1]] | bit_rev[theirs[f + 1]];
+    const i64 r1 = bit_first[board.pawn_file[c][f]];
+    if ((e & bit_gt[r1]) == 0) info.lone_file_square[c] = SQUARE_MAKE(f, bit_last[board.pawn_file[c][f]]);
   }
 }
 

@@ -3,31 +3,32 @@
 // evaluation and the draw rules read.
 #pragma once
 
-#include <cstdint>
 #include <vector>
+
+#include "tarvo_types.h"
 
 namespace tarvo {
 
 struct pawn_info_t {
-  std::uint64_t lock = 0;
-  std::int64_t opening = 0;
-  std::int64_t endgame = 0;
-  std::int64_t flags[2] = {};         // bit 1: a pawn on its own second rank
-  std::int64_t passed_files[2] = {};  // bit 0 = a-file
-  std::int64_t lone_file_square[2] = {};
+  u64 lock = 0;
+  i64 opening = 0;
+  i64 endgame = 0;
+  i64 flags[2] = {};         // bit 1: a pawn on its own second rank
+  i64 passed_files[2] = {};  // bit 0 = a-file
+  i64 lone_file_square[2] = {};
 };
 
 struct pawn_t {
   std::vector<pawn_info_t> table;
-  std::int64_t size = 0;
-  std::int64_t mask = 0;
-  std::int64_t used = 0;
-  std::int64_t read_nb = 0;
-  std::int64_t read_hit = 0;
-  std::int64_t write_nb = 0;
-  std::int64_t write_collision = 0;
+  i64 size = 0;
+  i64 mask = 0;
+  i64 used = 0;
+  i64 read_nb = 0;
+  i64 read_hit = 0;
+  i64 write_nb = 0;
+  i64 write_collision = 0;
 };
 
-inline constexpr std::int64_t PAWN_SECOND_RANK_FLAG = 1;
+inline constexpr i64 PAWN_SECOND_RANK_FLAG = 1;
 
 }  // namespace tarvo

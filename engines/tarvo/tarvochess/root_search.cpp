@@ -15,7 +15,8 @@ void TarvoChess::send_info(std::string_view text) {
 void TarvoChess::search() {
   search_input_t& input = search_input;
   gen_legal_moves(input.list, input_board);
-  if (input.list.size <= 1) {
+  // A forced move needs no deep search; a smaller depth asked for still holds.
+  if (input.list.size <= 1 && (!input.depth_is_limited || input.depth_limit > 4)) {
     input.depth_is_limited = true;
     input.depth_limit = 4;
   }
@@ -41,6 +42,7 @@ void TarvoChess::search() {
 
       search_update_current();
       search_info.can_stop = true;
+      if (iteration_done) iteration_done();
       if (depth == 1 && search_root.list.size >= 2 &&
           search_root.list.value[0] >= search_root.list.value[1] + 150) {
         search_root.easy = true;

@@ -97,10 +97,10 @@ void TarvoChess::search_full_init(list_t& list, board_t& board) {
 }
 
 void TarvoChess::search_check() {
-  // On a front end's fine clock the time is read at every check, so that a
-  // long root move cannot overrun a short limit; the game keeps whole seconds
-  // measured at root moves only.
-  if (!timer_whole_seconds) search_update_current();
+  // The time is read at every check, not only at root moves: a root move's
+  // subtree may take longer than the whole limit (more so on a loaded
+  // machine), and the limit must hold by the wall clock.
+  search_update_current();
   const search_input_t& input = search_input;
   search_root_t& root = search_root;
   const double time = search_current.time;

@@ -60,6 +60,9 @@ class TarvoChess {
   void ClearAll();
   void parse_position(std::string_view text);
   void parse_go(std::string_view text);
+  // The search of a go command with the limits already in search_input:
+  // the input board is searched and restored, `answer` gets the best move.
+  void go_search();
   void parse_setoption(std::string_view text);
   bool randomopening(std::string_view moves);
   // A game move as the command text gives it, if legal here, else MoveNone;
@@ -362,6 +365,9 @@ class TarvoChess {
   bool timer_whole_seconds = true;
   // Receives the search's "info " lines, which the console never shows.
   std::function<void(std::string_view)> info_output;
+  // Called at the end of every finished iteration, also of a deepening that
+  // starts over.
+  std::function<void()> iteration_done;
   bool use_null = true;
   bool use_null_eval = true;
   i64 null_reduction = 3;

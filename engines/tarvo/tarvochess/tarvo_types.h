@@ -43,6 +43,9 @@ inline constexpr i64 WQ = 97, BQ = 98;
 inline constexpr i64 WK = 129, BK = 130;
 
 inline constexpr std::array<i64, 12> piece_from_12 = {WP, BP, WN, BN, WB, BB, WR, BR, WQ, BQ, WK, BK};
+// Piece indexes (piece_to_12) of White's men; Black's man of each kind is
+// the next index, so kind + colour picks either.
+inline constexpr i64 Pawn12 = 0, Knight12 = 2, Bishop12 = 4, Rook12 = 6, Queen12 = 8, King12 = 10;
 inline constexpr const char* piece_12_letters = "PpNnBbRrQqKk";
 inline constexpr std::array<i64, 2> pawn_make = {WP, BP};
 inline constexpr std::array<i64, 2> pawn_move_inc = {16, -16};
@@ -63,6 +66,9 @@ constexpr i64 SQUARE_MAKE(i64 file16, i64 rank16) { return file16 + 16 * rank16;
 constexpr i64 SQUARE_FILE(i64 square) { return square & 15; }
 constexpr i64 SQUARE_RANK(i64 square) { return square >> 4; }
 constexpr i64 SQUARE_EP_DUAL(i64 square) { return square ^ 16; }
+// file16 of the a- and h-files, rank16 of ranks 1 and 8.
+inline constexpr i64 FileA = 4, FileH = 11;
+inline constexpr i64 Rank1 = 4, Rank8 = 11;
 constexpr bool SQUARE_IS_OK(i64 square) { return ((square - 68) & ~0x77) == 0; }
 // Rank as seen from colour's side: 5 is a pawn's start, 10 the rank before
 // promotion.

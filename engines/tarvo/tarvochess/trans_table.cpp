@@ -9,17 +9,25 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::int64_t kTableSize = 65536;
 constexpr std::int64_t kClusterSize = 4;
 constexpr std::int64_t kNoDepth = -128;
 constexpr std::int64_t kValueInf = 30000;
 
 }  // namespace
 
-void trans_alloc(trans_t& trans) {
-  trans.size = kTableSize;
-  trans.mask = kTableSize - 1;
+void trans_alloc(trans_t& trans, std::int64_t size) {
+  trans.size = size;
+  trans.mask = size - 1;
+  // A smaller table gives its memory back.
+  std::vector<entry_t>().swap(trans.table);
   trans_clear(trans);
+}
+
+std::int64_t trans_entries_in(std::int64_t bytes) {
+  const std::int64_t fit = bytes / static_cast<std::int64_t>(sizeof(entry_t));
+  std::int64_t size = kClusterSize;
+  while (size * 2 <= fit) size *= 2;
+  return size;
 }
 
 void trans_clear(trans_t& trans) {

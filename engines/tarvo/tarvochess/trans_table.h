@@ -43,8 +43,13 @@ struct trans_rtrv {
   std::int64_t max_value = 0;
 };
 
-// The table always has 65536 entries; the "Hash" option only clears it.
-void trans_alloc(trans_t& trans);
+// The game's table has 65536 entries: its "Hash" option only clears it. A
+// front end may give another size, a power of two.
+inline constexpr std::int64_t TransGameSize = 65536;
+void trans_alloc(trans_t& trans, std::int64_t size = TransGameSize);
+// The most entries, a power of two and at least one cluster, that fit in
+// `bytes`.
+std::int64_t trans_entries_in(std::int64_t bytes);
 void trans_clear(trans_t& trans);
 // The search date ages every entry of older searches; resets the statistics.
 void trans_set_date(trans_t& trans, std::int64_t date);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
+#include "tests/engines/tarvo/tarvo_test_util.h"
 
 namespace {
 
@@ -73,6 +74,47 @@ TEST(TarvoEvalTest, ColourFlippedPositionScoresTheSameForTheSideToMove) {
     const std::string flipped = ColourFlip(fen);
     EXPECT_EQ(q.engine.evalpos(q.Set(flipped)), score) << fen << " / " << flipped;
   }
+}
+
+// Each term gives a colour in the mirrored position what it gave the other
+// colour here: checked term by term and phase by phase, over the positions
+// above and the positions of random games.
+void ExpectTermsMirror(QuietEngine& q, const std::string& fen) {
+  tarvo::eval_terms_t here, there;
+  q.engine.evalpos_terms(q.Set(fen), here);
+  const std::string flipped = ColourFlip(fen);
+  q.engine.evalpos_terms(q.Set(flipped), there);
+  const struct {
+    const char* name;
+    const tarvo::eval_term_t tarvo::eval_terms_t::*term;
+  } terms[] = {
+      {"material", &tarvo::eval_terms_t::material},     {"piece-square", &tarvo::eval_terms_t::piece_square},
+      {"pawns", &tarvo::eval_terms_t::pawns},           {"mobility", &tarvo::eval_terms_t::mobility},
+      {"king safety", &tarvo::eval_terms_t::king_safety}, {"passed pawns", &tarvo::eval_terms_t::passed_pawns},
+      {"patterns", &tarvo::eval_terms_t::patterns},
+  };
+  for (const auto& t : terms) {
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ((here.*t.term).opening[c], (there.*t.term).opening[1 - c]) << t.name << " opening " << fen;
+      EXPECT_EQ((here.*t.term).endgame[c], (there.*t.term).endgame[1 - c]) << t.name << " endgame " << fen;
+    }
+  }
+  EXPECT_EQ(here.scale[0], there.scale[1]) << fen;
+  EXPECT_EQ(here.scale[1], there.scale[0]) << fen;
+  EXPECT_EQ(here.phase, there.phase) << fen;
+  EXPECT_EQ(here.total, -there.total) << fen;
+}
+
+TEST(TarvoEvalTest, EveryTermScoresTheColourMirroredPositionWithTheSignTurned) {
+  QuietEngine q;
+  for (const char* fen : kPositions) ExpectTermsMirror(q, fen);
+  tarvo::TarvoChess& t = q.engine;
+  int positions = 0;
+  tarvo_test::ForRandomPositions(t, 3, 80, [&](const tarvo::board_t& board) {
+    ExpectTermsMirror(q, tarvo_test::Fen(t, board));
+    ++positions;
+  });
+  EXPECT_GT(positions, 1000);
 }
 
 TEST(TarvoEvalTest, StartPositionIsLevelAndNoiseStaysInItsRange) {

@@ -29,8 +29,34 @@ TEST_F(TarvoFrontend, OptionsCarryTheirKindsDefaultsAndRanges) {
   EXPECT_TRUE(Has(out, "option name Hash type spin default 16 min 4 max 1024"));
   EXPECT_TRUE(Has(out, "option name nullMove Pruning type combo default Fail High var Always var Fail High var Never"));
   EXPECT_TRUE(Has(out, "option name History Pruning type check default true"));
-  EXPECT_TRUE(Has(out, "option name BookFile type string default book_small.bin"));
+  // Options that would change nothing are not offered.
+  for (const std::string& line : out) {
+    for (const char* ignored : {"Ponder", "OwnBook", "BookFile"})
+      EXPECT_EQ(line.find(std::string("option name ") + ignored + " "), std::string::npos) << line;
+  }
   EXPECT_EQ(out.back(), "uciok");
+}
+
+// The share of the transposition table a fixed search fills, from the
+// engine's statistics line ("hash trans info hashfull N% ...").
+int HashFull(uci_test::SessionDriver& driver, int hashMiB) {
+  const auto out = driver.Run({"setoption name Hash value " + std::to_string(hashMiB), "debug on",
+                               "position startpos moves e2e4 e7e5", "go depth 7"});
+  for (const std::string& line : out) {
+    const std::size_t at = line.find("hash trans info hashfull ");
+    if (at != std::string::npos) return std::stoi(line.substr(at + 25));
+  }
+  ADD_FAILURE() << "no statistics line";
+  return -1;
+}
+
+TEST_F(TarvoFrontend, TheHashOptionSizesTheTable) {
+  // The same search fills a sixteenth of it in a table sixteen times larger.
+  const int small = HashFull(driver_, 4);
+  const int large = HashFull(driver_, 64);
+  EXPECT_GE(small, 10);
+  EXPECT_LE(large * 4, small) << "4 MiB: " << small << "%, 64 MiB: " << large << "%";
+  EXPECT_GE(HashFull(driver_, 4), large * 4) << "back to the small table";
 }
 
 TEST_F(TarvoFrontend, OptionNamesWithBlanksAreSetAndBadValuesRefused) {
@@ -44,7 +70,9 @@ TEST_F(TarvoFrontend, OptionNamesWithBlanksAreSetAndBadValuesRefused) {
       {"setoption name Hash value 64", ""},
       {"setoption name King Safety value 150", ""},
       {"setoption name Hash value 2", "info string error: Hash takes a whole number from 4 to 1024, not '2'"},
-      {"setoption name Ponder value maybe", "info string error: Ponder takes true or false, not 'maybe'"},
+      {"setoption name History Pruning value maybe",
+       "info string error: History Pruning takes true or false, not 'maybe'"},
+      {"setoption name Ponder value true", "info string error: unknown option 'Ponder'"},
       {"setoption name Verification Search value sometimes",
        "info string error: Verification Search takes one of its listed values, not 'sometimes'"},
       {"setoption name Nonsense value 1", "info string error: unknown option 'Nonsense'"},
@@ -91,6 +119,29 @@ TEST_F(TarvoFrontend, SearchReportsScoresAndMovesInUciTerms) {
       EXPECT_EQ(out.back(), c.bestmove);
     }
     EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+  }
+}
+
+// A position solved at once is searched to every depth, over and over until
+// the time is up; each depth is still reported once only.
+TEST_F(TarvoFrontend, QuicklySolvedPositionsReportEachDepthOnce) {
+  for (const char* fen : {"8/8/4k3/8/8/3K4/8/8 w - - 0 1",          // bare kings
+                          "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",   // mate in one
+                          "k7/2Q5/7p/8/8/8/8/K7 b - - 0 1"}) {      // one legal move
+    SCOPED_TRACE(fen);
+    const auto out = Run({std::string("position fen ") + fen, "go movetime 400"});
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+    std::vector<int> depths;
+    for (const std::string& line : out) {
+      EXPECT_TRUE(line.rfind("info depth ", 0) == 0 || line.rfind("bestmove ", 0) == 0) << line;
+      if (line.rfind("info depth ", 0) == 0) depths.push_back(std::stoi(line.substr(11)));
+    }
+    ASSERT_FALSE(depths.empty());
+    // Told in increasing order, so each one once.
+    EXPECT_TRUE(std::is_sorted(depths.begin(), depths.end()));
+    EXPECT_EQ(std::adjacent_find(depths.begin(), depths.end()), depths.end());
+    EXPECT_LT(depths.back(), 64);
   }
 }
 

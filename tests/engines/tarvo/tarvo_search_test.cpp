@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/engines/tarvo/tarvo_knowledge_util.h"
 
@@ -129,22 +130,49 @@ TEST(TarvoSearchTest, TimeLimitStopsTheSearchAndKeepsABestMove) {
   EXPECT_EQ(q.engine.current_board.piece_list, before.piece_list);
 }
 
-TEST(TarvoSearchTest, OnAFineClockEveryCheckReadsTheTime) {
-  for (const bool whole_seconds : {true, false}) {
+TEST(TarvoSearchTest, EveryCheckReadsTheClock) {
+  struct Case {
+    bool whole_seconds;
+    double limit;
+    i64 now_us;  // deep inside one root move: nothing else reads the clock
+  };
+  for (const Case& c : {Case{true, 4.0, 4000000}, Case{false, 0.5, 600000}}) {
     QuietEngine q;
     i64 now = 0;
     q.engine.clock = [&now] { return now; };
-    q.engine.timer_whole_seconds = whole_seconds;
+    q.engine.timer_whole_seconds = c.whole_seconds;
     q.engine.search_clear();
     q.engine.search_input.time_is_limited = true;
-    q.engine.search_input.time_limit_1 = 0.5;
-    q.engine.search_input.time_limit_2 = 0.5;
+    q.engine.search_input.time_limit_1 = c.limit;
+    q.engine.search_input.time_limit_2 = c.limit;
     q.engine.search_info.can_stop = true;
     q.engine.my_timer_start(q.engine.search_current.timer);
     q.engine.search_update_current();
-    now = 600000;  // deep inside one root move: nothing else reads the clock
+    now = c.now_us;
     q.engine.search_check();
-    EXPECT_EQ(q.engine.search_stop, !whole_seconds);
+    EXPECT_TRUE(q.engine.search_stop) << "whole seconds " << c.whole_seconds;
+  }
+}
+
+// The game's limit holds by the clock even where one root move's subtree
+// takes longer than the whole limit: on a clock that runs 100,000 nodes a
+// second (a slow or loaded machine) the search ends at the first check
+// after four seconds, in every position.
+TEST(TarvoSearchTest, TheTimeLimitHoldsInsideALongRootMove) {
+  for (const char* fen : {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "2kr3r/pp1q1ppp/2n1b3/3p4/3P4/2PB1N2/P1Q2PPP/R4RK1 b - - 3 15",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
+    QuietEngine q;
+    q.engine.clock = [&q] { return q.engine.search_current.node_nb * 10; };
+    q.Set(fen);
+    q.engine.search_clear();
+    q.engine.search_input.time_is_limited = true;
+    q.engine.search_input.time_limit_1 = 4.0;
+    q.engine.search_input.time_limit_2 = 4.0;
+    q.engine.search();
+    EXPECT_LE(q.engine.search_current.node_nb, 400000 + q.engine.search_info.check_inc) << fen;
+    EXPECT_NE(q.engine.search_best.move, 0) << fen;
   }
 }
 
@@ -249,15 +277,75 @@ TEST(TarvoSearchTest, AQuicklySolvedPositionStillEndsAtItsTimeLimit) {
   EXPECT_GE(q.engine.search_current.time, 2.0);
 }
 
-TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFour) {
+TEST(TarvoSearchTest, SingleLegalMoveStopsAtDepthFourOrTheSmallerDepthAsked) {
+  for (const i64 asked : {0, 2, 6}) {
+    QuietEngine q;
+    q.Set("k7/2Q5/7p/8/8/8/8/K7 b - - 0 1");  // only h6-h5
+    q.engine.search_clear();
+    q.engine.search_input.time_is_limited = true;
+    q.engine.search_input.time_limit_1 = 100.0;
+    q.engine.search_input.time_limit_2 = 100.0;
+    q.engine.search_input.depth_is_limited = asked > 0;
+    q.engine.search_input.depth_limit = asked;
+    q.engine.search();
+    EXPECT_EQ(q.engine.search_best.depth, asked == 2 ? 2 : 4) << "asked " << asked;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Past 60 % of the time, an iteration whose best move changed is followed
+// by another one; an iteration that kept its best move ends the search. The
+// clock is scripted by the depth being searched: 0 s before depth D, 3 s
+// (past 60 % of 4 s, short of the limit) during D, 4 s once D + 1 begins, so
+// that a started iteration D + 1 stops at its first check.
+TEST(TarvoSearchTest, PastSixtyPercentOnlyAChangedBestMoveEarnsAnotherIteration) {
+  struct Case {
+    const char* fen;
+    i64 depth;
+    bool changed;  // the best move of depth D differs from that of D - 1
+  };
+  const Case cases[] = {
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 7, false},
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 8, true},
+      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", 6, true},
+      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", 7, false},
+      {"2kr3r/pp1q1ppp/2n1b3/3p4/3P4/2PB1N2/P1Q2PPP/R4RK1 b - - 3 15", 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " at depth " + std::to_string(c.depth));
+    QuietEngine q;
+    tarvo::TarvoChess& t = q.engine;
+    t.clock = [&t, &c] {
+      const i64 d = t.search_root.depth;
+      return d > c.depth ? 4000000 : d == c.depth ? 3000000 : 0;
+    };
+    std::vector<std::string> best_by_depth(1);
+    t.iteration_done = [&] { best_by_depth.push_back(t.move_to_string(t.search_best.move)); };
+    q.Set(c.fen);
+    t.search_clear();
+    t.search_input.time_is_limited = true;
+    t.search_input.time_limit_1 = 4.0;
+    t.search_input.time_limit_2 = 4.0;
+    t.search();
+    ASSERT_GT(best_by_depth.size(), static_cast<std::size_t>(c.depth));
+    EXPECT_EQ(best_by_depth[c.depth] != best_by_depth[c.depth - 1], c.changed);
+    EXPECT_EQ(t.search_root.depth, c.changed ? c.depth + 1 : c.depth);
+  }
+}
+
+// A pawn ending may hold a zugzwang, where passing would be the best move;
+// so the null move is never tried there. Here it would make Kf3 look safe,
+// but Kf3 loses the race against the b-pawn: the king has to stay near c2.
+TEST(TarvoSearchTest, APawnEndingIsJudgedWithoutPassing) {
   QuietEngine q;
-  q.Set("k7/2Q5/7p/8/8/8/8/K7 b - - 0 1");  // only h6-h5
-  q.engine.search_clear();
-  q.engine.search_input.time_is_limited = true;
-  q.engine.search_input.time_limit_1 = 100.0;
-  q.engine.search_input.time_limit_2 = 100.0;
-  q.engine.search();
-  EXPECT_LE(q.engine.search_best.depth, 4);
+  q.Set("8/8/1p6/8/3k4/8/P3K3/8 w - - 0 1");
+  q.SearchDepth(10);
+  const std::string best = q.engine.move_to_string(q.engine.search_best.move);
+  EXPECT_TRUE(best == "e2d2" || best == "e2d1" || best == "e2e1") << best;
+  EXPECT_GE(q.engine.search_best.value, -30) << best;
 }
 
 }  // namespace

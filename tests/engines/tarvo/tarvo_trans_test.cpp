@@ -117,3 +117,30 @@ TEST_F(TarvoTransTest, ClearEmptiesTheTableAndStatistics) {
 }
 
 }  // namespace
+
+namespace {
+
+// A front end's Hash setting: the largest power of two that fits, never
+// less than one cluster; the table and its index follow it.
+TEST(TarvoTransSize, TheTableTakesTheMemoryItIsGiven) {
+  constexpr std::int64_t kEntry = sizeof(tarvo::entry_t);
+  constexpr std::int64_t kMiB = std::int64_t{1} << 20;
+  for (const std::int64_t mib : {4, 16, 1024}) {
+    const std::int64_t size = tarvo::trans_entries_in(mib * kMiB);
+    EXPECT_EQ(size & (size - 1), 0) << mib;
+    EXPECT_LE(size * kEntry, mib * kMiB) << mib;
+    EXPECT_GT(2 * size * kEntry, mib * kMiB) << mib;
+  }
+  EXPECT_EQ(tarvo::trans_entries_in(0), 4);
+
+  trans_t trans;
+  tarvo::trans_alloc(trans, 1 << 18);
+  EXPECT_EQ(trans.size, 1 << 18);
+  EXPECT_EQ(trans.mask, (1 << 18) - 1);
+  EXPECT_EQ(trans.table.size(), std::size_t{1} << 18);
+  tarvo::trans_alloc(trans);
+  EXPECT_EQ(trans.table.size(), std::size_t{65536}) << "the game's size";
+  EXPECT_LE(trans.table.capacity(), std::size_t{65536}) << "a smaller table gives its memory back";
+}
+
+}  // namespace

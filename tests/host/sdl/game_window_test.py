@@ -317,6 +317,27 @@ def lamp_rect(slot):
     return left, top, left + 12 * f, top + 12 * f
 
 
+SELECTION_FRAME = (0x00, 0x56, 0xEB)
+
+
+def tap_move(session, window, shot, human_from, human_to):
+    """Taps a move once the board takes taps: a slow machine may still be in
+    the pause after an engine's selection, so the first tap is repeated until
+    the piece shows its selection frame."""
+    def selected():
+        return any(not far(p, SELECTION_FRAME) for p in shot().region(square_rect(human_from)))
+    deadline = time.time() + 15
+    while True:
+        session.click(window, centre(square_rect(human_from)))
+        try:
+            wait_until(f"the selection frame on {human_from}", selected, 1.5)
+            break
+        except AssertionError:
+            if time.time() > deadline:
+                raise
+    session.click(window, centre(square_rect(human_to)))
+
+
 def select_engine(session, engine):
     """Waits for the starting position and taps the engine's button until its
     selection lamp has gone out. Returns the window, a screenshot taker and
@@ -341,8 +362,7 @@ def play_engine3(session):
     window, shot, lit = select_engine(session, 3)
 
     def reply(human_from, human_to, engine_from, engine_to, what):
-        session.click(window, centre(square_rect(human_from)))
-        session.click(window, centre(square_rect(human_to)))
+        tap_move(session, window, shot, human_from, human_to)
         def answered():
             s = shot()
             done = has_piece(s, human_to) and not has_piece(s, human_from)
@@ -386,8 +406,7 @@ def play_engine2(session):
 
     def reply(human_from, human_to, what, seconds, watch_lamp=False):
         before = shot().region(black_half)
-        session.click(window, centre(square_rect(human_from)))
-        session.click(window, centre(square_rect(human_to)))
+        tap_move(session, window, shot, human_from, human_to)
         if watch_lamp:
             wait_until("engine 2's lamp while it thinks", lambda: lit(shot()), 5)
             if session.ping:
