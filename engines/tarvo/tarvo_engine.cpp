@@ -21,12 +21,10 @@ std::string TarvoEngine::Calculate(bool humanWhite) {
       [this, moves = movesStr](const std::atomic<bool>& stop) {
         if (!Fru.randomopening(moves)) {
           Fru.stop_request = &stop;
-          Fru.info_output = [this](std::string_view text) {
-            if (text.starts_with("info depth")) progress.Publish(Thinking());
-          };
+          Fru.iteration_done = [this] { progress.Publish(Thinking()); };
           Fru.do_input("position moves " + moves);
           Fru.do_input("go movetime 4");
-          Fru.info_output = nullptr;
+          Fru.iteration_done = nullptr;
           Fru.stop_request = nullptr;
         }
         return Fru.answer;

@@ -2,7 +2,9 @@
 // by its search, and the referee takes over when engine 3 is out of step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <random>
 #include <utility>
 #include <vector>
@@ -284,4 +286,45 @@ TEST_F(ShippedGame, AButtonActsWhileTheChooserWaitsAndAnAnswerWithoutItsLetterIs
   EXPECT_EQ(game.pieceTypeAt(56), 1);
   EXPECT_EQ(zaz().movesStr.substr(zaz().movesStr.size() - 6), "a7a8q_");
   EXPECT_EQ(game.moveList.San().back(), "a8=Q") << "the list follows";
+}
+
+// Each engine's searched answer leaves its latest iteration behind for the
+// panel: a depth, and a line that starts with the move it played.
+TEST_F(ShippedGame, EveryEnginesSearchLeavesItsLatestIteration) {
+  for (std::int64_t engine = 1; engine <= 3; ++engine) {
+    game.NewGame();
+    if (!game.humanWhite) game.NewGame();
+    ticks(10);
+    game.activeEngine = engine;
+    EngineAdapter* adapter = engine == 1 ? game.Zaz.get() : engine == 2 ? game.Tarvo.get() : game.Gorvel.get();
+    bool searched = false;
+    // Out of the books and lists within a few odd moves, each the first of
+    // them that is legal (the engines' replies vary with the clock).
+    const std::pair<std::int64_t, std::int64_t> odd[] = {{15, 31}, {8, 16}, {14, 22}, {9, 17}, {6, 23}, {1, 16}};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::int64_t from = -1, to = -1;
+      for (const auto& [f, t] : odd) {
+        const std::vector<std::int64_t> targets = game.Zaz->LegalMovesToSquares(f);
+        if (from < 0 && std::find(targets.begin(), targets.end(), t) != targets.end()) std::tie(from, to) = std::tie(f, t);
+      }
+      ASSERT_GE(from, 0);
+      HumanPlays(from, to);
+      ticks(2);
+      const std::string before = game.Zaz->movesStr;
+      ticks(1);  // the computing call, which waits for the answer here
+      ASSERT_EQ(game.animCnt, 10) << engine;
+      const auto info = adapter->progress.Latest();
+      const std::string infoLine = game.infoLine;
+      ticks(10 + 15);
+      const std::string reply = game.Zaz->movesStr.substr(before.size(), 4);
+      if (!info) continue;
+      searched = true;
+      EXPECT_GE(info->depth, 1) << engine;
+      ASSERT_FALSE(info->pv.empty()) << engine;
+      EXPECT_EQ(info->pv[0].substr(0, 4), reply) << engine;
+      EXPECT_FALSE(infoLine.empty()) << engine << ": the panel's line in SAN";
+      break;
+    }
+    EXPECT_TRUE(searched) << "engine " << engine << " never searched";
+  }
 }
