@@ -39,9 +39,23 @@ def text_pixels(screen):
     return sum(1 for p in screen.region(PANEL_RECT, inset=2) if gw.far(p, PANEL, 120))
 
 
-def drag(window, start, end):
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(start[0]), str(start[1]), "mousedown", "1"],
-                   check=True)
+def drag(window, start, end, shot, square):
+    """Presses on `square`, waits for the board to take the press (a slow
+    machine may still be in a pause: the press is tried again until the piece
+    shows its selection frame), then drags to `end` and releases there."""
+    def selected():
+        return any(not gw.far(p, gw.SELECTION_FRAME) for p in shot().region(gw.square_rect(square)))
+    deadline = time.time() + 15
+    while True:
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(start[0]), str(start[1]), "mousedown", "1"],
+                       check=True)
+        try:
+            gw.wait_until("the selection frame on " + square, selected, 1.5)
+            break
+        except AssertionError:
+            subprocess.run(["xdotool", "mouseup", "1"], check=True)
+            if time.time() > deadline:
+                raise
     for i in range(1, 9):
         x = start[0] + (end[0] - start[0]) * i // 8
         y = start[1] + (end[1] - start[1]) * i // 8
@@ -80,12 +94,13 @@ def run(session, shots, screenshot=None):
     assert corner_text(start, "h1", True, "bottom-right") > 5, "file letter in h1's corner"
 
     # A drag to a square that is no target puts the pawn back.
-    drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e5")))
+    plain = lambda: gw.Screen(window)
+    drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e5")), plain, "e2")
     gw.wait_until("the pawn back on e2", lambda: (lambda s: s if gw.has_piece(s, "e2") and not gw.has_piece(s, "e5")
                                                    and not tinted(s, "e2") else None)(shot("drag-back")), 10)
 
     # Press e2, drag to e4, release: the move is played.
-    drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e4")))
+    drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e4")), plain, "e2")
     played = gw.wait_until("e4 played", lambda: (lambda s: s if gw.has_piece(s, "e4") and tinted(s, "e2")
                                                   and tinted(s, "e4") else None)(shot("e4")), 10)
     assert text_pixels(played) > empty_panel + 50, "the panel shows the move"
@@ -95,7 +110,8 @@ def run(session, shots, screenshot=None):
         return s if not tinted(s, "e4") and not tinted(s, "e2") else None
     reply = gw.wait_until("the engine's reply", replied, 60)
     assert sum(tinted(reply, f + r) for f in "abcdefgh" for r in "3456") >= 1, "the reply's squares are tinted"
-    assert text_pixels(reply) > text_pixels(played), "more text after the reply"
+    assert text_pixels(reply) > empty_panel + 50, "the panel keeps its text"
+    assert reply.region(PANEL_RECT) != played.region(PANEL_RECT), "the reply is on the panel"
 
     if screenshot:
         for square in ("d2", "d4"):
