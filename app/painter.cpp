@@ -81,14 +81,14 @@ void myPainter::drawCoordinates(i64 rank, i64 file, i64 square, const toolkit::R
   const double lineHeight = game.canvas->measureText("a", font).height;
   if (file == 0) {
     const std::string number(1, static_cast<char>('1' + square / 8));
-    game.canvas->drawText(number, toolkit::Rect::fromLTWH(rect.left + pad, rect.top + pad * 0.5, rect.width(), lineHeight),
-                          font, color);
+    const toolkit::Rect corner = toolkit::Rect::fromLTWH(rect.left + pad, rect.top + pad * 0.5, rect.width(), lineHeight);
+    game.canvas->drawText(number, corner, font, color);
   }
   if (rank == 0) {
     const std::string letter(1, static_cast<char>('a' + square % 8));
-    game.canvas->drawText(letter,
-                          toolkit::Rect::fromLTWH(rect.left, rect.bottom - lineHeight - pad * 0.5, rect.width() - pad, lineHeight),
-                          font, color, toolkit::TextAlign::right);
+    const toolkit::Rect corner =
+        toolkit::Rect::fromLTWH(rect.left, rect.bottom - lineHeight - pad * 0.5, rect.width() - pad, lineHeight);
+    game.canvas->drawText(letter, corner, font, color, toolkit::TextAlign::right);
   }
 }
 
@@ -99,7 +99,8 @@ void myPainter::drawDragged() {
   const i64 t = game.pieceTypeAt(game.dragSquare);
   const double a = game.sqSize;
   const double s = PainterHelper::scale(t);
-  const toolkit::Rect piece = toolkit::Rect::fromLTWH(game.dragAt.x - a * s / 2, game.dragAt.y - a * s / 2, a * s, a * s);
+  const toolkit::Rect piece =
+      toolkit::Rect::fromLTWH(game.dragAt.x - a * s / 2, game.dragAt.y - a * s / 2, a * s, a * s);
   drawImage(piece, game.imgCoTy(color, t), s);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <tuple>
 #include <random>
 #include <utility>
 #include <vector>
@@ -305,7 +304,10 @@ TEST_F(ShippedGame, EveryEnginesSearchLeavesItsLatestIteration) {
       std::int64_t from = -1, to = -1;
       for (const auto& [f, t] : odd) {
         const std::vector<std::int64_t> targets = game.Zaz->LegalMovesToSquares(f);
-        if (from < 0 && std::find(targets.begin(), targets.end(), t) != targets.end()) std::tie(from, to) = std::tie(f, t);
+        if (from < 0 && std::find(targets.begin(), targets.end(), t) != targets.end()) {
+          from = f;
+          to = t;
+        }
       }
       ASSERT_GE(from, 0);
       HumanPlays(from, to);

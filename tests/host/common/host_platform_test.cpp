@@ -51,8 +51,8 @@ TEST(HostInput, PassesMovesReleasesAndTheWheelToTheScreen) {
   platform.release({80, 10});  // a drag
   platform.release({90, 10});  // no press: nothing
   platform.wheel({30, 40}, -3);
-  const std::vector<std::string> expected = {"hover 5,5",  "down 10,10", "tap 12,10", "up 12,10", "down 10,10",
-                                             "drag 60,10", "up 80,10",   "wheel -3 30,40"};
+  const std::vector<std::string> expected = {"hover 5,5",  "down 10,10", "tap 12,10", "up 12,10",
+                                             "down 10,10", "drag 60,10", "up 80,10",  "wheel -3 30,40"};
   EXPECT_EQ(log, expected);
 }
 
