@@ -10,6 +10,7 @@
 #include "app/pgn_games.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
+#include "app/view_game_address.h"
 
 namespace {
 
@@ -103,6 +104,24 @@ void GameBoardState::myTap(toolkit::Point position) {
 
 void GameBoardState::tap(toolkit::Point) { openRequestedLinks(); }
 
+void GameBoardState::pointerMove(toolkit::Point position, bool pressed) {
+  if (!pressed || game->dragSquare < 0) return;
+  game->dragTo(position.x, position.y);
+  platform_.requestRedraw();
+}
+
+void GameBoardState::pointerUp(toolkit::Point position) {
+  if (game->dragSquare < 0) return;
+  game->drop(position.x, position.y);
+  platform_.requestRedraw();
+  wake();
+}
+
+void GameBoardState::scroll(toolkit::Point position, double lines) {
+  if (!game->scrollMoveList(position, lines)) return;
+  platform_.requestRedraw();
+}
+
 void GameBoardState::openRequestedLinks() {
   auto openAbout = [this] {
     if (!game->aboutClick) return;
@@ -111,7 +130,8 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
-    launchURL(viewGameAddress() + toolkit::percentEncode(game->get_MoveslistUcis()), openAbout);
+    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine),
+              openAbout);
     return;
   }
   openAbout();
@@ -124,6 +144,14 @@ void GameBoardState::say(const std::string& text) {
 }
 
 void GameBoardState::keyDown(const toolkit::KeyPress& key) {
+  // While the chooser waits, Escape and Enter take the queen; the shortcuts
+  // still act, as the buttons do.
+  if (game->promotionPending() && !key.ctrl && !key.alt &&
+      (key.key == toolkit::Key::escape || key.key == toolkit::Key::enter)) {
+    game->choosePromotion('q');
+    wake();
+    return;
+  }
   switch (CommandFor(key)) {
     case KeyCommand::none:
       return;
@@ -194,6 +222,18 @@ void GameBoardState::keyDown(const toolkit::KeyPress& key) {
 }
 
 void GameBoardState::textInput(std::string_view text) {
+  // While the chooser waits, Q R B N choose its piece.
+  if (game->promotionPending()) {
+    for (char c : text) {
+      const char piece = static_cast<char>(c | 0x20);
+      if (piece == 'q' || piece == 'r' || piece == 'b' || piece == 'n') {
+        game->choosePromotion(piece);
+        wake();
+        return;
+      }
+    }
+    return;
+  }
   // A move is a few plain characters; Space is a key of its own.
   constexpr std::size_t kLongestMove = 12;
   const bool starting = game->typedMove.empty();

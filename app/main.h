@@ -27,6 +27,11 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   // Keys act during a think as the buttons do; see key_commands.h.
   void keyDown(const toolkit::KeyPress& key) override;
   void textInput(std::string_view text) override;
+  // A press on one of the human's pieces drags it; the release drops it.
+  void pointerMove(toolkit::Point position, bool pressed) override;
+  void pointerUp(toolkit::Point position) override;
+  // The wheel scrolls the side panel's move list.
+  void scroll(toolkit::Point position, double lines) override;
 
   void myTap(toolkit::Point position);
   void ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done);

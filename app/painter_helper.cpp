@@ -1,8 +1,14 @@
 #include "app/painter_helper.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
 
 #include "app/rules/move_reader.h"
+#include "app/rules/move.h"
+#include "app/rules/san.h"
+#include "engines/common/move_text.h"
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
@@ -15,6 +21,13 @@ constexpr std::int64_t kNewGamePause = 10;
 constexpr std::int64_t kPickTicks = 20;
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// Drops the last move of a record whose moves each end in `separator`.
+void dropLastMove(std::string& record, char separator) {
+  if (record.empty()) return;
+  const std::size_t before = record.find_last_of(separator, record.size() - 2);
+  record.resize(before == std::string::npos ? 0 : before + 1);
+}
 
 }  // namespace
 
@@ -110,6 +123,7 @@ void PainterHelper::selectEngine(i64 engine) {
 }
 
 void PainterHelper::gameloop() {
+  followRecord();
   // Pause.
   if (waitCnt > 0) {
     needPaint = true;
@@ -141,16 +155,20 @@ void PainterHelper::gameloop() {
   const Shown before = shown();
   isThinking = false;
   isYourMove = Zaz->isItMyMove(humanWhite);
-  if (selSquare != -1) return;
+  if (selSquare != -1 || promotionPending()) return;
   const std::string answer = askActiveEngine();
   if (answer.size() == 1) isThinking = true;
   if (answer.size() >= 4) {
+    // The engine's own promotion piece is played as it answered.
+    const char letter = answer.size() >= 5 ? static_cast<char>(std::tolower(static_cast<unsigned char>(answer[4]))) : 0;
+    animPromotion = chess::IsPromotionLetter(letter) ? letter : 0;
     AnimToMove(Zaz->at2square(answer.substr(0, 2)), Zaz->at2square(answer.substr(2, 2)));
     isThinking = false;
   }
   // A think that goes on shows nothing new: no repaint, so that the frames
   // leave the engine its processor.
   if (!answer.empty() && (answer.size() >= 4 || shown() != before)) needPaint = true;
+  showThinking();
 }
 
 PainterHelper::Shown PainterHelper::shown() const {
@@ -159,6 +177,38 @@ PainterHelper::Shown PainterHelper::shown() const {
   for (const EngineAdapter* adapter : {static_cast<EngineAdapter*>(Zaz.get()), Tarvo.get(), Gorvel.get()})
     s.lamps[i++] = adapter != nullptr && (adapter->thinkCnt > 0 || adapter->pickCnt > 0);
   return s;
+}
+
+std::string PainterHelper::ScoreText(const ThinkingInfo& info) {
+  // The engine's score is its own; the human's is the opposite.
+  const std::int64_t yours = -info.score;
+  if (info.mate) return yours > 0 ? "mate in " + std::to_string(yours) : "mated in " + std::to_string(-yours);
+  const std::int64_t cp = std::abs(yours);
+  std::string text = (yours < 0 ? "-" : "+") + std::to_string(cp / 100) + ".";
+  text += static_cast<char>('0' + cp % 100 / 10);
+  text += static_cast<char>('0' + cp % 10);
+  return text;
+}
+
+void PainterHelper::showThinking() {
+  const EngineAdapter* adapter = activeAdapter();
+  if (adapter == nullptr) return;
+  const std::optional<ThinkingInfo> info = adapter->progress.Latest();
+  if (!info) return;
+  const std::string score = "depth " + std::to_string(info->depth) + "   " + ScoreText(*info);
+  // The line in SAN from the position it was searched in, as far as its
+  // moves are legal there in turn.
+  std::string line;
+  rules::Position at = moveList.game().Current();
+  for (std::size_t i = 0; i < info->pv.size() && i < 8; ++i) {
+    const auto move = rules::ParseCoordinates(info->pv[i]);
+    if (!move || !at.IsLegal(*move)) break;
+    line += (line.empty() ? "" : " ") + rules::ToSan(at, *move);
+    at = at.After(*move);
+  }
+  if (score != infoScore || line != infoLine) needPaint = true;
+  infoScore = score;
+  infoLine = line;
 }
 
 std::string PainterHelper::askActiveEngine() {
@@ -191,10 +241,50 @@ void PainterHelper::AnimToMove(i64 from, i64 to) {
 void PainterHelper::MoveAfterAnimation() {
   awaitEngines();
   Zaz->RestorePieceSq();
-  Zaz->MakeMove(animFrom, animTo);
-  if (Tarvo) Tarvo->MakeMove(animFrom, animTo);
-  if (Gorvel) Gorvel->MakeMove(animFrom, animTo);
+  // A pawn's move to the last rank without its piece promotes to a queen;
+  // every engine and the move list are told so.
+  const bool promotes = Zaz->pieceTypeAt(animFrom) == 5 && (animTo / 8 == 0 || animTo / 8 == 7);
+  const char promotion = !promotes ? 0 : animPromotion != 0 ? animPromotion : 'q';
+  animPromotion = 0;
+  // What the engines reported belongs to the position before this move.
+  for (EngineAdapter* adapter : adapters()) adapter->progress.Clear();
+  Zaz->MakeMove(animFrom, animTo, promotion);
+  if (Tarvo) Tarvo->MakeMove(animFrom, animTo, promotion);
+  if (Gorvel) Gorvel->MakeMove(animFrom, animTo, promotion);
+  followRecord();
   changed();
+}
+
+void PainterHelper::followRecord() {
+  const std::string& record = Zaz->movesStr;
+  if (record == followed_) return;
+  if (record.compare(0, followed_.size(), followed_) != 0) {
+    moveList.Clear();
+    followed_.clear();
+  }
+  std::string_view rest = std::string_view(record).substr(followed_.size());
+  std::string_view last;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('_');
+    const std::string_view token = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (token.empty()) continue;
+    last = token;
+    if (const auto move = rules::ParseCoordinates(token)) moveList.Play(*move);
+  }
+  followed_ = record;
+  lastFrom = lastTo = -1;
+  if (last.empty()) {
+    if (const rules::Move* move = moveList.LastMove()) {
+      lastFrom = move->from;
+      lastTo = move->to;
+    }
+  } else if (const auto move = rules::ParseCoordinates(last)) {
+    lastFrom = move->from;
+    lastTo = move->to;
+  }
+  listScroll = 0;
+  needPaint = true;
 }
 
 void PainterHelper::updateTexts() {
@@ -216,10 +306,15 @@ void PainterHelper::NewGame() {
   stopThinking();
   selSquare = -1;
   targetSqs.clear();
+  dragSquare = -1;
+  promoFrom_ = promoTo_ = -1;
+  infoScore.clear();
+  infoLine.clear();
   humanWhite = !humanWhite;
   Zaz->NewGame();
   if (Tarvo) Tarvo->NewGame();
   if (Gorvel) Gorvel->NewGame();
+  followRecord();
   needPaint = true;
   waitCnt = kNewGamePause;
   changed();
@@ -230,15 +325,19 @@ void PainterHelper::TakeBack() {
   stopThinking();
   selSquare = -1;
   targetSqs.clear();
-  auto dropTail = [](std::string& s, std::size_t n) { s.resize(s.size() > n ? s.size() - n : 0); };
+  dragSquare = -1;
+  promoFrom_ = promoTo_ = -1;
+  infoScore.clear();
+  infoLine.clear();
   for (int halfMove = 0; halfMove < 2; ++halfMove) {
     if (Zaz->stackIndex() > 1) {
       Zaz->UndoMove();
-      dropTail(Zaz->movesStr, 5);
+      dropLastMove(Zaz->movesStr, '_');
     }
-    if (Tarvo && !Tarvo->movesStr.empty()) dropTail(Tarvo->movesStr, 5);
+    if (Tarvo) dropLastMove(Tarvo->movesStr, ' ');
     if (Gorvel) Gorvel->TakeBack();
   }
+  followRecord();
   needPaint = true;
   waitCnt = kNewGamePause;
   changed();
@@ -246,16 +345,21 @@ void PainterHelper::TakeBack() {
 
 std::string PainterHelper::get_MoveslistUcis() const { return Zaz->movesStr; }
 
-// The referee records "e2e4_e7e5_", a promotion without its letter (it
-// always makes a queen).
+// The referee records "e2e4_e7e5_a7a8n_"; a promotion without its letter
+// is a queen.
 rules::Game PainterHelper::record() const {
   rules::Game game;
-  const std::string& played = Zaz->movesStr;
-  for (std::size_t at = 0; at + 4 <= played.size(); at += 5) {
-    std::optional<rules::Move> move = rules::ParseCoordinates(std::string_view(played).substr(at, 4));
+  std::string_view rest = Zaz->movesStr;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('_');
+    const std::string_view token = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (token.empty()) continue;
+    std::optional<rules::Move> move = rules::ParseCoordinates(token);
     if (!move) break;
     const char piece = game.Current().At(move->from);
-    if ((piece == 'P' && move->to >= 56) || (piece == 'p' && move->to < 8)) move->promotion = 'q';
+    const bool promotes = (piece == 'P' && move->to >= 56) || (piece == 'p' && move->to < 8);
+    if (promotes && move->promotion == 0) move->promotion = 'q';
     if (!game.Play(*move)) break;
   }
   return game;
@@ -277,8 +381,11 @@ std::string PainterHelper::playTyped(std::string_view text) {
   if (std::string refused = rules::ReadMove(record().Current(), text, move); !refused.empty()) return refused;
   if (selSquare != move.from) tapAt(sqDatas[static_cast<std::size_t>(move.from)].rect);
   // The referee has the last word, as it has over a tap.
-  if (selSquare != move.from || !tapAt(sqDatas[static_cast<std::size_t>(move.to)].rect) || animCnt == 0)
+  if (selSquare != move.from || !tapAt(sqDatas[static_cast<std::size_t>(move.to)].rect))
     return std::string(text) + " is not a legal move here";
+  // A promotion opens the chooser; the typed piece answers it.
+  if (promotionPending()) choosePromotion(move.promotion != 0 ? move.promotion : 'q');
+  if (animCnt == 0 && waitCnt == 0) return std::string(text) + " is not a legal move here";
   return "";
 }
 
@@ -293,18 +400,18 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
   for (EngineAdapter* adapter : all) adapter->NewGame();
   bool played = true;
   for (const rules::Move& move : moves) {
-    // The adapters make every promotion a queen.
-    if ((move.promotion != 0 && move.promotion != 'q') || !Zaz->areMovesOk(rules::ToCoordinates(move))) {
+    if (!Zaz->areMovesOk(rules::ToCoordinates(move))) {
       played = false;
       break;
     }
-    for (EngineAdapter* adapter : all) adapter->MakeMove(move.from, move.to);
+    for (EngineAdapter* adapter : all) adapter->MakeMove(move.from, move.to, move.promotion);
   }
   if (!played)
     for (EngineAdapter* adapter : all) adapter->NewGame();
   humanWhite = white;
   activeEngine = engine == 2 && Tarvo ? 2 : engine == 3 && Gorvel ? 3 : 1;
   waitCnt = 0;
+  followRecord();
   updateTexts();
   isYourMove = Zaz->isItMyMove(humanWhite);
   needPaint = true;
@@ -315,28 +422,46 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
 void PainterHelper::verifyTap(double x, double y) {
   if (waitCnt > 0 || animCnt > 0) return;
   const toolkit::Point p{x, y};
-  if (!isThinking && Zaz->isItMyMove(humanWhite)) {
+  bool onButton = false;
+  for (const sqData& button : btDatas) onButton = onButton || (button.rect && button.rect->contains(p));
+  if (promotionPending() && !onButton) {
+    // The chooser's pieces lie in the squares from the promotion square
+    // towards the board's middle, queen first; a tap elsewhere but on a
+    // button is the queen.
+    char piece = 'q';
+    for (i64 k = 0; k < 4; ++k) {
+      const i64 sq = chooserSquare(k);
+      const auto& rect = sq >= 0 ? sqDatas[static_cast<std::size_t>(sq)].rect : std::nullopt;
+      if (rect && rect->contains(p)) piece = "qrbn"[k];
+    }
+    choosePromotion(piece);
+    return;
+  }
+  if (!isThinking && !promotionPending() && Zaz->isItMyMove(humanWhite)) {
     for (i64 i = 0; i < 64; ++i) {
       if (isCheckMate || isStaleMate) break;
       const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
       if (!rect || !rect->contains(p)) continue;
-      if (i != selSquare) {
-        std::vector<i64> targets = Zaz->LegalMovesToSquares(i);
-        if (!targets.empty()) {
-          targetSqs = std::move(targets);
-          selSquare = i;
-          needPaint = true;
-        }
+      if (i == selSquare) {
+        // Pressed again: a drag starts, or the release clears the selection.
+        pressedSelected_ = true;
+        dragSquare = i;
+        dragAt = p;
+        dragShown = false;
+        continue;
       }
-      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end()) {
-        animCnt = kAnimTicks;
-        animFrom = selSquare;
-        animTo = i;
-        Zaz->HidePieceSq(animFrom);
-        selSquare = -1;
-        targetSqs.clear();
+      std::vector<i64> targets = Zaz->LegalMovesToSquares(i);
+      if (!targets.empty()) {
+        targetSqs = std::move(targets);
+        selSquare = i;
+        pressedSelected_ = false;
+        dragSquare = i;
+        dragAt = p;
+        dragShown = false;
         needPaint = true;
       }
+      if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), i) != targetSqs.end())
+        playHumanMove(selSquare, i, true);
     }
   }
   for (i64 slot = 0; slot <= 6; ++slot) {
@@ -362,6 +487,92 @@ void PainterHelper::verifyTap(double x, double y) {
         break;
     }
   }
+}
+
+PainterHelper::i64 PainterHelper::chooserSquare(i64 k) const {
+  if (!promotionPending() || k < 0 || k > 3) return -1;
+  const i64 step = promoTo_ / 8 == 7 ? -8 : 8;
+  return promoTo_ + k * step;
+}
+
+void PainterHelper::playHumanMove(i64 from, i64 to, bool animate) {
+  selSquare = -1;
+  targetSqs.clear();
+  dragSquare = -1;
+  dragShown = false;
+  needPaint = true;
+  if (Zaz->pieceTypeAt(from) == 5 && (to / 8 == 0 || to / 8 == 7)) {
+    promoFrom_ = from;
+    promoTo_ = to;
+    promoAnimate_ = animate;
+    return;
+  }
+  animPromotion = 0;
+  animFrom = from;
+  animTo = to;
+  playNow(animate);
+}
+
+void PainterHelper::playNow(bool animate) {
+  if (animate) {
+    animCnt = kAnimTicks;
+    Zaz->HidePieceSq(animFrom);
+  } else {
+    MoveAfterAnimation();
+    waitCnt = kMovePause;
+  }
+}
+
+void PainterHelper::choosePromotion(char piece) {
+  if (!promotionPending()) return;
+  animFrom = promoFrom_;
+  animTo = promoTo_;
+  animPromotion = chess::IsPromotionLetter(piece) ? piece : 'q';
+  promoFrom_ = promoTo_ = -1;
+  needPaint = true;
+  playNow(promoAnimate_);
+}
+
+void PainterHelper::dragTo(double x, double y) {
+  if (dragSquare < 0) return;
+  dragAt = {x, y};
+  dragShown = true;
+  needPaint = true;
+}
+
+void PainterHelper::drop(double x, double y) {
+  if (dragSquare < 0) return;
+  const i64 from = dragSquare;
+  const bool shown = dragShown;
+  dragSquare = -1;
+  dragShown = false;
+  needPaint = true;
+  if (waitCnt > 0 || animCnt > 0 || isThinking || selSquare != from) return;
+  const toolkit::Point p{x, y};
+  i64 at = -1;
+  for (i64 i = 0; i < 64; ++i) {
+    const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
+    if (rect && rect->contains(p)) at = i;
+  }
+  if (at >= 0 && at != from && std::find(targetSqs.begin(), targetSqs.end(), at) != targetSqs.end()) {
+    playHumanMove(from, at, false);
+    return;
+  }
+  // Back on its own square without a drag: a second tap on it.
+  if (at == from && !shown && pressedSelected_) {
+    selSquare = -1;
+    targetSqs.clear();
+  }
+}
+
+bool PainterHelper::scrollMoveList(toolkit::Point position, double lines) {
+  if (!panelRect || !panelRect->contains(position)) return false;
+  // Two rows a notch; towards the end brings the scroll back to 0.
+  const i64 rows = static_cast<i64>(moveList.Rows().size());
+  const i64 most = std::max<i64>(0, rows - listRowsShown);
+  listScroll = std::clamp<i64>(listScroll - static_cast<i64>(std::lround(lines * 2)), 0, most);
+  needPaint = true;
+  return true;
 }
 
 void PainterHelper::adjustSqSize(i64 w, i64 h) {

@@ -16,6 +16,7 @@
 #include "engines/contracts/engine_adapter.h"
 #include "app/image_slot.h"
 #include "app/rules/game.h"
+#include "app/move_list.h"
 #include "app/sq_data.h"
 #include "toolkit/canvas.h"
 #include "toolkit/image.h"
@@ -78,6 +79,30 @@ class PainterHelper {
   // back, a new game, an engine chosen, a game replayed.
   std::function<void()> gameChanged;
 
+  // ---- what the board and the side panel show besides the pieces ----------
+  // The game as a score sheet, following engine 1's record.
+  MoveList moveList;
+  // The last move's squares, for their tint; -1 before the first move.
+  i64 lastFrom = -1, lastTo = -1;
+  // The piece the animated move promotes to ('q', 'r', 'b', 'n'), 0 when it
+  // promotes nothing or the queen is meant.
+  char animPromotion = 0;
+  // How many rows the move list is scrolled up from its end; a move brings
+  // the end back into view.
+  i64 listScroll = 0;
+  // Left by the last paint: the side panel's box (none while it is hidden)
+  // and how many rows of moves it shows.
+  std::optional<toolkit::Rect> panelRect;
+  i64 listRowsShown = 0;
+  // The thinking engine's latest depth and score (from the human's side),
+  // and the start of its line in SAN; kept after it answers.
+  std::string infoScore, infoLine;
+  // The piece being dragged: its square (-1 when none) and where the
+  // pointer holds it.
+  i64 dragSquare = -1;
+  toolkit::Point dragAt{};
+  bool dragShown = false;  // it has moved since the press: drawn under the pointer
+
   // ---- controller ----------------------------------------------------------
   bool shouldRepaint();
   void gameloop();
@@ -125,6 +150,29 @@ class PainterHelper {
   // thinks at once when it is its turn). False, with the game left new,
   // when an engine refuses a move.
   bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine);
+  // The pointer that pressed on a piece of the human's moved (a drag), and
+  // was released: on a framed target the move is played at once, without
+  // the animation; anywhere else the piece goes back. A release without a
+  // drag on the piece that was already selected clears the selection.
+  void dragTo(double x, double y);
+  void drop(double x, double y);
+
+  // ---- promotion -------------------------------------------------------------
+  // The human's pawn has reached the last rank and waits for its piece.
+  bool promotionPending() const { return promoFrom_ >= 0; }
+  // The square the chooser stands over; -1 when none waits.
+  i64 promotionSquare() const { return promoTo_; }
+  // The chooser's k-th piece (0 queen, 1 rook, 2 bishop, 3 knight) stands on
+  // this square: from the promotion square towards the board's middle.
+  i64 chooserSquare(i64 k) const;
+  // 'q', 'r', 'b' or 'n' plays the promotion; anything else plays the queen.
+  void choosePromotion(char piece);
+
+  // Brings the move list and the last move's squares in step with engine
+  // 1's record (after a move, a take back, a new game or a restored game).
+  void followRecord();
+  // The wheel over the side panel scrolls the move list; false elsewhere.
+  bool scrollMoveList(toolkit::Point position, double lines);
 
   // ---- drawing helpers -----------------------------------------------------
   // The largest whole square size from 30 to 90 at which everything fits the
@@ -180,6 +228,23 @@ class PainterHelper {
   struct BuiltEngines {
     std::unique_ptr<EngineAdapter> tarvo, gorvel;
   };
+  // Starts the human's move from `from` to `to`, asking for the piece first
+  // when it promotes.
+  void playHumanMove(i64 from, i64 to, bool animate);
+  void playNow(bool animate);
+  // Takes the active engine's latest iteration into infoScore and infoLine.
+  void showThinking();
+
+ public:
+  // "+0.85", "-1.20", "mate in 3", "mated in 2": from the human's side.
+  static std::string ScoreText(const ThinkingInfo& info);
+
+ private:
+
+  i64 promoFrom_ = -1, promoTo_ = -1;
+  bool promoAnimate_ = true;
+  bool pressedSelected_ = false;  // the press fell on the selected piece
+  std::string followed_;          // the record the move list was built from
   std::future<BuiltEngines> building_;  // valid until awaitEngines took them
   std::function<void()> answerListener_;
 };

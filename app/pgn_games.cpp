@@ -5,15 +5,6 @@
 
 namespace {
 
-const char* PieceName(char promotion) {
-  switch (promotion) {
-    case 'r': return "rook";
-    case 'b': return "bishop";
-    case 'n': return "knight";
-    default: return "queen";
-  }
-}
-
 // The file's name without its folders, for messages.
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -61,12 +52,6 @@ std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   rules::PgnGame pgn;
   if (std::string refused = rules::ReadPgn(file.text, pgn); !refused.empty()) return name + " refused: " + refused;
   const std::vector<rules::Move>& moves = pgn.game.Moves();
-  for (std::size_t ply = 0; ply < moves.size(); ++ply) {
-    if (moves[ply].promotion == 0 || moves[ply].promotion == 'q') continue;
-    // The engines' boards know no other promotion.
-    return name + " refused: move " + std::to_string(ply / 2 + 1) + (ply % 2 == 0 ? ". " : "... ") +
-           "promotes to a " + PieceName(moves[ply].promotion) + ", which the engines cannot play";
-  }
   const rules::Game before = game.record();
   const bool beforeWhite = game.humanWhite;
   const PainterHelper::i64 engine = game.activeEngine;

@@ -1,12 +1,14 @@
 // The contract that every engine adapter meets. Squares cross it as 0..63
 // (square = file + 8 * rank, a1 = 0, h8 = 63); moves as coordinate text
-// ("e2e4"), of which the controller reads only the first four characters.
+// ("e2e4", "e7e8n" with the piece a pawn promotes to).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engines/contracts/search_progress.h"
 
 class EngineAdapter {
  public:
@@ -23,7 +25,10 @@ class EngineAdapter {
   // the search. Nothing to do when no search runs.
   virtual void Stop() = 0;
   // The move has been played in the game; follow it and record it.
-  virtual void MakeMove(std::int64_t from, std::int64_t to) = 0;
+  // `promotion` is the piece a pawn became: 'q', 'r', 'b' or 'n', or 0 for
+  // a move that promotes nothing (a pawn that reaches the last rank with 0
+  // becomes a queen).
+  virtual void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) = 0;
   // Back to the initial position with an empty record.
   virtual void NewGame() = 0;
   // Only an adapter that keeps its own board takes a half-move back itself;
@@ -37,6 +42,9 @@ class EngineAdapter {
   // Calculate, so that an idle game wakes for it. Set before the first
   // Calculate and not changed afterwards.
   std::function<void()> answerReady;
+  // What the running (or last) search reported at its latest iteration;
+  // empty for a book move or an engine that reports nothing.
+  SearchProgress progress;
 };
 
 // Engine 1's adapter is also the referee and the board model of the game.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engines/contracts/engine_adapter.h"
 #include "engines/contracts/search_worker.h"
@@ -24,7 +25,7 @@ class GorvelEngine : public EngineAdapter {
 
   std::string Calculate(bool humanWhite) override;
   void Stop() override;
-  void MakeMove(i64 from, i64 to) override;
+  void MakeMove(i64 from, i64 to, char promotion = 0) override;
   void NewGame() override;
   void TakeBack() override;
 
@@ -51,4 +52,5 @@ class GorvelEngine : public EngineAdapter {
   std::string TakeAnswer(std::chrono::milliseconds wait);
 
   i64 outOfStepAt = -1;  // length of movesStr before the move it could not play
+  std::vector<std::size_t> moveLengths_;  // of each move in movesStr, for take back
 };

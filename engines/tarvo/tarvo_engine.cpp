@@ -1,6 +1,9 @@
 #include "engines/tarvo/tarvo_engine.h"
 
+#include <algorithm>
+
 #include "engines/common/local_second.h"
+#include "engines/common/move_text.h"
 
 TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {}
 
@@ -8,17 +11,20 @@ TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(se
 
 std::string TarvoEngine::Calculate(bool humanWhite) {
   if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
-  const bool whiteToMove = movesStr.size() % 10 == 0;
+  const bool whiteToMove = std::count(movesStr.begin(), movesStr.end(), ' ') % 2 == 0;
   if (humanWhite == whiteToMove) return "";
   if (thinkCnt == 0) thinkCnt = 3;
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
+  progress.Clear();
   worker.Start(
       [this, moves = movesStr](const std::atomic<bool>& stop) {
         if (!Fru.randomopening(moves)) {
           Fru.stop_request = &stop;
+          Fru.iteration_done = [this] { progress.Publish(Thinking()); };
           Fru.do_input("position moves " + moves);
           Fru.do_input("go movetime 4");
+          Fru.iteration_done = nullptr;
           Fru.stop_request = nullptr;
         }
         return Fru.answer;
@@ -37,15 +43,27 @@ std::string TarvoEngine::TakeAnswer(std::chrono::milliseconds wait) {
   return *answer;
 }
 
+ThinkingInfo TarvoEngine::Thinking() const {
+  ThinkingInfo info;
+  info.depth = Fru.search_best.depth;
+  info.mate = Fru.search_current.mate != 0;
+  info.score = info.mate ? Fru.search_current.mate : Fru.search_best.value;
+  for (std::size_t i = 0; i < Fru.search_best.pv.size() && Fru.search_best.pv[i] != tarvo::MoveNone; ++i)
+    info.pv.push_back(Fru.move_to_string(Fru.search_best.pv[i]));
+  return info;
+}
+
 void TarvoEngine::Stop() {
   worker.Stop();
   thinkCnt = 0;
 }
 
-void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to) {
+void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to, char promotion) {
   // Squares off the board have no name; there is nothing to record.
   if (from < 0 || from > 63 || to < 0 || to > 63) return;
-  movesStr += sq2at(from) + sq2at(to) + " ";
+  movesStr += sq2at(from) + sq2at(to);
+  if (chess::IsPromotionLetter(promotion)) movesStr += promotion;
+  movesStr += " ";
 }
 
 void TarvoEngine::NewGame() { movesStr = ""; }

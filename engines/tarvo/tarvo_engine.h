@@ -20,7 +20,7 @@ class TarvoEngine : public EngineAdapter {
 
   std::string Calculate(bool humanWhite) override;
   void Stop() override;
-  void MakeMove(std::int64_t from, std::int64_t to) override;
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override;
   void NewGame() override;
 
   static std::string sq2at(std::int64_t square);
@@ -31,4 +31,6 @@ class TarvoEngine : public EngineAdapter {
 
  private:
   std::string TakeAnswer(std::chrono::milliseconds wait);
+  // The search's latest iteration; on its thread.
+  ThinkingInfo Thinking() const;
 };

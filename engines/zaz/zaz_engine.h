@@ -17,7 +17,7 @@ class ZazEngine : public RefereeAdapter {
 
   std::string Calculate(bool humanWhite) override;
   void Stop() override;
-  void MakeMove(std::int64_t from, std::int64_t to) override;
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override;
   void NewGame() override;
 
   bool isItMyMove(bool humanWhite) override;

@@ -38,7 +38,7 @@ class HostPlatform : public toolkit::Platform {
 
   // Presses in logical pixels, passed on as tap-down and completed taps.
   void press(toolkit::Point at);
-  void move(toolkit::Point to) { taps_.move(to); }
+  void move(toolkit::Point to);
   void release(toolkit::Point at);
   // Keys and typed text, passed on as they come.
   void keyDown(const toolkit::KeyPress& key) {
@@ -47,6 +47,8 @@ class HostPlatform : public toolkit::Platform {
   void typed(std::string_view text) {
     if (screen_) screen_->textInput(text);
   }
+  // The wheel over `at`: positive lines towards the content's end.
+  void wheel(toolkit::Point at, double lines);
 
   toolkit::Screen* screen() const { return screen_.get(); }
 

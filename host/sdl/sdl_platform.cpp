@@ -177,6 +177,15 @@ void SdlPlatform::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       ui_.post([this, text = std::string(event.text.text)] { typed(text); });
       break;
+    case SDL_MOUSEWHEEL: {
+      // The wheel's event has no position: it turns over the pointer. A
+      // wheel turned towards the user gives negative y.
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const double turned = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+      ui_.post([this, at = toLogical(x, y), turned] { wheel(at, turned); });
+      break;
+    }
     default:
       break;
   }

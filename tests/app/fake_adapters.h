@@ -41,9 +41,10 @@ class FakeEngine : public EngineAdapter {
     log.add(name + ".Stop");
     thinkCnt = 0;
   }
-  void MakeMove(std::int64_t from, std::int64_t to) override {
-    log.add(name + ".MakeMove " + std::to_string(from) + " " + std::to_string(to));
-    std::string text = squareName(from) + squareName(to);
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override {
+    log.add(name + ".MakeMove " + std::to_string(from) + " " + std::to_string(to) +
+            (promotion != 0 ? std::string(" ") + promotion : ""));
+    std::string text = squareName(from) + squareName(to) + (promotion != 0 ? std::string(1, promotion) : "");
     movesStr += recordWidth == 5 ? text + "_" : text;
   }
   void NewGame() override {
@@ -104,7 +105,7 @@ class SlowEngine : public EngineAdapter {
     worker.Stop();
     thinkCnt = 0;
   }
-  void MakeMove(std::int64_t from, std::int64_t to) override {
+  void MakeMove(std::int64_t from, std::int64_t to, char = 0) override {
     movesStr += FakeEngine::squareName(from) + FakeEngine::squareName(to) + " ";
   }
   void NewGame() override { movesStr.clear(); }
@@ -154,9 +155,9 @@ class FakeReferee : public RefereeAdapter {
     engine.Stop();
     thinkCnt = 0;
   }
-  void MakeMove(std::int64_t from, std::int64_t to) override {
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override {
     engine.movesStr = movesStr;
-    engine.MakeMove(from, to);
+    engine.MakeMove(from, to, promotion);
     movesStr = engine.movesStr;
     whiteToMove = !whiteToMove;
     ++moves;

@@ -109,7 +109,8 @@ TEST_F(ScreenTest, OneTapOnBothLinkButtonsOpensViewGameFirstThenAbout) {
   EXPECT_TRUE(platform.launcher.opened.empty()) << "links open on completion only";
   screen->tap({9, 5});
   ASSERT_EQ(platform.launcher.opened.size(), 2u);
-  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=") << "empty before the first move";
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=&you=w&engine=zaz")
+      << "empty before the first move, then your side and the engine";
   EXPECT_EQ(platform.launcher.opened[1], "file:///game/data/assets/web/about.html");
 }
 
@@ -120,7 +121,7 @@ TEST_F(ScreenTest, ARequestWhoseTapNeverCompletesWaitsForTheNextCompletedTap) {
   EXPECT_TRUE(platform.launcher.opened.empty());
   screen->tap({500, 500});
   ASSERT_EQ(platform.launcher.opened.size(), 1u);
-  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=e2e4_e7e5_");
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=e2e4_e7e5_&you=w&engine=zaz");
   screen->tap({500, 500});
   EXPECT_EQ(platform.launcher.opened.size(), 1u);
 }

@@ -553,3 +553,85 @@ TEST_F(ControllerTest, TheGameIsQuietOnlyWhenNothingMovesOrWaits) {
   game->updateTexts();
   EXPECT_TRUE(game->quiet()) << "the game is over";
 }
+
+namespace {
+
+TEST_F(ControllerTest, DraggingAPieceToATargetPlaysItAtOnceAndElsewherePutsItBack) {
+  referee->targets[e2] = {20, e4};
+  game->verifyTap(e2 + 0.5, 0.5);  // the press
+  ASSERT_EQ(game->dragSquare, e2);
+  game->dragTo(40.5, 0.5);
+  EXPECT_TRUE(game->dragShown);
+  game->drop(40.5, 0.5);  // no target there
+  EXPECT_EQ(game->dragSquare, -1);
+  EXPECT_EQ(game->selSquare, e2) << "back on its square, still selected";
+  EXPECT_EQ(count("Zaz.MakeMove 12 28"), 0);
+
+  game->verifyTap(e2 + 0.5, 0.5);
+  game->dragTo(e4 + 0.5, 0.5);
+  game->drop(e4 + 0.5, 0.5);
+  EXPECT_EQ(game->animCnt, 0) << "a dropped piece is not animated";
+  EXPECT_EQ(count("Zaz.MakeMove 12 28"), 1);
+  EXPECT_EQ(count("Tarvo.MakeMove 12 28"), 1);
+  EXPECT_EQ(count("Gorvel.MakeMove 12 28"), 1);
+  EXPECT_EQ(game->waitCnt, 15) << "the pause before the engine's answer, as after an animation";
+  EXPECT_EQ(game->lastFrom, e2);
+  EXPECT_EQ(game->lastTo, e4);
+}
+
+TEST_F(ControllerTest, TappingTheSelectedPieceAgainClearsTheSelection) {
+  referee->targets[e2] = {20, e4};
+  tapSquare(e2);
+  game->drop(e2 + 0.5, 0.5);
+  EXPECT_EQ(game->selSquare, e2) << "the first tap selects";
+  tapSquare(e2);
+  game->drop(e2 + 0.5, 0.5);
+  EXPECT_EQ(game->selSquare, -1);
+  EXPECT_TRUE(game->targetSqs.empty());
+}
+
+TEST_F(ControllerTest, TheLastMoveFollowsTakeBackAndNewGame) {
+  humanPlaysE2E4();
+  EXPECT_EQ(game->lastFrom, e2);
+  EXPECT_EQ(game->lastTo, e4);
+  game->TakeBack();
+  EXPECT_EQ(game->lastFrom, -1);
+  humanPlaysE2E4();
+  game->NewGame();
+  EXPECT_EQ(game->lastTo, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThinkingScore, IsWrittenFromTheHumansSide) {
+  struct Case {
+    bool mate;
+    std::int64_t engineScore;
+    const char* text;
+  };
+  for (const Case& c : {Case{false, -85, "+0.85"}, Case{false, 120, "-1.20"}, Case{false, 0, "+0.00"},
+                        Case{false, -5, "+0.05"}, Case{true, -3, "mate in 3"}, Case{true, 2, "mated in 2"}}) {
+    ThinkingInfo info;
+    info.mate = c.mate;
+    info.score = c.engineScore;
+    EXPECT_EQ(PainterHelper::ScoreText(info), c.text) << c.engineScore;
+  }
+}
+
+TEST_F(ControllerTest, TheThinkingEnginesLineIsShownInSanAndKeptAfterItAnswers) {
+  humanPlaysE2E4();
+  game->activeEngine = 2;
+  tarvo->answers = {"e7e5"};
+  tarvo->progress.Publish({5, false, -85, {"e7e5", "g1f3", "zz99"}});
+  ticks(1);
+  EXPECT_EQ(game->infoScore, "depth 5   +0.85");
+  EXPECT_EQ(game->infoLine, "e5 Nf3") << "as far as the line is legal";
+  ticks(2 + 10 + 15);
+  EXPECT_EQ(game->infoLine, "e5 Nf3") << "kept after the answer";
+  game->NewGame();
+  EXPECT_EQ(game->infoLine, "");
+}
+
+}  // namespace

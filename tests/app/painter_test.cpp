@@ -324,3 +324,113 @@ TEST_F(PainterTest, LampLightsWhileTheEngineCountsDown) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr toolkit::Color kLastMoveLight = 0xFFF3E17A;
+constexpr toolkit::Color kLastMoveDark = 0xFFAD8630;
+
+// The fill of the square drawn at `rect`, the last one drawn there.
+toolkit::Color squareFill(const RecordingCanvas& canvas, const Rect& rect) {
+  toolkit::Color color = 0;
+  for (const auto& op : canvas.of("fill"))
+    if (op.rect == rect) color = op.color;
+  return color;
+}
+
+TEST_F(PainterTest, TheLastMovesSquaresAreTintedApartByShadeAndTheTintTurnsWithTheBoard) {
+  game->lastFrom = 12;  // e2, light
+  game->lastTo = 20;    // e3, dark
+  RecordingCanvas canvas = paint(1280, 720);
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[12].rect), kLastMoveLight);
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[20].rect), kLastMoveDark);
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[28].rect), 0xFFF0EFCA) << "e4 keeps its colour";
+  const Rect e2White = *game->sqDatas[12].rect;
+  game->humanWhite = false;
+  canvas = paint(1280, 720);
+  EXPECT_NE(*game->sqDatas[12].rect, e2White) << "e2 is elsewhere on the turned board";
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[12].rect), kLastMoveLight);
+}
+
+// Letters along the bottom edge, numbers along the left one, in the other
+// shade's colour; for Black the bottom row reads h to a and the column 8 to 1.
+TEST_F(PainterTest, CoordinatesStandOnTheEdgeSquaresAndTurnWithTheBoard) {
+  for (const bool white : {true, false}) {
+    game->humanWhite = white;
+    const RecordingCanvas canvas = paint(1280, 720);
+    std::string bottom, left;
+    for (const auto& op : canvas.of("text")) {
+      if (op.rect.left > 10 + 8 * game->sqSize) continue;  // the panel's
+      if (op.align == toolkit::TextAlign::right) bottom += op.text;
+      else left += op.text;
+    }
+    EXPECT_EQ(bottom, white ? "abcdefgh" : "hgfedcba");
+    EXPECT_EQ(left, white ? "87654321" : "12345678");
+  }
+}
+
+TEST_F(PainterTest, ThePromotionChooserShowsQueenRookBishopKnightFromThePromotionSquare) {
+  giveImages();
+  referee->pieces[48] = {0, 5};  // a white pawn on a7
+  referee->targets[48] = {56};
+  paint(1280, 720);
+  game->verifyTap(game->sqDatas[48].rect->left + 5, game->sqDatas[48].rect->top + 5);
+  game->verifyTap(game->sqDatas[56].rect->left + 5, game->sqDatas[56].rect->top + 5);
+  ASSERT_TRUE(game->promotionPending());
+  const RecordingCanvas canvas = paint(1280, 720);
+  const std::int64_t squares[4] = {56, 48, 40, 32};
+  for (std::int64_t k = 0; k < 4; ++k) {
+    const Rect cell = *game->sqDatas[static_cast<std::size_t>(squares[k])].rect;
+    const RecordingCanvas::Op* piece = drawnImage(canvas, static_cast<std::size_t>(imgWhiteKing + 1 + k));
+    ASSERT_NE(piece, nullptr) << k;
+    EXPECT_TRUE(cell.contains({(piece->rect.left + piece->rect.right) / 2, (piece->rect.top + piece->rect.bottom) / 2}))
+        << "piece " << k << " over its square";
+  }
+  // The knight's square chooses the knight.
+  const Rect knight = *game->sqDatas[32].rect;
+  game->verifyTap(knight.left + 5, knight.top + 5);
+  EXPECT_FALSE(game->promotionPending());
+  EXPECT_EQ(game->animPromotion, 'n');
+}
+
+TEST_F(PainterTest, ThePanelListsTheMovesAndShowsTheTypedMoveAndTheNotice) {
+  referee->movesStr = "e2e4_e7e5_g1f3_";
+  game->followRecord();
+  game->typedMove = "Nc6";
+  game->notice = "Saved to game.pgn";
+  const RecordingCanvas canvas = paint(1280, 720);
+  std::vector<std::string> texts;
+  for (const auto& op : canvas.of("text"))
+    if (op.rect.left > 10 + 8 * game->sqSize) texts.push_back(op.text);
+  for (const char* want : {"ZAZ", "1.", "e4", "e5", "2.", "Nf3", "Move: Nc6", "Saved to game.pgn"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(want)), texts.end()) << want;
+  // The last move is marked: bold on its own background.
+  bool marked = false;
+  for (const auto& op : canvas.of("text"))
+    marked = marked || (op.text == "Nf3" && op.font.weight == toolkit::FontWeight::bold);
+  EXPECT_TRUE(marked);
+}
+
+TEST_F(PainterTest, TheWheelScrollsTheMoveListAndAMoveBringsItsEndBack) {
+  std::string record;
+  // Knights out and back: a long game that fits no panel.
+  for (int i = 0; i < 30; ++i) record += "g1f3_g8f6_f3g1_f6g8_";
+  referee->movesStr = record;
+  game->followRecord();
+  paint(1280, 720);
+  ASSERT_TRUE(game->panelRect);
+  ASSERT_GT(static_cast<std::int64_t>(game->moveList.Rows().size()), game->listRowsShown);
+  const toolkit::Point inside{game->panelRect->left + 20, game->panelRect->top + 100};
+  EXPECT_FALSE(game->scrollMoveList({5, 5}, -3)) << "over the board";
+  EXPECT_TRUE(game->scrollMoveList(inside, -3));
+  EXPECT_EQ(game->listScroll, 6);
+  EXPECT_TRUE(game->scrollMoveList(inside, -1000));
+  EXPECT_EQ(game->listScroll, static_cast<std::int64_t>(game->moveList.Rows().size()) - game->listRowsShown);
+  EXPECT_TRUE(game->scrollMoveList(inside, 2));
+  EXPECT_EQ(game->listScroll, static_cast<std::int64_t>(game->moveList.Rows().size()) - game->listRowsShown - 4);
+  referee->movesStr += "g1f3_";
+  game->followRecord();
+  EXPECT_EQ(game->listScroll, 0);
+}
+
+}  // namespace

@@ -42,6 +42,7 @@ TEST_F(PgnGamesTest, SavedGamesOpenAgainOnEveryEngineWithTheHumanToMove) {
        "*"},
       {"en passant and check", {"e4", "Nf6", "e5", "d5", "exd6", "Qd7", "dxc7", "Qd5", "cxb8=Q", "Qe6+"}, "*"},
       {"a mate", {"f3", "e5", "g4", "Qh4#"}, "0-1"},
+      {"an under-promotion", {"h4", "g5", "hxg5", "h6", "gxh6", "Bg7", "hxg7", "e6", "gxh8=N"}, "*"},
   };
   for (const auto& g : games) {
     SCOPED_TRACE(g.what);
@@ -82,8 +83,6 @@ TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
       {"1. e4 e5 (1... c5) 2. Nf3 *\n", "game.pgn refused: line 1: move 2. variations"},
       {"1. e4 e5\n2. Ke3 *\n", "game.pgn refused: line 2: move 2. Ke3"},
       {"1. e4 e5 2. Nf3\n", "game.pgn refused: "},
-      {"1. h4 g5 2. hxg5 h6 3. gxh6 Bg7 4. hxg7 e6 5. gxh8=N *\n",
-       "game.pgn refused: move 5. promotes to a knight, which the engines cannot play"},
   };
   Play({"d4", "d5"});
   const std::string before = Moves();

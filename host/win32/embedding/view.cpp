@@ -114,6 +114,14 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONUP:
       pointer(message, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       return 0;
+    case WM_MOUSEWHEEL: {
+      // Screen coordinates; a notch is WHEEL_DELTA, positive away from the
+      // user (towards the content's start).
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ScreenToClient(window_, &at);
+      platform_->pointerWheel(at.x, at.y, -static_cast<double>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA);
+      return 0;
+    }
     case WM_POINTERDOWN:
     case WM_POINTERUPDATE:
     case WM_POINTERUP: {

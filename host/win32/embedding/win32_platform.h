@@ -55,6 +55,8 @@ class Win32Platform : public HostPlatform {
   void pointerUp(int x, int y) { release(toLogical(x, y)); }
   void key(const toolkit::KeyPress& press) { keyDown(press); }
   void text(std::string_view typedText) { typed(typedText); }
+  // The wheel in window pixels; positive lines towards the content's end.
+  void pointerWheel(int x, int y, double lines) { wheel(toLogical(x, y), lines); }
 
  private:
   toolkit::Point toLogical(int x, int y) const { return {x / scale_, y / scale_}; }

@@ -15,6 +15,7 @@ Arguments: the build's bin folder, the window-closing helper.
 """
 
 import argparse
+import html
 import os
 import re
 import shutil
@@ -32,6 +33,9 @@ R = 1 - (7 - SQ / 10) / 18
 LIGHT = (0xF0, 0xEF, 0xCA)
 DARK = (0x64, 0x3D, 0x2B)
 BACKGROUND = (0x2F, 0x3B, 0x40)
+# The last move's squares.
+TINT_LIGHT = (0xF3, 0xE1, 0x7A)
+TINT_DARK = (0xAD, 0x86, 0x30)
 
 
 def square_rect(name, human_white=True, sq=SQ):
@@ -87,8 +91,8 @@ def far(a, b, limit=40):
 def piece_pixels(screen, name, human_white=True, sq=SQ):
     """Pixels of the square that are not the square's own colour."""
     file, rank = ord(name[0]) - ord("a"), int(name[1]) - 1
-    own = LIGHT if (file + rank) % 2 else DARK
-    return [p for p in screen.region(square_rect(name, human_white, sq), inset=6) if far(p, own)]
+    own, tint = (LIGHT, TINT_LIGHT) if (file + rank) % 2 else (DARK, TINT_DARK)
+    return [p for p in screen.region(square_rect(name, human_white, sq), inset=6) if far(p, own) and far(p, tint)]
 
 
 def has_piece(screen, name, human_white=True, sq=SQ):
@@ -96,12 +100,15 @@ def has_piece(screen, name, human_white=True, sq=SQ):
 
 
 def board_drawn_at(screen, sq, human_white):
-    """Every square's corner shows that square's colour at this square size."""
+    """Every square's top-right corner (clear of the coordinates) shows that
+    square's colour, or its last-move tint, at this square size."""
     for file in "abcdefgh":
         for rank in "12345678":
-            left, top, _, _ = square_rect(file + rank, human_white, sq)
-            own = LIGHT if (ord(file) - ord("a") + int(rank) - 1) % 2 else DARK
-            if far(screen.pixel(int(left) + 3, int(top) + 3), own, 12):
+            _, top, right, _ = square_rect(file + rank, human_white, sq)
+            light = (ord(file) - ord("a") + int(rank) - 1) % 2
+            own, tint = (LIGHT, TINT_LIGHT) if light else (DARK, TINT_DARK)
+            at = screen.pixel(int(right) - 4, int(top) + 3)
+            if far(at, own, 12) and far(at, tint, 12):
                 return False
     return True
 
@@ -270,7 +277,10 @@ def play(session, screenshot):
     assert view == "file://" + forwarding, view
     target = re.search(r"url='([^']*)'", open(forwarding).read()).group(1)
     assert target.startswith(data + "/assets/web/view.html?m=e2e4_"), target
-    assert len(target.split("?m=")[1]) == 10, "two half-moves: " + target
+    target = html.unescape(target)
+    record, _, rest = target.split("?m=")[1].partition("&")
+    assert len(record) == 10, "two half-moves: " + target
+    assert rest == "you=w&engine=zaz", "your side and the engine: " + target
     assert os.path.exists(target[len("file://"):].split("?")[0]), target
     assert about == data + "/assets/web/about.html", about
 

@@ -31,7 +31,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
-from game_window_test import Screen, far, has_piece, square_rect, centre, wait_until, LIGHT, DARK  # noqa: E402
+from game_window_test import Screen, board_drawn_at, far, has_piece, square_rect, centre, wait_until, LIGHT, DARK  # noqa: E402
 import game_window_test as gw  # noqa: E402
 import think_window_test as tw  # noqa: E402
 
@@ -148,9 +148,7 @@ class Game:
 def board_square_size(screen):
     """The square size at which every square shows its own colour, if any."""
     for sq in range(30, 91):
-        if all(not far(screen.pixel(int(square_rect(f + r, True, sq)[0]) + 3, int(square_rect(f + r, True, sq)[1]) + 3),
-                       LIGHT if (ord(f) - ord("a") + int(r) - 1) % 2 else DARK, 12)
-               for f in "abcdefgh" for r in "12345678"):
+        if board_drawn_at(screen, sq, True):
             return sq
     return None
 
@@ -180,6 +178,14 @@ def play(game):
     wait_until("the pawn on e4", lambda: (lambda s: not has_piece(s, "e2", True, sq) and has_piece(s, "e4", True, sq))
                (shot()), 10)
     wait_until("the engine's answer", lambda: black_side(shot()) != before, 30)
+    # The side panel beside the buttons holds the moves in GDI+ text.
+    r = 1 - (7 - sq / 10) / 18
+    panel = (int(8 * sq - 2 * r + 1.8 * sq + 8) + 2, 12, width - 12, 708)
+    panel_back = (0x26, 0x31, 0x36)
+    text = lambda s: sum(1 for p in s.region(panel) if far(p, panel_back, 120))
+    wait_until("text in the side panel", lambda: text(shot()) > 200, 10)
+    if os.environ.get("BRELO_WINE_SCREENSHOT"):
+        Screen(window, os.environ["BRELO_WINE_SCREENSHOT"], width=width)
 
 
 def play_think(game, idle_closing):
