@@ -46,6 +46,7 @@ class GorvelEngine : public EngineAdapter {
   gorvel::SearchMove& ss;
   gorvel::zq_openings Opn;
   // The engine turn runs on it; only that thread uses the engine meanwhile.
+  // Declared after what the search uses, so that it stops it before they go.
   SearchWorker worker;
 
  private:

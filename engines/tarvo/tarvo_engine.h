@@ -27,6 +27,7 @@ class TarvoEngine : public EngineAdapter {
 
   tarvo::TarvoChess Fru;
   // The engine turn runs on it; only that thread uses Fru meanwhile.
+  // Declared after Fru, so that it stops the search before Fru goes.
   SearchWorker worker;
 
  private:
