@@ -19,10 +19,10 @@ enum class KeyCommand {
   cursorRight,
   cursorUp,
   cursorDown,
-  act,       // Space: a tap on the cursor's square
-  enter,     // plays the typed move, else acts as Space
-  clear,     // Escape: drops the typed move
-  erase,     // BackSpace: the typed move's last character, else a take back
+  act,    // Space: a tap on the cursor's square
+  enter,  // plays the typed move, else acts as Space
+  clear,  // Escape: drops the typed move
+  erase,  // BackSpace: the typed move's last character, else a take back
 };
 
 KeyCommand CommandFor(const toolkit::KeyPress& key);

@@ -24,17 +24,38 @@ struct ImageFile {
 
 // Load order; each file fills its controller slot.
 constexpr std::array<ImageFile, imageSlotCount> kImageFiles = {{
-    {"wking.png", ImageSlot(0)},    {"wqueen.png", ImageSlot(1)},   {"wrook.png", ImageSlot(2)},
-    {"wbishop.png", ImageSlot(3)},  {"wknight.png", ImageSlot(4)},  {"wpawn.png", ImageSlot(5)},
-    {"bking.png", ImageSlot(6)},    {"bqueen.png", ImageSlot(7)},   {"brook.png", ImageSlot(8)},
-    {"bbishop.png", ImageSlot(9)},  {"bknight.png", ImageSlot(10)}, {"bpawn.png", ImageSlot(11)},
-    {"expl1.png", imgExpl1},        {"expl2.png", imgExpl2},        {"expl3.png", imgExpl3},
-    {"expl4.png", imgExpl4},        {"red-off-16.png", imgLampOff}, {"red-on-16.png", imgLampOn},
-    {"newgame.png", imgNewGame},    {"takeback.png", imgTakeBack},  {"pgnview.png", imgPgnView},
-    {"about.png", imgAbout},        {"zaz.png", imgZaz},            {"tarvo.png", imgTarvo},
-    {"gorvel.png", imgGorvel},      {"yourmove.png", imgYourMove},  {"thinking.png", imgThinking},
-    {"stalemate.png", imgStaleMate}, {"check.png", imgCheck},       {"checkmate_10.png", imgCheckMate10},
-    {"checkmate_01.png", imgCheckMate01}, {"repeating.png", imgRepeating},
+    {"wking.png", ImageSlot(0)},
+    {"wqueen.png", ImageSlot(1)},
+    {"wrook.png", ImageSlot(2)},
+    {"wbishop.png", ImageSlot(3)},
+    {"wknight.png", ImageSlot(4)},
+    {"wpawn.png", ImageSlot(5)},
+    {"bking.png", ImageSlot(6)},
+    {"bqueen.png", ImageSlot(7)},
+    {"brook.png", ImageSlot(8)},
+    {"bbishop.png", ImageSlot(9)},
+    {"bknight.png", ImageSlot(10)},
+    {"bpawn.png", ImageSlot(11)},
+    {"expl1.png", imgExpl1},
+    {"expl2.png", imgExpl2},
+    {"expl3.png", imgExpl3},
+    {"expl4.png", imgExpl4},
+    {"red-off-16.png", imgLampOff},
+    {"red-on-16.png", imgLampOn},
+    {"newgame.png", imgNewGame},
+    {"takeback.png", imgTakeBack},
+    {"pgnview.png", imgPgnView},
+    {"about.png", imgAbout},
+    {"zaz.png", imgZaz},
+    {"tarvo.png", imgTarvo},
+    {"gorvel.png", imgGorvel},
+    {"yourmove.png", imgYourMove},
+    {"thinking.png", imgThinking},
+    {"stalemate.png", imgStaleMate},
+    {"check.png", imgCheck},
+    {"checkmate_10.png", imgCheckMate10},
+    {"checkmate_01.png", imgCheckMate01},
+    {"repeating.png", imgRepeating},
 }};
 
 }  // namespace
@@ -300,7 +321,9 @@ void GameBoardState::openGame() {
   });
 }
 
-void GameBoardState::openPgnFile(const std::string& path) { say(OpenPgnGame(*game, platform_.userFiles().readPgn(path))); }
+void GameBoardState::openPgnFile(const std::string& path) {
+  say(OpenPgnGame(*game, platform_.userFiles().readPgn(path)));
+}
 
 void GameBoardState::ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done) {
   platform_.assets().loadImage(path, std::move(done));

@@ -16,8 +16,7 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
  public:
   // `game` is the controller (the real engines unless a test passes one).
   // `options`: the command line's new game or PGN file.
-  GameBoardState(toolkit::Platform& platform, std::unique_ptr<PainterHelper> game = nullptr,
-                 CommandLine options = {});
+  GameBoardState(toolkit::Platform& platform, std::unique_ptr<PainterHelper> game = nullptr, CommandLine options = {});
 
   void start() override;
   void dispose() override;

@@ -54,8 +54,8 @@ void myPainter::drawSquare(i64 rank, i64 file) {
   const double r = game.r();
   i64 d = file + 8 * rank;
   if (!game.humanWhite) d = 63 - d;
-  const toolkit::Rect square = toolkit::Rect::fromLTWH(10 + static_cast<double>(file) * a,
-                                                       10 + static_cast<double>(7 - rank) * a, a, a);
+  const toolkit::Rect square =
+      toolkit::Rect::fromLTWH(10 + static_cast<double>(file) * a, 10 + static_cast<double>(7 - rank) * a, a, a);
   const bool light = ((d % 8) + (d / 8)) % 2 == 1;
   const bool last = d == game.lastFrom || d == game.lastTo;
   game.canvas->fillRect(square, last ? (light ? kLastMoveLight : kLastMoveDark) : light ? kLightSquare : kDarkSquare);
@@ -66,9 +66,9 @@ void myPainter::drawSquare(i64 rank, i64 file) {
   if (color != -1 && !lifted) {
     const i64 t = game.pieceTypeAt(d);
     const double s = PainterHelper::scale(t);
-    const toolkit::Rect piece = toolkit::Rect::fromLTWH(static_cast<double>(file) * a + PainterHelper::x0(t) * r,
-                                                        static_cast<double>(7 - rank) * a + PainterHelper::y0(t) * r,
-                                                        a * s, a * s);
+    const toolkit::Rect piece =
+        toolkit::Rect::fromLTWH(static_cast<double>(file) * a + PainterHelper::x0(t) * r,
+                                static_cast<double>(7 - rank) * a + PainterHelper::y0(t) * r, a * s, a * s);
     drawImage(piece, game.imgCoTy(color, t), s);
     if (d == game.selSquare) game.canvas->strokeRect(piece, kSelectionFrame, kFrameWidth);
   }
@@ -88,7 +88,8 @@ void myPainter::drawCoordinates(i64 rank, i64 file, i64 square, const toolkit::R
   const double lineHeight = game.canvas->measureText("a", font).height;
   if (file == 0) {
     const std::string number(1, static_cast<char>('1' + square / 8));
-    const toolkit::Rect corner = toolkit::Rect::fromLTWH(rect.left + pad, rect.top + pad * 0.5, rect.width(), lineHeight);
+    const toolkit::Rect corner =
+        toolkit::Rect::fromLTWH(rect.left + pad, rect.top + pad * 0.5, rect.width(), lineHeight);
     game.canvas->drawText(number, corner, font, color);
   }
   if (rank == 0) {
@@ -194,13 +195,18 @@ void myPainter::drawAnim() {
   const double t = 1.0 - static_cast<double>(game.animCnt) / 10.0;
   const i64 k = game.animType();
   const double s = PainterHelper::scale(k);
-  const double left = static_cast<double>(b % 8) * a + static_cast<double>(c % 8 - b % 8) * a * t + PainterHelper::x0(k) * r;
-  const double top = static_cast<double>(7 - b / 8) * a + static_cast<double>(b / 8 - c / 8) * a * t + PainterHelper::y0(k) * r;
+  const double left =
+      static_cast<double>(b % 8) * a + static_cast<double>(c % 8 - b % 8) * a * t + PainterHelper::x0(k) * r;
+  const double top =
+      static_cast<double>(7 - b / 8) * a + static_cast<double>(b / 8 - c / 8) * a * t + PainterHelper::y0(k) * r;
   drawImage(toolkit::Rect::fromLTWH(left, top, a * s, a * s), game.imgCoTy(game.animCol(), k), s);
   if (game.animCnt < 8 && game.pieceColAt(game.animTo) != -1) {
     const auto& target = game.sqDatas[static_cast<std::size_t>(game.animTo)].rect;
     if (!target) return;
-    const ImageSlot frame = game.animCnt >= 6 ? imgExpl1 : game.animCnt >= 4 ? imgExpl2 : game.animCnt >= 2 ? imgExpl3 : imgExpl4;
+    const ImageSlot frame = game.animCnt >= 6   ? imgExpl1
+                            : game.animCnt >= 4 ? imgExpl2
+                            : game.animCnt >= 2 ? imgExpl3
+                                                : imgExpl4;
     drawImage(*target, game.image(frame), s);
   }
 }

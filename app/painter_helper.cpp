@@ -601,9 +601,13 @@ bool PainterHelper::layoutFits(double a, i64 w, i64 h) {
   return board <= H && buttonsAcross <= W && buttonsAlong <= H && 8 * a - 2 * r + 1.8 * a <= W;
 }
 
-void PainterHelper::saveSqRect(i64 square, const toolkit::Rect& rect) { sqDatas[static_cast<std::size_t>(square)].rect = rect; }
+void PainterHelper::saveSqRect(i64 square, const toolkit::Rect& rect) {
+  sqDatas[static_cast<std::size_t>(square)].rect = rect;
+}
 
-void PainterHelper::saveButTxtRect(i64 slot, const toolkit::Rect& rect) { btDatas[static_cast<std::size_t>(slot)].rect = rect; }
+void PainterHelper::saveButTxtRect(i64 slot, const toolkit::Rect& rect) {
+  btDatas[static_cast<std::size_t>(slot)].rect = rect;
+}
 
 PainterHelper::i64 PainterHelper::pieceColAt(i64 square) const { return Zaz->pieceColAt(square); }
 
@@ -626,7 +630,9 @@ constexpr std::array<PieceLook, 6> kPieceLooks = {{
     {0.83, 16, 18},  // knight
     {0.7, 20, 22},   // pawn
 }};
-const PieceLook& look(std::int64_t type) { return kPieceLooks[static_cast<std::size_t>(std::clamp<std::int64_t>(type, 0, 5))]; }
+const PieceLook& look(std::int64_t type) {
+  return kPieceLooks[static_cast<std::size_t>(std::clamp<std::int64_t>(type, 0, 5))];
+}
 }  // namespace
 
 double PainterHelper::scale(i64 type) { return look(type).scale; }

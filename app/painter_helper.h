@@ -240,11 +240,10 @@ class PainterHelper {
   static std::string ScoreText(const ThinkingInfo& info);
 
  private:
-
   i64 promoFrom_ = -1, promoTo_ = -1;
   bool promoAnimate_ = true;
-  bool pressedSelected_ = false;  // the press fell on the selected piece
-  std::string followed_;          // the record the move list was built from
+  bool pressedSelected_ = false;        // the press fell on the selected piece
+  std::string followed_;                // the record the move list was built from
   std::future<BuiltEngines> building_;  // valid until awaitEngines took them
   std::function<void()> answerListener_;
 };

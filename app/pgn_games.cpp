@@ -13,15 +13,16 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-std::string HalfMoves(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " half-move" : " half-moves");
-}
+std::string HalfMoves(std::size_t count) { return std::to_string(count) + (count == 1 ? " half-move" : " half-moves"); }
 
 std::string EngineName(PainterHelper::i64 engine) {
   switch (engine) {
-    case 2: return "Tarvo";
-    case 3: return "Gorvel";
-    default: return "ZAZ";
+    case 2:
+      return "Tarvo";
+    case 3:
+      return "Gorvel";
+    default:
+      return "ZAZ";
   }
 }
 
@@ -59,6 +60,5 @@ std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
     game.replay(before.Moves(), beforeWhite, engine);
     return name + " refused: the engines do not follow its moves";
   }
-  return "Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
-         (game.humanWhite ? "white" : "black");
+  return "Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " + (game.humanWhite ? "white" : "black");
 }

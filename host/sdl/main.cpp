@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
   IMG_Init(IMG_INIT_PNG);
 
   const double scale = displayScale(0);
-  SDL_Window* window = SDL_CreateWindow(
-      kTitle, static_cast<int>(kLeft * scale), static_cast<int>(kTop * scale), static_cast<int>(kWidth * scale),
-      static_cast<int>(kHeight * scale), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(kTitle, static_cast<int>(kLeft * scale), static_cast<int>(kTop * scale),
+                                        static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale),
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     const std::string why = SDL_GetError();
     SDL_Quit();

@@ -13,21 +13,52 @@ std::optional<toolkit::KeyPress> keyPressOf(const SDL_KeyboardEvent& event) {
   bool repeats = false;
   switch (code) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: press.key = Key::enter; break;
-    case SDLK_ESCAPE: press.key = Key::escape; break;
-    case SDLK_BACKSPACE: press.key = Key::backspace; repeats = true; break;
-    case SDLK_SPACE: press.key = Key::space; break;
-    case SDLK_LEFT: press.key = Key::left; repeats = true; break;
-    case SDLK_RIGHT: press.key = Key::right; repeats = true; break;
-    case SDLK_UP: press.key = Key::up; repeats = true; break;
-    case SDLK_DOWN: press.key = Key::down; repeats = true; break;
-    case SDLK_F1: press.key = Key::f1; break;
-    case SDLK_F2: press.key = Key::f2; break;
+    case SDLK_KP_ENTER:
+      press.key = Key::enter;
+      break;
+    case SDLK_ESCAPE:
+      press.key = Key::escape;
+      break;
+    case SDLK_BACKSPACE:
+      press.key = Key::backspace;
+      repeats = true;
+      break;
+    case SDLK_SPACE:
+      press.key = Key::space;
+      break;
+    case SDLK_LEFT:
+      press.key = Key::left;
+      repeats = true;
+      break;
+    case SDLK_RIGHT:
+      press.key = Key::right;
+      repeats = true;
+      break;
+    case SDLK_UP:
+      press.key = Key::up;
+      repeats = true;
+      break;
+    case SDLK_DOWN:
+      press.key = Key::down;
+      repeats = true;
+      break;
+    case SDLK_F1:
+      press.key = Key::f1;
+      break;
+    case SDLK_F2:
+      press.key = Key::f2;
+      break;
     case SDLK_PLUS:
     case SDLK_EQUALS:
-    case SDLK_KP_PLUS: press.key = Key::plus; text = true; break;
+    case SDLK_KP_PLUS:
+      press.key = Key::plus;
+      text = true;
+      break;
     case SDLK_MINUS:
-    case SDLK_KP_MINUS: press.key = Key::minus; text = true; break;
+    case SDLK_KP_MINUS:
+      press.key = Key::minus;
+      text = true;
+      break;
     default:
       if (code >= SDLK_a && code <= SDLK_z) {
         press.key = Key::letter;

@@ -171,8 +171,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         ui_.post([this, at = toLogical(event.button.x, event.button.y)] { release(at); });
       break;
     case SDL_KEYDOWN:
-      if (std::optional<toolkit::KeyPress> key = keyPressOf(event.key))
-        ui_.post([this, key = *key] { keyDown(key); });
+      if (std::optional<toolkit::KeyPress> key = keyPressOf(event.key)) ui_.post([this, key = *key] { keyDown(key); });
       break;
     case SDL_TEXTINPUT:
       ui_.post([this, text = std::string(event.text.text)] { typed(text); });

@@ -5,9 +5,7 @@
 
 namespace {
 
-CommandLine Read(std::vector<const char*> args) {
-  return ReadCommandLine(static_cast<int>(args.size()), args.data());
-}
+CommandLine Read(std::vector<const char*> args) { return ReadCommandLine(static_cast<int>(args.size()), args.data()); }
 
 TEST(CommandLine, NewGameAndAPgnFileAndWhatIsIgnored) {
   EXPECT_FALSE(Read({}).newGame);

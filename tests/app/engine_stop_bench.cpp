@@ -47,9 +47,21 @@ void BM_StopMidSearch(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_StopMidSearch<ZazEngine>)->Name("StopMidSearch/zaz")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StopMidSearch<TarvoEngine>)->Name("StopMidSearch/tarvo")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StopMidSearch<GorvelEngine>)->Name("StopMidSearch/gorvel")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopMidSearch<ZazEngine>)
+    ->Name("StopMidSearch/zaz")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopMidSearch<TarvoEngine>)
+    ->Name("StopMidSearch/tarvo")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopMidSearch<GorvelEngine>)
+    ->Name("StopMidSearch/gorvel")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

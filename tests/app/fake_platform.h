@@ -142,9 +142,14 @@ struct FakeConsole : toolkit::Console {
 
 struct FakeClock : toolkit::FrameClock {
   void addListener(std::function<void()> f) override { listeners.push_back(std::move(f)); }
-  void addStatusListener(std::function<void(toolkit::ClockStatus)> f) override { statusListeners.push_back(std::move(f)); }
+  void addStatusListener(std::function<void(toolkit::ClockStatus)> f) override {
+    statusListeners.push_back(std::move(f));
+  }
   void forward() override { running = true; }
-  void repeat() override { running = true; repeating = true; }
+  void repeat() override {
+    running = true;
+    repeating = true;
+  }
   void stop() override { running = false; }
   void frame() {
     if (!running) return;

@@ -34,10 +34,18 @@ TEST_F(ScreenTest, LoadsAll32ImagesIntoTheirSlotsInAnyOrder) {
     ImageSlot slot;
   };
   const Expect table[] = {
-      {"wking.png", ImageSlot(0)},     {"bpawn.png", ImageSlot(11)},      {"expl3.png", imgExpl3},
-      {"red-off-16.png", imgLampOff},  {"red-on-16.png", imgLampOn},      {"pgnview.png", imgPgnView},
-      {"about.png", imgAbout},         {"zaz.png", imgZaz},               {"gorvel.png", imgGorvel},
-      {"stalemate.png", imgStaleMate}, {"checkmate_01.png", imgCheckMate01}, {"repeating.png", imgRepeating},
+      {"wking.png", ImageSlot(0)},
+      {"bpawn.png", ImageSlot(11)},
+      {"expl3.png", imgExpl3},
+      {"red-off-16.png", imgLampOff},
+      {"red-on-16.png", imgLampOn},
+      {"pgnview.png", imgPgnView},
+      {"about.png", imgAbout},
+      {"zaz.png", imgZaz},
+      {"gorvel.png", imgGorvel},
+      {"stalemate.png", imgStaleMate},
+      {"checkmate_01.png", imgCheckMate01},
+      {"repeating.png", imgRepeating},
   };
   ASSERT_EQ(platform.assetBundle.pending.size(), 32u);
   for (const auto& [path, done] : platform.assetBundle.pending) EXPECT_EQ(path.rfind("assets/images/", 0), 0u) << path;
@@ -175,7 +183,8 @@ class KeyScreenTest : public ::testing::Test {
 };
 
 TEST_F(KeyScreenTest, TheKeptGameIsResumedAtStartAndWrittenAfterEachChange) {
-  platform.files.kept = {toolkit::FileText::Status::read, "", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e5\n", ""};
+  platform.files.kept = {toolkit::FileText::Status::read, "",
+                         "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e5\n", ""};
   Show();
   EXPECT_EQ(game->Zaz->movesStr, "e2e4_e7e5_");
   EXPECT_EQ(platform.files.keptWrites, 0) << "resuming writes nothing";
@@ -187,7 +196,8 @@ TEST_F(KeyScreenTest, TheKeptGameIsResumedAtStartAndWrittenAfterEachChange) {
 }
 
 TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened) {
-  platform.files.kept = {toolkit::FileText::Status::read, "", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n", ""};
+  platform.files.kept = {toolkit::FileText::Status::read, "",
+                         "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n", ""};
   CommandLine fresh;
   fresh.newGame = true;
   Show(fresh);

@@ -25,7 +25,8 @@ class ControllerTest : public ::testing::Test {
     game = std::make_unique<PainterHelper>(std::move(zaz), std::move(tarvoEngine), std::move(gorvelEngine));
     // Squares one unit apart: square i at x = i..i+1, y = 0..1 (shared edges).
     for (std::int64_t i = 0; i < 64; ++i) game->saveSqRect(i, {double(i), 0, double(i) + 1, 1});
-    for (std::int64_t slot = 0; slot < 8; ++slot) game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 110.0 + 10 * slot + 2, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot)
+      game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 110.0 + 10 * slot + 2, 1});
   }
 
   void tapSquare(std::int64_t sq) { game->verifyTap(double(sq) + 0.5, 0.5); }
@@ -212,16 +213,14 @@ TEST_P(RejectedAnswerTest, ARefusedEngineMoveHandsTheTurnToEngineOne) {
   EXPECT_EQ(fake->calculateCalls, 3) << "the engine is not asked again";
 }
 
-INSTANTIATE_TEST_SUITE_P(EnginesTwoAndThree, RejectedAnswerTest,
-                         ::testing::Values(RejectedAnswer{2, "e7e4", "plain_move"},
-                                           RejectedAnswer{2, "e7e4 g1f3 b8c6 ", "whole_line"},
-                                           RejectedAnswer{2, "b2b1q", "promotion"},
-                                           RejectedAnswer{3, "e7e4", "plain_move"},
-                                           RejectedAnswer{3, "e7e4 g1f3 b8c6 ", "whole_line"},
-                                           RejectedAnswer{3, "b2b1q", "promotion"}),
-                         [](const ::testing::TestParamInfo<RejectedAnswer>& info) {
-                           return "engine" + std::to_string(info.param.engine) + "_" + info.param.form;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EnginesTwoAndThree, RejectedAnswerTest,
+    ::testing::Values(RejectedAnswer{2, "e7e4", "plain_move"}, RejectedAnswer{2, "e7e4 g1f3 b8c6 ", "whole_line"},
+                      RejectedAnswer{2, "b2b1q", "promotion"}, RejectedAnswer{3, "e7e4", "plain_move"},
+                      RejectedAnswer{3, "e7e4 g1f3 b8c6 ", "whole_line"}, RejectedAnswer{3, "b2b1q", "promotion"}),
+    [](const ::testing::TestParamInfo<RejectedAnswer>& info) {
+      return "engine" + std::to_string(info.param.engine) + "_" + info.param.form;
+    });
 
 TEST_F(ControllerTest, AnEngineWhoseComputingCallFindsNothingGivesWayToEngineOne) {
   tapButton(3);
@@ -314,14 +313,17 @@ TEST_F(ControllerTest, TapsAreIgnoredWhilePausingOrAnimatingButtonsToo) {
 TEST_F(ControllerTest, DuringAThinkTheBoardIsLockedAndTheButtonsAct) {
   struct Case {
     std::int64_t slot;
-    const char* stopped;   // the adapter that is stopped, "" for none
+    const char* stopped;  // the adapter that is stopped, "" for none
     std::int64_t engineAfter;
     bool newGame, takeBack, link;
   };
   const Case cases[] = {
-      {0, "Tarvo.Stop", 2, true, false, false},  {1, "Tarvo.Stop", 2, false, true, false},
-      {2, "Tarvo.Stop", 1, false, false, false}, {3, "", 2, false, false, false},
-      {4, "Tarvo.Stop", 3, false, false, false}, {5, "", 2, false, false, true},
+      {0, "Tarvo.Stop", 2, true, false, false},
+      {1, "Tarvo.Stop", 2, false, true, false},
+      {2, "Tarvo.Stop", 1, false, false, false},
+      {3, "", 2, false, false, false},
+      {4, "Tarvo.Stop", 3, false, false, false},
+      {5, "", 2, false, false, true},
       {6, "", 2, false, false, true},
   };
   for (const Case& c : cases) {
@@ -445,7 +447,8 @@ struct SlowThinkGame {
     gorvel = gorvelEngine.get();
     game = std::make_unique<PainterHelper>(std::move(zaz), std::move(tarvoEngine), std::move(gorvelEngine));
     for (std::int64_t i = 0; i < 64; ++i) game->saveSqRect(i, {double(i), 0, double(i) + 1, 1});
-    for (std::int64_t slot = 0; slot < 8; ++slot) game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot)
+      game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
   }
   void ticks(int n) {
     for (int i = 0; i < n; ++i) game->gameloop();

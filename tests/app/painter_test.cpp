@@ -122,7 +122,8 @@ TEST(SquareSize, NothingIsClippedAtAnySizeTheLayoutsAllow) {
         }
       };
       for (std::size_t sq = 0; sq < 64; ++sq) inside(*game.sqDatas[sq].rect, true, "square " + std::to_string(sq));
-      for (std::size_t slot = 0; slot < 7; ++slot) inside(*game.btDatas[slot].rect, true, "button " + std::to_string(slot));
+      for (std::size_t slot = 0; slot < 7; ++slot)
+        inside(*game.btDatas[slot].rect, true, "button " + std::to_string(slot));
       inside(*game.btDatas[7].rect, false, "status");
       for (const auto& op : canvas.of("image")) inside(op.rect, op.image != game.image(imgYourMove), "a picture");
     }
@@ -154,7 +155,8 @@ TEST_F(PainterTest, WideWindowPutsTheButtonsInAColumn) {
   paint(800, 600);
   ASSERT_EQ(game->sqSize, 72);
   const double r = 1 - (7 - 7.2) / 18;
-  expectRect(*game->btDatas[1].rect, {576 + 4 * r, 72 + 4 * r, 576 + 4 * r + 72 * 1.2, 72 + 4 * r + 72 * 1.2}, "slot 1");
+  expectRect(*game->btDatas[1].rect, {576 + 4 * r, 72 + 4 * r, 576 + 4 * r + 72 * 1.2, 72 + 4 * r + 72 * 1.2},
+             "slot 1");
 }
 
 TEST_F(PainterTest, TurnedBoardHasH8AtTheBottomLeft) {
@@ -209,14 +211,15 @@ TEST_F(PainterTest, ExplosionOnlyOverACapturedPiece) {
   };
   for (const Case& c : cases) {
     referee->pieces.clear();
-    referee->pieces[36] = {0, 5};               // white pawn e5
+    referee->pieces[36] = {0, 5};                        // white pawn e5
     if (c.targetOccupied) referee->pieces[43] = {1, 4};  // black knight d6
     referee->HidePieceSq(36);
     game->animFrom = 36;
     game->animTo = 43;
     game->animCnt = c.animCnt;
     const RecordingCanvas canvas = paint(620, 700);
-    for (std::size_t slot : {std::size_t(imgExpl1), std::size_t(imgExpl2), std::size_t(imgExpl3), std::size_t(imgExpl4)}) {
+    for (std::size_t slot :
+         {std::size_t(imgExpl1), std::size_t(imgExpl2), std::size_t(imgExpl3), std::size_t(imgExpl4)}) {
       const bool drawn = drawnImage(canvas, slot) != nullptr;
       EXPECT_EQ(drawn, c.frame == slot) << c.what << " animCnt " << c.animCnt << " slot " << slot;
     }
@@ -301,8 +304,8 @@ TEST_F(PainterTest, TheActiveEngineButtonCarriesAFrame) {
         ASSERT_EQ(marks.size(), 1u) << what;
         const Rect slot = *game->btDatas[static_cast<std::size_t>(engine + 1)].rect;
         const double a = game->sqSize;
-        expectRect(marks[0].rect, {slot.left + 0.1 * a, slot.top + 0.1 * a, slot.right - 0.1 * a, slot.bottom - 0.1 * a},
-                   what);
+        expectRect(marks[0].rect,
+                   {slot.left + 0.1 * a, slot.top + 0.1 * a, slot.right - 0.1 * a, slot.bottom - 0.1 * a}, what);
         EXPECT_EQ(marks[0].width, 3.0) << what;
       }
     }
@@ -361,8 +364,10 @@ TEST_F(PainterTest, CoordinatesStandOnTheEdgeSquaresAndTurnWithTheBoard) {
     std::string bottom, left;
     for (const auto& op : canvas.of("text")) {
       if (op.rect.left > 10 + 8 * game->sqSize) continue;  // the panel's
-      if (op.align == toolkit::TextAlign::right) bottom += op.text;
-      else left += op.text;
+      if (op.align == toolkit::TextAlign::right)
+        bottom += op.text;
+      else
+        left += op.text;
     }
     EXPECT_EQ(bottom, white ? "abcdefgh" : "hgfedcba");
     EXPECT_EQ(left, white ? "87654321" : "12345678");

@@ -37,9 +37,7 @@ TEST_F(PgnGamesTest, SavedGamesOpenAgainOnEveryEngineWithTheHumanToMove) {
     std::vector<std::string> sans;
     const char* result;
   } games[] = {
-      {"castling both ways",
-       {"e4", "e5", "Nf3", "Nc6", "Bc4", "d6", "O-O", "Be6", "d3", "Qd7", "Nc3", "O-O-O"},
-       "*"},
+      {"castling both ways", {"e4", "e5", "Nf3", "Nc6", "Bc4", "d6", "O-O", "Be6", "d3", "Qd7", "Nc3", "O-O-O"}, "*"},
       {"en passant and check", {"e4", "Nf6", "e5", "d5", "exd6", "Qd7", "dxc7", "Qd5", "cxb8=Q", "Qe6+"}, "*"},
       {"a mate", {"f3", "e5", "g4", "Qh4#"}, "0-1"},
       {"an under-promotion", {"h4", "g5", "hxg5", "h6", "gxh6", "Bg7", "hxg7", "e6", "gxh8=N"}, "*"},
@@ -79,7 +77,8 @@ TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
     const char* text;
     const char* notice;
   } refused[] = {
-      {"[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1 *\n", "game.pgn refused: line 1: the game starts from a set-up position"},
+      {"[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1 *\n",
+       "game.pgn refused: line 1: the game starts from a set-up position"},
       {"1. e4 e5 (1... c5) 2. Nf3 *\n", "game.pgn refused: line 1: move 2. variations"},
       {"1. e4 e5\n2. Ke3 *\n", "game.pgn refused: line 2: move 2. Ke3"},
       {"1. e4 e5 2. Nf3\n", "game.pgn refused: "},

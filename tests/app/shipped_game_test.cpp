@@ -23,7 +23,8 @@ class ShippedGame : public ::testing::Test {
   ShippedGame() {
     game.awaitEngines();
     for (std::int64_t i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
-    for (std::int64_t slot = 0; slot < 8; ++slot) game.saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot)
+      game.saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
     gorvel().engine.SetLog([](const std::string&) {});
     // Engine 2's clock runs 50 ms a reading: its 4-second search ends at once.
     tarvo().Fru.clock = [this] { return tarvoNow += 50'000; };
@@ -94,7 +95,8 @@ TEST_F(ShippedGame, EngineTwoAnswersFromItsListThenBySearch) {
   EXPECT_GT(tarvo().Fru.search_current.node_nb, 0) << "the second answer is searched";
   EXPECT_EQ(game.animCnt, 10);
   ticks(10 + 15);
-  EXPECT_EQ(tarvo().movesStr, "e2e4 " + first.substr(0, 4) + " d2d4 " + game.Zaz->movesStr.substr(before.size(), 4) + " ");
+  EXPECT_EQ(tarvo().movesStr,
+            "e2e4 " + first.substr(0, 4) + " d2d4 " + game.Zaz->movesStr.substr(before.size(), 4) + " ");
 }
 
 TEST_F(ShippedGame, TheRefereeTakesOverWhenEngineThreeIsOutOfStep) {

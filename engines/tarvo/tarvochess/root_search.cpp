@@ -43,8 +43,7 @@ void TarvoChess::search() {
       search_update_current();
       search_info.can_stop = true;
       if (iteration_done) iteration_done();
-      if (depth == 1 && search_root.list.size >= 2 &&
-          search_root.list.value[0] >= search_root.list.value[1] + 150) {
+      if (depth == 1 && search_root.list.size >= 2 && search_root.list.value[0] >= search_root.list.value[1] + 150) {
         search_root.easy = true;
       }
       if (depth > 1) {
@@ -160,8 +159,7 @@ void TarvoChess::search_update_best() {
 
   std::string line = "info depth " + std::to_string(search_best.depth) + " seldepth " +
                      std::to_string(search_current.max_depth) + " score ";
-  line += search_current.mate != 0 ? "mate " + std::to_string(search_current.mate)
-                                   : "cp " + std::to_string(value);
+  line += search_current.mate != 0 ? "mate " + std::to_string(search_current.mate) : "cp " + std::to_string(value);
   if (search_best.flags == SearchUpper) line += " upperbound";
   if (search_best.flags == SearchLower) line += " lowerbound";
   const auto millis = static_cast<i64>(search_current.time * 1000.0);

@@ -491,8 +491,6 @@ std::string ZAZ::EvValStr() const {
   return text;
 }
 
-std::string ZAZ::retMvStr() const {
-  return IsMove(mainLine.a[1]) ? MoveCoords(mainLine.a[1]) : "";
-}
+std::string ZAZ::retMvStr() const { return IsMove(mainLine.a[1]) ? MoveCoords(mainLine.a[1]) : ""; }
 
 }  // namespace zaz

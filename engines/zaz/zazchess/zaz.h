@@ -114,8 +114,7 @@ class ZAZ {
   void CalcPVTable();
   i64 PiecePosVal(i64 piece, i64 color, i64 square) const {
     return pieceValue[static_cast<std::size_t>(piece)] +
-           posValue[static_cast<std::size_t>(color)][static_cast<std::size_t>(piece)]
-                   [static_cast<std::size_t>(square)];
+           posValue[static_cast<std::size_t>(color)][static_cast<std::size_t>(piece)][static_cast<std::size_t>(square)];
   }
   i64 pawnstrval(i64 atPly, i64 color) const;
   static void copyPwBt(PAWNBITTYPE& dst, const PAWNBITTYPE& src) { dst = src; }

@@ -71,7 +71,8 @@ void FramePacer::run() {
     }
     // Relative due time, in 100 ns units.
     LARGE_INTEGER due;
-    due.QuadPart = -std::max<long long>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count() / 100);
+    due.QuadPart =
+        -std::max<long long>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count() / 100);
     SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
     if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
     if (!waiting_.exchange(true)) PostMessageW(window_, message_, 0, 0);

@@ -45,7 +45,8 @@ void GdiplusCanvas::drawImage(const toolkit::Image& image, const toolkit::Rect& 
   attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
   const Gdiplus::REAL opacity = static_cast<Gdiplus::REAL>(std::clamp(alpha, 0.0, 1.0));
   if (opacity < 1) {
-    Gdiplus::ColorMatrix fade = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, opacity, 0}, {0, 0, 0, 0, 1}}};
+    Gdiplus::ColorMatrix fade = {
+        {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, opacity, 0}, {0, 0, 0, 0, 1}}};
     attributes.SetColorMatrix(&fade);
   }
   graphics_.DrawImage(&gdiplusImage->bitmap(), toPixels(dest), 0, 0, static_cast<Gdiplus::REAL>(image.width()),

@@ -129,7 +129,9 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!IS_POINTER_PRIMARY_WPARAM(wparam)) return 0;
       POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       ScreenToClient(window_, &at);
-      const UINT as = message == WM_POINTERDOWN ? WM_LBUTTONDOWN : message == WM_POINTERUP ? WM_LBUTTONUP : WM_MOUSEMOVE;
+      const UINT as = message == WM_POINTERDOWN ? WM_LBUTTONDOWN
+                      : message == WM_POINTERUP ? WM_LBUTTONUP
+                                                : WM_MOUSEMOVE;
       pointer(as, at.x, at.y);
       return 0;
     }

@@ -34,20 +34,51 @@ std::optional<toolkit::KeyPress> keyPressOf(WPARAM virtualKey, LPARAM flags) {
   bool text = false;
   bool repeats = false;
   switch (virtualKey) {
-    case VK_RETURN: press.key = Key::enter; break;
-    case VK_ESCAPE: press.key = Key::escape; break;
-    case VK_BACK: press.key = Key::backspace; repeats = true; break;
-    case VK_SPACE: press.key = Key::space; break;
-    case VK_LEFT: press.key = Key::left; repeats = true; break;
-    case VK_RIGHT: press.key = Key::right; repeats = true; break;
-    case VK_UP: press.key = Key::up; repeats = true; break;
-    case VK_DOWN: press.key = Key::down; repeats = true; break;
-    case VK_F1: press.key = Key::f1; break;
-    case VK_F2: press.key = Key::f2; break;
+    case VK_RETURN:
+      press.key = Key::enter;
+      break;
+    case VK_ESCAPE:
+      press.key = Key::escape;
+      break;
+    case VK_BACK:
+      press.key = Key::backspace;
+      repeats = true;
+      break;
+    case VK_SPACE:
+      press.key = Key::space;
+      break;
+    case VK_LEFT:
+      press.key = Key::left;
+      repeats = true;
+      break;
+    case VK_RIGHT:
+      press.key = Key::right;
+      repeats = true;
+      break;
+    case VK_UP:
+      press.key = Key::up;
+      repeats = true;
+      break;
+    case VK_DOWN:
+      press.key = Key::down;
+      repeats = true;
+      break;
+    case VK_F1:
+      press.key = Key::f1;
+      break;
+    case VK_F2:
+      press.key = Key::f2;
+      break;
     case VK_OEM_PLUS:
-    case VK_ADD: press.key = Key::plus; text = true; break;
+    case VK_ADD:
+      press.key = Key::plus;
+      text = true;
+      break;
     case VK_OEM_MINUS:
-    case VK_SUBTRACT: press.key = Key::minus; text = true; break;
+    case VK_SUBTRACT:
+      press.key = Key::minus;
+      text = true;
+      break;
     default:
       if (virtualKey >= 'A' && virtualKey <= 'Z') {
         press.key = Key::letter;

@@ -30,12 +30,12 @@ namespace {
 std::filesystem::path dataDir() { return programFolder("") / BRELO_TEST_DATA_DIR; }
 
 // 3 x 2 RGBA: opaque red, half-transparent green, transparent; a row of blue.
-const unsigned char kPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9d, 0x74, 0x66,
-    0x1a, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
-    0x1f, 0x08, 0x1b, 0x18, 0x20, 0xe0, 0xff, 0x7f, 0x18, 0x06, 0x00, 0x6c, 0xb6, 0x09, 0x78, 0x83,
-    0x0e, 0x5a, 0x5d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+                              0x44, 0x52, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00,
+                              0x00, 0x9d, 0x74, 0x66, 0x1a, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78,
+                              0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x08, 0x1b, 0x18, 0x20, 0xe0, 0xff, 0x7f,
+                              0x18, 0x06, 0x00, 0x6c, 0xb6, 0x09, 0x78, 0x83, 0x0e, 0x5a, 0x5d, 0x00, 0x00, 0x00,
+                              0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 const std::string_view kGoodPng(reinterpret_cast<const char*>(kPng), sizeof kPng);
 
 // A PNG signature and IHDR chunk declaring `width` x `height`, nothing after.
@@ -94,8 +94,8 @@ TEST_F(GdiplusTest, DecodedPixelsArePremultipliedAndBadBytesDecodeToNothing) {
   EXPECT_NEAR(static_cast<int>((good.pixels[1] >> 8) & 0xFF), 0x80, 1) << "green scaled by its alpha";
   EXPECT_EQ(good.pixels[2], 0u);
   EXPECT_EQ(good.pixels[3], 0xFF0000FFu);
-  for (const std::string_view bad : {std::string_view("\x89PNG\r\n\x1a\n not an image"), std::string_view(),
-                                     kGoodPng.substr(0, 40)}) {
+  for (const std::string_view bad :
+       {std::string_view("\x89PNG\r\n\x1a\n not an image"), std::string_view(), kGoodPng.substr(0, 40)}) {
     std::string why;
     EXPECT_TRUE(decodeImage(bad, why).pixels.empty()) << bad.size();
     EXPECT_EQ(why.rfind("cannot decode it: ", 0), 0u) << why;
@@ -204,7 +204,8 @@ TEST_F(GdiplusTest, BrokenFontFilesAreNamedWithTheReasonAndDrawNothing) {
   GdiplusFonts fonts(dir, console);
   ASSERT_EQ(console.lines.size(), 2u);
   for (int i = 0; i < 2; ++i) {
-    const std::filesystem::path file = dir / (i == 0 ? "assets/fonts/DejaVuSans.ttf" : "assets/fonts/DejaVuSans-Bold.ttf");
+    const std::filesystem::path file =
+        dir / (i == 0 ? "assets/fonts/DejaVuSans.ttf" : "assets/fonts/DejaVuSans-Bold.ttf");
     EXPECT_EQ(console.lines[i].rfind("Cannot load font " + file.string() + ": ", 0), 0u) << console.lines[i];
   }
   TextTarget target(fonts, 1);
@@ -247,7 +248,8 @@ TEST_F(GdiplusTest, TheBundleDeliversImagesOnTheUiQueueAndNamesEachBadOneWithIts
   {
     Win32AssetBundle bundle(dir, ui, console);
     for (const auto& c : cases)
-      bundle.loadImage(c.path, [&results, path = c.path](toolkit::ImagePtr image) { results[path] = std::move(image); });
+      bundle.loadImage(c.path,
+                       [&results, path = c.path](toolkit::ImagePtr image) { results[path] = std::move(image); });
     EXPECT_TRUE(results.empty()) << "completions wait for the UI thread";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (results.size() < std::size(cases) && std::chrono::steady_clock::now() < deadline) {
