@@ -15,7 +15,7 @@ std::string BaseName(const std::string& path) {
 
 std::string HalfMoves(std::size_t count) { return std::to_string(count) + (count == 1 ? " half-move" : " half-moves"); }
 
-std::string EngineName(PainterHelper::i64 engine) {
+const char* EngineName(PainterHelper::i64 engine) {
   switch (engine) {
     case 2:
       return "Tarvo";

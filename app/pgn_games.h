@@ -11,7 +11,7 @@
 std::string HalfMoves(std::size_t count);
 
 // The engines' names as players: "ZAZ", "Tarvo", "Gorvel".
-std::string EngineName(PainterHelper::i64 engine);
+const char* EngineName(PainterHelper::i64 engine);
 
 // The game so far with the seven-tag roster: "You" and the engine as White
 // and Black, `date` as "2026.12.21".

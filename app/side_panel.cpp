@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/pgn_games.h"
+
 namespace {
 
 constexpr toolkit::Color kPanelBack = 0xFF263136;
@@ -15,16 +17,7 @@ using i64 = PainterHelper::i64;
 
 }  // namespace
 
-const char* SidePanel::engineName(i64 engine) {
-  switch (engine) {
-    case 2:
-      return "Tarvo";
-    case 3:
-      return "Gorvel";
-    default:
-      return "ZAZ";
-  }
-}
+const char* SidePanel::engineName(i64 engine) { return EngineName(engine); }
 
 void SidePanel::line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
                      toolkit::TextAlign align) {
