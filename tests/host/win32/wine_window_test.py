@@ -362,10 +362,14 @@ def main():
         assert code == 0, f"exit code {code} after closing the window: {game.output()}"
         idle_closing = game.closing
 
-        # From here on three images are damaged, each in its own way.
+        # For the light run three images are damaged, each in its own way.
         images = os.path.join(folder, "data", "assets", "images")
         with open(os.path.join(images, "bknight.png"), "rb") as good:
             knight = good.read()
+        originals = {}
+        for name in ("about.png", "bpawn.png", "bknight.png"):
+            with open(os.path.join(images, name), "rb") as good:
+                originals[name] = good.read()
         damaged = {
             "about.png": (b"not an image\n", "not a PNG image"),
             "bpawn.png": (b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\1\x86\xa0\0\1\x86\xa0\x08\x06\0\0\0",
@@ -398,6 +402,9 @@ def main():
         finally:
             wine.set_dword(DESKTOP, "LogPixels", None)
             wine.set_dword(PERSONALIZE, "AppsUseLightTheme", None)
+            for name, content in originals.items():
+                with open(os.path.join(images, name), "wb") as out:
+                    out.write(content)
 
         game = Game(wine, folder, probe, "think")
         games.append(game)
