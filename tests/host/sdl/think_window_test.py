@@ -110,7 +110,8 @@ def view_record(session, window):
     forwarding = os.path.join(session.cache, "brelo-chess", "view-game.html")
     target = gw.wait_until("the forwarding page", lambda: os.path.exists(forwarding) and
                            re.search(r"url='([^']*)'", open(forwarding).read()), 10).group(1)
-    return target.split("?m=")[1]
+    # The moves come first; the player's side and the engine follow them.
+    return target.split("?m=")[1].split("&")[0]
 
 
 def play(session, ping):
