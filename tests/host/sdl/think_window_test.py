@@ -13,7 +13,7 @@ search. Closing the window during a search ends the program with exit code
 0, long before the search would have ended.
 
 Waits are generous, so that a loaded machine passes; what the screen and the
-move record show is checked exactly. The times the issue names (a ping
+move record show is checked exactly. The times the window aims at (a ping
 within 100 ms, Gorvel's move within 1.5 s of the tap, the end within 0.5 s
 of closing) are printed.
 
