@@ -1,7 +1,6 @@
 // The application library's entry, looked up by the host after loading it.
 #include "app/main.h"
 
-BRELO_APP_EXPORT int brelo_app_main(toolkit::Platform& platform, int /*argc*/, const char* const* /*argv*/) {
-  // The arguments are handed over by the host and ignored.
-  return app::main(platform);
+BRELO_APP_EXPORT int brelo_app_main(toolkit::Platform& platform, int argc, const char* const* argv) {
+  return app::main(platform, argc, argv);
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/game_keeper.h"
 #include "app/painter_helper.h"
 #include "app/url_launcher_mixin.h"
 #include "toolkit/platform.h"
@@ -13,13 +15,22 @@
 class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
  public:
   // `game` is the controller (the real engines unless a test passes one).
-  GameBoardState(toolkit::Platform& platform, std::unique_ptr<PainterHelper> game = nullptr);
+  // `options`: the command line's new game or PGN file.
+  GameBoardState(toolkit::Platform& platform, std::unique_ptr<PainterHelper> game = nullptr, CommandLine options = {});
 
   void start() override;
   void dispose() override;
   void paint(toolkit::Canvas& canvas, toolkit::Size size) override;
   void tapDown(toolkit::Point position) override;
   void tap(toolkit::Point position) override;
+  // Keys act during a think as the buttons do; see key_commands.h.
+  void keyDown(const toolkit::KeyPress& key) override;
+  void textInput(std::string_view text) override;
+  // A press on one of the human's pieces drags it; the release drops it.
+  void pointerMove(toolkit::Point position, bool pressed) override;
+  void pointerUp(toolkit::Point position) override;
+  // The wheel scrolls the side panel's move list.
+  void scroll(toolkit::Point position, double lines) override;
 
   void myTap(toolkit::Point position);
   void ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done);
@@ -31,26 +42,42 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
 
  private:
   void tick();
+  // Runs the frame clock again after it rested in a quiet game.
+  void wake();
   void openRequestedLinks();
+  // Shows `text` as the notice, and on the console.
+  void say(const std::string& text);
+  void moveCursor(int right, int up);
+  // A tap at the middle of the cursor's square.
+  void actAtCursor();
+  void playTypedMove();
+  void saveGame();
+  void openGame();
+  void openPgnFile(const std::string& path);
 
   toolkit::Platform& platform_;
+  CommandLine options_;
+  GameKeeper keeper_;
 };
 
 // The game screen component: creating it creates its state.
 class Painter {
  public:
-  static std::unique_ptr<GameBoardState> createState(toolkit::Platform& platform) {
-    return std::make_unique<GameBoardState>(platform);
+  static std::unique_ptr<GameBoardState> createState(toolkit::Platform& platform, CommandLine options = {}) {
+    return std::make_unique<GameBoardState>(platform, nullptr, std::move(options));
   }
 };
 
 // The application root: its only page is the game screen.
 class MyApp {
  public:
-  void run(toolkit::Platform& platform) { platform.show(Painter::createState(platform)); }
+  void run(toolkit::Platform& platform, CommandLine options = {}) {
+    platform.show(Painter::createState(platform, std::move(options)));
+  }
 };
 
 namespace app {
-// Starts the application with MyApp as its root.
-int main(toolkit::Platform& platform);
+// Starts the application with MyApp as its root; `argv` holds `argc`
+// arguments, the program's name not among them.
+int main(toolkit::Platform& platform, int argc = 0, const char* const* argv = nullptr);
 }  // namespace app

@@ -16,6 +16,14 @@ class myPainter {
   void drawButtonsTexts();
   void drawButtTxt(const toolkit::Image* image, PainterHelper::i64 slot);
   void drawAnim();
+  // The file letter and rank number in the corners of the edge squares.
+  void drawCoordinates(PainterHelper::i64 rank, PainterHelper::i64 file, PainterHelper::i64 square,
+                       const toolkit::Rect& rect, bool light);
+  // The piece held by the pointer, over everything on the board.
+  void drawDragged();
+  // Queen, rook, bishop and knight over the promotion square and the three
+  // below it (towards the board's middle).
+  void drawPromotionChooser();
 
   PainterHelper& game;
 };

@@ -9,7 +9,8 @@
 
 class UrlLauncherMixin {
  public:
-  UrlLauncherMixin(toolkit::UrlLauncher& launcher, toolkit::Console& console) : launcher_(launcher), console_(console) {}
+  UrlLauncherMixin(toolkit::UrlLauncher& launcher, toolkit::Console& console)
+      : launcher_(launcher), console_(console) {}
 
   // Opens `address` if the link service can; otherwise prints
   // "Could not launch " + address. `done` runs when either has happened.

@@ -12,7 +12,8 @@ inline std::string percentEncode(std::string_view text, std::string_view keep = 
   std::string out;
   for (unsigned char c : text) {
     const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                            c == '_' || c == '.' || c == '~' || keep.find(static_cast<char>(c)) != std::string_view::npos;
+                            c == '_' || c == '.' || c == '~' ||
+                            keep.find(static_cast<char>(c)) != std::string_view::npos;
     if (unreserved) {
       out += static_cast<char>(c);
     } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "toolkit/asset_bundle.h"
@@ -26,6 +27,13 @@ class Platform {
   virtual void show(std::unique_ptr<Screen> screen) = 0;
   // Asks for a repaint of the whole screen later in the current frame.
   virtual void requestRedraw() = 0;
+  // From any thread: runs `task` on the UI thread soon, between frames, also
+  // while every frame clock rests (it wakes the window's thread for it).
+  // Tasks still waiting when the screen is disposed are dropped.
+  virtual void post(std::function<void()> task) = 0;
+  // Closes the window as the user's close button would: the screen is
+  // disposed and the program ends.
+  virtual void quit() = 0;
 };
 
 // The application library's one exported entry.

@@ -5,7 +5,7 @@
 # apt-get; otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libdbus-1-dev libgtest-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libdbus-1-dev libgtest-dev libbenchmark-dev)
 # The Windows build: the cross compiler and GoogleTest's sources; Wine runs its tests.
 mode=${1:-}
 if [[ "$mode" == "windows" || "$mode" == "package" || "$mode" == "test" ]]; then
@@ -19,7 +19,7 @@ if [[ "$mode" == "test" ]]; then
   # The package's checks: lintian, the desktop entry's and AppStream's
   # validators, man for the manual pages.
   packages+=(lintian desktop-file-utils appstream man-db)
-  packages+=(wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang libclang-rt-14-dev dbus-daemon)
+  packages+=(wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang clang-format libclang-rt-14-dev dbus-daemon)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 

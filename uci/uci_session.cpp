@@ -19,13 +19,11 @@ constexpr i64 kMaxBenchDepth = 64;
 constexpr i64 kMaxNumber = 1'000'000'000'000'000'000;
 constexpr i64 kMinNumber = -kMaxNumber;
 
-constexpr std::array<const char*, 15> kCommands = {"uci",  "debug", "isready", "setoption", "register",
-                                                   "ucinewgame", "position", "go", "stop", "ponderhit",
-                                                   "quit", "d", "eval", "bench", "help"};
+constexpr std::array<const char*, 15> kCommands = {"uci",        "debug",    "isready", "setoption", "register",
+                                                   "ucinewgame", "position", "go",      "stop",      "ponderhit",
+                                                   "quit",       "d",        "eval",    "bench",     "help"};
 
-bool IsCommand(const std::string& t) {
-  return std::find(kCommands.begin(), kCommands.end(), t) != kCommands.end();
-}
+bool IsCommand(const std::string& t) { return std::find(kCommands.begin(), kCommands.end(), t) != kCommands.end(); }
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> t;
@@ -68,8 +66,8 @@ std::string InfoLine(const SearchInfo& i) {
   std::ostringstream s;
   s << "info depth " << i.depth;
   if (i.seldepth > 0) s << " seldepth " << i.seldepth;
-  s << " score " << (i.mate ? "mate " : "cp ") << i.score << " nodes " << i.nodes
-    << " nps " << i.nodes * 1000 / std::max<i64>(i.timeMs, 1) << " time " << i.timeMs;
+  s << " score " << (i.mate ? "mate " : "cp ") << i.score << " nodes " << i.nodes << " nps "
+    << i.nodes * 1000 / std::max<i64>(i.timeMs, 1) << " time " << i.timeMs;
   if (!i.pv.empty()) {
     s << " pv";
     for (const std::string& m : i.pv) s << ' ' << m;
@@ -156,8 +154,9 @@ bool Session::Handle(const std::string& line) {
     Idle();
     Bench(t);
   } else if (c == "help") {
-    Emit("info string commands: uci isready ucinewgame setoption position go stop quit; also d, eval, go perft N, "
-         "bench [depth], debug on|off");
+    Emit(
+        "info string commands: uci isready ucinewgame setoption position go stop quit; also d, eval, go perft N, "
+        "bench [depth], debug on|off");
   }
   return true;
 }

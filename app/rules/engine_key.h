@@ -9,10 +9,14 @@ namespace rules {
 // "" for a number that is no engine.
 constexpr std::string_view EngineKey(int engine) {
   switch (engine) {
-    case 1: return "zaz";
-    case 2: return "tarvo";
-    case 3: return "gorvel";
-    default: return "";
+    case 1:
+      return "zaz";
+    case 2:
+      return "tarvo";
+    case 3:
+      return "gorvel";
+    default:
+      return "";
   }
 }
 

@@ -18,24 +18,34 @@ GameEnd EndOf(const Game& game) {
 
 std::string EndText(GameEnd end) {
   switch (end) {
-    case GameEnd::whiteWins: return "Checkmate: White wins 1-0";
-    case GameEnd::blackWins: return "Checkmate: Black wins 0-1";
-    case GameEnd::stalemate: return "Stalemate: draw";
-    case GameEnd::repetition: return "Draw by repetition";
-    case GameEnd::fiftyMoves: return "Draw by the fifty-move rule";
-    case GameEnd::none: break;
+    case GameEnd::whiteWins:
+      return "Checkmate: White wins 1-0";
+    case GameEnd::blackWins:
+      return "Checkmate: Black wins 0-1";
+    case GameEnd::stalemate:
+      return "Stalemate: draw";
+    case GameEnd::repetition:
+      return "Draw by repetition";
+    case GameEnd::fiftyMoves:
+      return "Draw by the fifty-move rule";
+    case GameEnd::none:
+      break;
   }
   return "";
 }
 
 std::string ResultToken(GameEnd end) {
   switch (end) {
-    case GameEnd::whiteWins: return "1-0";
-    case GameEnd::blackWins: return "0-1";
+    case GameEnd::whiteWins:
+      return "1-0";
+    case GameEnd::blackWins:
+      return "0-1";
     case GameEnd::stalemate:
     case GameEnd::repetition:
-    case GameEnd::fiftyMoves: return "1/2-1/2";
-    case GameEnd::none: break;
+    case GameEnd::fiftyMoves:
+      return "1/2-1/2";
+    case GameEnd::none:
+      break;
   }
   return "*";
 }

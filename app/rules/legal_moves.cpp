@@ -26,10 +26,18 @@ class Generator {
       const char piece = p_.At(sq);
       if (piece == '.' || IsWhite(piece) != white_) continue;
       switch (std::toupper(static_cast<unsigned char>(piece))) {
-        case 'P': Pawn(sq); break;
-        case 'N': Steps(sq, kKnight); break;
-        case 'B': Lines(sq, kBishopLines); break;
-        case 'R': Lines(sq, kRookLines); break;
+        case 'P':
+          Pawn(sq);
+          break;
+        case 'N':
+          Steps(sq, kKnight);
+          break;
+        case 'B':
+          Lines(sq, kBishopLines);
+          break;
+        case 'R':
+          Lines(sq, kRookLines);
+          break;
         case 'Q':
           Lines(sq, kRookLines);
           Lines(sq, kBishopLines);
@@ -38,7 +46,8 @@ class Generator {
           Steps(sq, kKing);
           Castling(sq);
           break;
-        default: break;
+        default:
+          break;
       }
     }
     return std::move(moves_);

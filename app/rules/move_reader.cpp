@@ -58,11 +58,16 @@ std::string CountWord(std::size_t n) {
 
 std::string PiecesName(char type) {
   switch (type) {
-    case 'K': return "kings";
-    case 'Q': return "queens";
-    case 'R': return "rooks";
-    case 'B': return "bishops";
-    default: return "knights";
+    case 'K':
+      return "kings";
+    case 'Q':
+      return "queens";
+    case 'R':
+      return "rooks";
+    case 'B':
+      return "bishops";
+    default:
+      return "knights";
   }
 }
 

@@ -135,11 +135,20 @@ std::string ReadFen(const std::string& text, FenPosition& out) {
     for (const char c : fields[2]) {
       bool* right = nullptr;
       switch (c) {
-        case 'K': right = &p.whiteShortCastle; break;
-        case 'Q': right = &p.whiteLongCastle; break;
-        case 'k': right = &p.blackShortCastle; break;
-        case 'q': right = &p.blackLongCastle; break;
-        default: return std::string("bad castling letter '") + c + "'";
+        case 'K':
+          right = &p.whiteShortCastle;
+          break;
+        case 'Q':
+          right = &p.whiteLongCastle;
+          break;
+        case 'k':
+          right = &p.blackShortCastle;
+          break;
+        case 'q':
+          right = &p.blackLongCastle;
+          break;
+        default:
+          return std::string("bad castling letter '") + c + "'";
       }
       if (*right) return std::string("castling letter '") + c + "' given twice";
       const bool white = c == 'K' || c == 'Q';
@@ -156,8 +165,7 @@ std::string ReadFen(const std::string& text, FenPosition& out) {
     const int ep = ParseSquare(fields[3]);
     const int wantRank = p.whiteToMove ? 5 : 2;
     const int forward = p.whiteToMove ? -1 : 1;  // from the square towards the pawn
-    if (ep < 0 || RankOf(ep) != wantRank || p.At(ep) != '.' ||
-        !PieceAt(p, FileOf(ep), wantRank - forward, '.') ||
+    if (ep < 0 || RankOf(ep) != wantRank || p.At(ep) != '.' || !PieceAt(p, FileOf(ep), wantRank - forward, '.') ||
         !PieceAt(p, FileOf(ep), wantRank + forward, p.whiteToMove ? 'p' : 'P'))
       return "impossible en-passant square '" + fields[3] + "'";
     p.enPassant = ep;
@@ -169,8 +177,7 @@ std::string ReadFen(const std::string& text, FenPosition& out) {
     if (p.halfMoveClock < 0) return "bad half-move clock '" + fields[4] + "'";
     if (p.fullMoveNumber < 0) return "bad full-move number '" + fields[5] + "'";
     if (p.fullMoveNumber == 0) p.fullMoveNumber = 1;
-    if (p.enPassant >= 0 && p.halfMoveClock != 0)
-      return "en-passant square with a half-move clock of " + fields[4];
+    if (p.enPassant >= 0 && p.halfMoveClock != 0) return "en-passant square with a half-move clock of " + fields[4];
   }
 
   // The side that just moved may not stand in check.

@@ -12,6 +12,9 @@ namespace chess {
 
 constexpr std::string_view kPromotionLetters = "qrbn";
 
+// 'q', 'r', 'b' or 'n'; not 0, which kPromotionLetters' find would not tell.
+constexpr bool IsPromotionLetter(char c) { return c != 0 && kPromotionLetters.find(c) != std::string_view::npos; }
+
 constexpr bool WellFormedMoveText(std::string_view text) {
   if (text.size() != 4 && text.size() != 5) return false;
   if (ParseSquare(text.substr(0, 2)) < 0 || ParseSquare(text.substr(2, 2)) < 0) return false;

@@ -1,36 +1,55 @@
 // The contract that every engine adapter meets. Squares cross it as 0..63
 // (square = file + 8 * rank, a1 = 0, h8 = 63); moves as coordinate text
-// ("e2e4"), of which the controller reads only the first four characters.
+// ("e2e4", "e7e8n" with the piece a pawn promotes to).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engines/contracts/engine_level.h"
+#include "engines/contracts/search_progress.h"
 
 class EngineAdapter {
  public:
   virtual ~EngineAdapter() = default;
 
   // "" when the side to move is the human's; "*" while the three-call
-  // countdown runs; on the call that ends it, the engine's move.
+  // countdown runs. The call that ends it hands the search to a thread of
+  // the adapter's own and answers the engine's move if it comes at once,
+  // else "*" with thinkCnt left at 1 (the lamp lit) on every call until the
+  // move is in; the call that finds it answers it and brings thinkCnt to 0.
   virtual std::string Calculate(bool humanWhite) = 0;
+  // Ends a search that runs beside the game and drops its answer; returns
+  // once the engine is idle, with thinkCnt 0, its board and record as before
+  // the search. Nothing to do when no search runs.
+  virtual void Stop() = 0;
   // The move has been played in the game; follow it and record it.
-  virtual void MakeMove(std::int64_t from, std::int64_t to) = 0;
+  // `promotion` is the piece a pawn became: 'q', 'r', 'b' or 'n', or 0 for
+  // a move that promotes nothing (a pawn that reaches the last rank with 0
+  // becomes a queen).
+  virtual void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) = 0;
   // Back to the initial position with an empty record.
   virtual void NewGame() = 0;
   // Only an adapter that keeps its own board takes a half-move back itself;
   // for the others the controller does it.
   virtual void TakeBack() {}
-  // The level of play from the engine's next computed move on; EngineLevel{}
-  // (the start) is the engine's own limits. An adapter without levels keeps
-  // playing at its own.
+  // The level of play from the engine's next search on (one that runs keeps
+  // the level it began with); EngineLevel{} (the start) is the engine's own
+  // limits. An adapter without levels keeps playing at its own.
   virtual void SetLevel(const EngineLevel& level) { (void)level; }
 
   std::int64_t thinkCnt = 0;  // the adapter's own countdown inside Calculate
   std::int64_t pickCnt = 0;   // set and counted down by the controller only
   std::string movesStr;       // the moves played, in the adapter's own format
+  // Called on the search's thread once an answer waits for the next
+  // Calculate, so that an idle game wakes for it. Set before the first
+  // Calculate and not changed afterwards.
+  std::function<void()> answerReady;
+  // What the running (or last) search reported at its latest iteration;
+  // empty for a book move or an engine that reports nothing.
+  SearchProgress progress;
 };
 
 // Engine 1's adapter is also the referee and the board model of the game.

@@ -1,6 +1,10 @@
 #include "engines/gorvel/gorvel_engine.h"
 
+#include <cstdlib>
+
 #include "engines/common/local_second.h"
+#include "engines/common/move_text.h"
+#include "engines/gorvel/gorvelchess/perft.h"
 #include "engines/common/square_name.h"
 #include "engines/gorvel/gorvel_level.h"
 
@@ -10,6 +14,26 @@ bool ApplySearchSettings() {
   gorvel::SearchMove::defaultMaxDepth = 3;
   gorvel::SearchMove::defaultThinkSeconds = 4;
   return true;
+}
+
+// A search iteration as the screen shows it: mate at ply p scores kMate - p
+// for the mating side.
+ThinkingInfo Thinking(const gorvel::IterationReport& report) {
+  ThinkingInfo info;
+  info.depth = report.depth;
+  const std::int64_t v = report.score;
+  if (std::abs(v) >= gorvel::SearchMove::kMateBound) {
+    const std::int64_t plies = gorvel::SearchMove::kMate - std::abs(v);
+    info.mate = true;
+    info.score = v > 0 ? (plies + 1) / 2 : -(plies / 2);
+  } else {
+    info.score = v;
+  }
+  for (const gorvel::Move& m : report.line) {
+    if (m.moveType == gorvel::NoMoveKind || m.fromSquare == m.toSquare) break;
+    info.pv.push_back(gorvel::MoveText(m));
+  }
+  return info;
 }
 
 }  // namespace
@@ -23,6 +47,7 @@ GorvelEngine::GorvelEngine(const std::function<i64()>& localSecond)
 }
 
 std::string GorvelEngine::Calculate(bool humanWhite) {
+  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
   const i64 human = humanWhite ? 0 : 1;
   if (Bo.colorToMove == human) return "";
   if (thinkCnt == 0) thinkCnt = 3;
@@ -30,37 +55,69 @@ std::string GorvelEngine::Calculate(bool humanWhite) {
   thinkCnt = a - 1;
   if (a != 1) return "*";
   if (!inStep()) return kOutOfStepAnswer;
-  std::string answer = Opn.zq_Opening(movesStr);
-  if (answer.empty()) {
-    gorvel::ApplyLevel(ss, level);
-    ss.FindBestMove();
-    answer = ss.results.pvText;
-    if (!answer.empty()) ss.logPrint(answer);
-  }
-  return answer.empty() ? "*" : answer;
+  // Set here, before the search's thread uses the engine.
+  gorvel::ApplyLevel(ss, level);
+  progress.Clear();
+  worker.Start(
+      [this, moves = movesStr](const std::atomic<bool>& stop) {
+        std::string answer = Opn.zq_Opening(moves);
+        if (answer.empty()) {
+          ss.stopRequest = &stop;
+          ss.onIteration = [this](const gorvel::IterationReport& report) { progress.Publish(Thinking(report)); };
+          ss.FindBestMove();
+          ss.onIteration = nullptr;
+          ss.stopRequest = nullptr;
+          answer = ss.results.pvText;
+          // A stopped search's line is dropped unseen.
+          if (!answer.empty() && !stop) ss.logPrint(answer);
+        }
+        return answer;
+      },
+      answerReady);
+  return TakeAnswer(worker.quickWait);
 }
 
-void GorvelEngine::MakeMove(i64 from, i64 to) {
+std::string GorvelEngine::TakeAnswer(std::chrono::milliseconds wait) {
+  const std::optional<std::string> answer = worker.Take(wait);
+  if (!answer) {
+    thinkCnt = 1;
+    return "*";
+  }
+  thinkCnt = 0;
+  return answer->empty() ? "*" : *answer;
+}
+
+void GorvelEngine::Stop() {
+  worker.Stop();
+  thinkCnt = 0;
+}
+
+void GorvelEngine::MakeMove(i64 from, i64 to, char promotion) {
   // Squares off the board have no text; there is nothing to play or record.
   if (!chess::IsSquare(static_cast<int>(from)) || !chess::IsSquare(static_cast<int>(to))) return;
-  const std::string text = chess::SquareName(static_cast<int>(from)) + chess::SquareName(static_cast<int>(to));
+  std::string text = chess::SquareName(static_cast<int>(from)) + chess::SquareName(static_cast<int>(to));
+  if (chess::IsPromotionLetter(promotion)) text += promotion;
   const gorvel::Move move = Bo.FindMoveOnBoard(text);
   // A move the board does not know is still made: the board reports it and
   // passes the turn, and it stays out of step until that move is undone.
   if (move.moveType == gorvel::NoMoveKind && inStep()) outOfStepAt = static_cast<i64>(movesStr.size());
   Bo.MakeMove(move);
   movesStr += text;
+  moveLengths_.push_back(text.size());
 }
 
 void GorvelEngine::NewGame() {
   engine.SetupBoard();
   movesStr = "";
+  moveLengths_.clear();
   outOfStepAt = -1;
 }
 
 void GorvelEngine::TakeBack() {
   if (movesStr.empty()) return;
   Bo.UnMakeMove(Bo.moveHistory.back());
-  movesStr.resize(movesStr.size() - 4);
+  const std::size_t length = moveLengths_.empty() ? 4 : moveLengths_.back();
+  if (!moveLengths_.empty()) moveLengths_.pop_back();
+  movesStr.resize(movesStr.size() > length ? movesStr.size() - length : 0);
   if (static_cast<i64>(movesStr.size()) <= outOfStepAt) outOfStepAt = -1;
 }

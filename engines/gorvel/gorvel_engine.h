@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/search_worker.h"
 #include "engines/gorvel/chessopenings/zq_openings.h"
 #include "engines/gorvel/gorvelchess/engine.h"
 
@@ -22,7 +24,8 @@ class GorvelEngine : public EngineAdapter {
   explicit GorvelEngine(const std::function<i64()>& localSecond);
 
   std::string Calculate(bool humanWhite) override;
-  void MakeMove(i64 from, i64 to) override;
+  void Stop() override;
+  void MakeMove(i64 from, i64 to, char promotion = 0) override;
   void NewGame() override;
   void TakeBack() override;
   void SetLevel(const EngineLevel& level) override { this->level = level; }
@@ -44,7 +47,13 @@ class GorvelEngine : public EngineAdapter {
   gorvel::SearchMove& ss;
   gorvel::zq_openings Opn;
   EngineLevel level;  // the searches' level of play; the book answers at every level
+  // The engine turn runs on it; only that thread uses the engine meanwhile.
+  // Declared after what the search uses, so that it stops it before they go.
+  SearchWorker worker;
 
  private:
-  i64 outOfStepAt = -1;  // length of movesStr before the move it could not play
+  std::string TakeAnswer(std::chrono::milliseconds wait);
+
+  i64 outOfStepAt = -1;                   // length of movesStr before the move it could not play
+  std::vector<std::size_t> moveLengths_;  // of each move in movesStr, for take back
 };

@@ -1,6 +1,9 @@
 #include "engines/tarvo/tarvo_engine.h"
 
+#include <algorithm>
+
 #include "engines/common/local_second.h"
+#include "engines/common/move_text.h"
 #include "engines/tarvo/tarvo_level.h"
 
 TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {}
@@ -8,23 +11,61 @@ TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 *
 TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(seed, warmup_draws) {}
 
 std::string TarvoEngine::Calculate(bool humanWhite) {
-  const bool whiteToMove = movesStr.size() % 10 == 0;
+  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
+  const bool whiteToMove = std::count(movesStr.begin(), movesStr.end(), ' ') % 2 == 0;
   if (humanWhite == whiteToMove) return "";
   if (thinkCnt == 0) thinkCnt = 3;
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
-  if (!Fru.randomopening(movesStr)) {
-    Fru.do_input("position moves " + movesStr);
-    tarvo::ApplyLevel(Fru, level);
-    Fru.do_input(tarvo::LevelGoCommand(level));
-  }
-  return Fru.answer;
+  progress.Clear();
+  worker.Start(
+      [this, moves = movesStr, level = level](const std::atomic<bool>& stop) {
+        if (!Fru.randomopening(moves)) {
+          Fru.stop_request = &stop;
+          Fru.iteration_done = [this] { progress.Publish(Thinking()); };
+          Fru.do_input("position moves " + moves);
+          tarvo::ApplyLevel(Fru, level);
+          Fru.do_input(tarvo::LevelGoCommand(level));
+          Fru.iteration_done = nullptr;
+          Fru.stop_request = nullptr;
+        }
+        return Fru.answer;
+      },
+      answerReady);
+  return TakeAnswer(worker.quickWait);
 }
 
-void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to) {
+std::string TarvoEngine::TakeAnswer(std::chrono::milliseconds wait) {
+  const std::optional<std::string> answer = worker.Take(wait);
+  if (!answer) {
+    thinkCnt = 1;
+    return "*";
+  }
+  thinkCnt = 0;
+  return *answer;
+}
+
+ThinkingInfo TarvoEngine::Thinking() const {
+  ThinkingInfo info;
+  info.depth = Fru.search_best.depth;
+  info.mate = Fru.search_current.mate != 0;
+  info.score = info.mate ? Fru.search_current.mate : Fru.search_best.value;
+  for (std::size_t i = 0; i < Fru.search_best.pv.size() && Fru.search_best.pv[i] != tarvo::MoveNone; ++i)
+    info.pv.push_back(Fru.move_to_string(Fru.search_best.pv[i]));
+  return info;
+}
+
+void TarvoEngine::Stop() {
+  worker.Stop();
+  thinkCnt = 0;
+}
+
+void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to, char promotion) {
   // Squares off the board have no name; there is nothing to record.
   if (from < 0 || from > 63 || to < 0 || to > 63) return;
-  movesStr += sq2at(from) + sq2at(to) + " ";
+  movesStr += sq2at(from) + sq2at(to);
+  if (chess::IsPromotionLetter(promotion)) movesStr += promotion;
+  movesStr += " ";
 }
 
 void TarvoEngine::NewGame() { movesStr = ""; }

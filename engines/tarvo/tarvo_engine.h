@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/search_worker.h"
 #include "engines/tarvo/tarvochess/tarvo_chess.h"
 
 class TarvoEngine : public EngineAdapter {
@@ -18,7 +19,8 @@ class TarvoEngine : public EngineAdapter {
   TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws);
 
   std::string Calculate(bool humanWhite) override;
-  void MakeMove(std::int64_t from, std::int64_t to) override;
+  void Stop() override;
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override;
   void NewGame() override;
   void SetLevel(const EngineLevel& level) override { this->level = level; }
 
@@ -26,4 +28,12 @@ class TarvoEngine : public EngineAdapter {
 
   tarvo::TarvoChess Fru;
   EngineLevel level;  // the searches' level of play; the random first moves stay at every level
+  // The engine turn runs on it; only that thread uses Fru meanwhile.
+  // Declared after Fru, so that it stops the search before Fru goes.
+  SearchWorker worker;
+
+ private:
+  std::string TakeAnswer(std::chrono::milliseconds wait);
+  // The search's latest iteration; on its thread.
+  ThinkingInfo Thinking() const;
 };

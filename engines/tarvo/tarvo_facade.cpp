@@ -15,10 +15,10 @@ namespace uci {
 
 namespace {
 
+using chess::U;
 using tarvo::board_t;
 using tarvo::list_t;
 using tarvo::TarvoChess;
-using chess::U;
 
 // Game moves on one board leave room on its key stack for the deepest
 // search line.
@@ -86,8 +86,8 @@ class TarvoFacade final : public BlockingEngine {
 
   std::string SetOption(const std::string& name, const std::string& value) override {
     const auto& options = TarvoOptions();
-    const auto it = std::find_if(options.begin(), options.end(),
-                                 [&](const OptionSpec& o) { return Lower(o.name) == Lower(name); });
+    const auto it =
+        std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return Lower(o.name) == Lower(name); });
     if (it == options.end()) return "unknown option '" + name + "'";
     const OptionSpec& option = *it;
     std::string v = value;

@@ -1,6 +1,9 @@
 #include "engines/zaz/zaz_engine.h"
 
+#include <cstdlib>
+
 #include "engines/common/local_second.h"
+#include "engines/common/move_text.h"
 #include "engines/common/unsigned_index.h"
 #include "engines/zaz/zaz_level.h"
 
@@ -14,6 +17,29 @@ bool IsSquare(i64 sq) { return sq >= 0 && sq < 64; }
 i64 To0x88(i64 sq) { return ((sq >> 3) << 4) | (sq & 7); }
 i64 From0x88(i64 x) { return ((x / 16) << 3) | (x & 7); }
 
+// Mate scores lie beyond this; being mated at ply p is worth
+// -(32000 - 128 (p - 1)).
+constexpr i64 kMateBound = 28800;
+
+// The core's latest iteration, as its search reports it.
+ThinkingInfo Thinking(const zaz::ZAZ& core) {
+  ThinkingInfo info;
+  info.depth = core.iteration;
+  const i64 v = core.mainValue;
+  if (std::abs(v) >= kMateBound) {
+    const i64 plies = (32000 - std::abs(v) + 64) / 128;
+    info.mate = true;
+    info.score = v > 0 ? (plies + 1) / 2 : -(plies / 2);
+  } else {
+    info.score = v * 100 / 256;
+  }
+  // The line may keep moves of an earlier, longer one; they go unread, as
+  // the screen checks each move of it in turn.
+  for (i64 i = 1; i <= core.plyLimit + 1 && core.mainLine.a[U(i)].movpiece != zaz::EMPTY; ++i)
+    info.pv.push_back(zaz::ZAZ::MoveCoords(core.mainLine.a[U(i)]));
+  return info;
+}
+
 }  // namespace
 
 ZazEngine::ZazEngine() {
@@ -24,24 +50,53 @@ ZazEngine::ZazEngine() {
 }
 
 std::string ZazEngine::Calculate(bool humanWhite) {
+  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
   const i64 human = humanWhite ? zaz::WHITE : zaz::BLACK;
   if (zaz.opponent != human) return "";
   if (thinkCnt == 0) thinkCnt = 3;
   if (thinkCnt <= 0) return "";
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
-  std::string m = zaz.FindOpeningMove();
-  if (!zaz.bookFound) {
-    zaz::ApplyLevel(zaz, level);
-    m = zaz.FindMove();
-  }
-  return m.empty() ? "*" : m;
+  searching_ = std::make_unique<zaz::ZAZ>(zaz);
+  zaz::ApplyLevel(*searching_, level);
+  progress.Clear();
+  worker.Start(
+      [this, core = searching_.get()](const std::atomic<bool>& stop) {
+        core->stopRequest = &stop;
+        core->onIteration = [this, core] { progress.Publish(Thinking(*core)); };
+        std::string m = core->FindOpeningMove();
+        if (!core->bookFound) m = core->FindMove();
+        core->stopRequest = nullptr;
+        core->onIteration = nullptr;
+        return m;
+      },
+      answerReady);
+  return TakeAnswer(worker.quickWait);
 }
 
-void ZazEngine::MakeMove(std::int64_t from, std::int64_t to) {
+std::string ZazEngine::TakeAnswer(std::chrono::milliseconds wait) {
+  const std::optional<std::string> m = worker.Take(wait);
+  if (!m) {
+    thinkCnt = 1;
+    return "*";
+  }
+  thinkCnt = 0;
+  zaz = std::move(*searching_);
+  searching_.reset();
+  return m->empty() ? "*" : *m;
+}
+
+void ZazEngine::Stop() {
+  worker.Stop();
+  searching_.reset();
+  thinkCnt = 0;
+}
+
+void ZazEngine::MakeMove(std::int64_t from, std::int64_t to, char promotion) {
   // Squares off the board have no text; there is nothing to play or record.
   if (!IsSquare(from) || !IsSquare(to)) return;
-  const std::string text = zaz::ZAZ::sq2str(To0x88(from)) + zaz::ZAZ::sq2str(To0x88(to));
+  std::string text = zaz::ZAZ::sq2str(To0x88(from)) + zaz::ZAZ::sq2str(To0x88(to));
+  if (chess::IsPromotionLetter(promotion)) text += promotion;
   zaz.DoMoveByStr(text);
   movesStr += text + "_";
 }
@@ -70,10 +125,17 @@ bool ZazEngine::areMovesOk(const std::string& text) {
   const i64 a = at2square(text.substr(0, 2));
   const i64 b = at2square(text.substr(2, 2));
   if (a < 0 || b < 0) return false;
+  // A fifth letter names the piece a pawn promotes to; it must be that move.
+  const char letter = text.size() >= 5 ? text[4] : 0;
+  const bool named = chess::IsPromotionLetter(letter);
   zaz.InitMovGen();
   for (i64 i = 1; i <= zaz.genCount; ++i) {
     const zaz::MOVETYPE& m = zaz.genList[U(i)];
-    if (m.fromsquare == To0x88(a) && m.tosquare == To0x88(b) && zaz.IsLegal(m)) return true;
+    if (m.fromsquare != To0x88(a) || m.tosquare != To0x88(b)) continue;
+    const bool promotion = m.special && m.movpiece != zaz::KING && m.movpiece != zaz::PAWN;
+    if (named && (!promotion || m.movpiece != zaz::QUEEN + static_cast<i64>(std::string_view("qrbn").find(letter))))
+      continue;
+    if (zaz.IsLegal(m)) return true;
   }
   return false;
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/search_worker.h"
 #include "engines/zaz/zazchess/zaz.h"
 
 class ZazEngine : public RefereeAdapter {
@@ -14,7 +16,8 @@ class ZazEngine : public RefereeAdapter {
   ZazEngine();
 
   std::string Calculate(bool humanWhite) override;
-  void MakeMove(std::int64_t from, std::int64_t to) override;
+  void Stop() override;
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override;
   void NewGame() override;
   void SetLevel(const EngineLevel& level) override { this->level = level; }
 
@@ -34,4 +37,15 @@ class ZazEngine : public RefereeAdapter {
 
   zaz::ZAZ zaz;
   EngineLevel level;  // the searches' level of play; the library answers at every level
+
+ private:
+  std::string TakeAnswer(std::chrono::milliseconds wait);
+  // The engine turn's search runs on a copy of the core, since the referee
+  // answers from `zaz` every frame meanwhile; the copy's results (the score
+  // the status text reads) become the core's with the answer.
+  std::unique_ptr<zaz::ZAZ> searching_;
+
+ public:
+  // Declared last, so that it stops the search before the cores go.
+  SearchWorker worker;
 };

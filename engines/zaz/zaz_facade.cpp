@@ -33,9 +33,7 @@ i64 SteadyMicros() {
 
 bool IsMove(const zaz::MOVETYPE& m) { return m.movpiece != zaz::EMPTY; }
 
-bool IsPromotion(const zaz::MOVETYPE& m) {
-  return m.special && m.movpiece >= zaz::QUEEN && m.movpiece <= zaz::KNIGHT;
-}
+bool IsPromotion(const zaz::MOVETYPE& m) { return m.special && m.movpiece >= zaz::QUEEN && m.movpiece <= zaz::KNIGHT; }
 
 // Plays a coordinate move if it is legal; else says why not.
 std::string PlayMove(ZAZ& z, const std::string& text) {

@@ -28,6 +28,7 @@ class HostFrameClock : public toolkit::FrameClock {
     started_ = false;
   }
   void stop() override { mode_ = Mode::stopped; }
+  bool running() const { return mode_ != Mode::stopped; }
 
   void onFrame(Clock::time_point now) {
     if (mode_ == Mode::stopped) return;

@@ -37,6 +37,11 @@ bool HostPlatform::takeRedrawRequest() {
   return requested;
 }
 
+bool HostPlatform::wantsFrames() const {
+  return redrawRequested_ ||
+         std::any_of(clocks_.begin(), clocks_.end(), [](const HostFrameClock* clock) { return clock->running(); });
+}
+
 void HostPlatform::disposeScreen() {
   if (screen_) screen_->dispose();
   screen_.reset();
@@ -46,7 +51,18 @@ void HostPlatform::press(toolkit::Point at) {
   if (screen_) screen_->tapDown(taps_.press(at));
 }
 
+void HostPlatform::move(toolkit::Point to) {
+  taps_.move(to);
+  if (screen_) screen_->pointerMove(to, taps_.pressed());
+}
+
 void HostPlatform::release(toolkit::Point at) {
   if (!screen_) return;
+  const bool pressed = taps_.pressed();
   if (auto tap = taps_.release(at)) screen_->tap(*tap);
+  if (pressed && screen_) screen_->pointerUp(at);
+}
+
+void HostPlatform::wheel(toolkit::Point at, double lines) {
+  if (screen_) screen_->scroll(at, lines);
 }

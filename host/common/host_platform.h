@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "host/common/host_frame_clock.h"
@@ -19,6 +20,11 @@ class HostPlatform : public toolkit::Platform {
   void show(std::unique_ptr<toolkit::Screen> screen) override;
   void requestRedraw() override { redrawRequested_ = true; }
 
+  // Whether the next frame has anything to do: a clock runs or a repaint is
+  // due. When not, the host draws no frames until input or a posted task
+  // makes it so.
+  bool wantsFrames() const;
+
  protected:
   HostPlatform() = default;
   // A host disposes of the screen in its own destructor, while the services
@@ -32,8 +38,17 @@ class HostPlatform : public toolkit::Platform {
 
   // Presses in logical pixels, passed on as tap-down and completed taps.
   void press(toolkit::Point at);
-  void move(toolkit::Point to) { taps_.move(to); }
+  void move(toolkit::Point to);
   void release(toolkit::Point at);
+  // Keys and typed text, passed on as they come.
+  void keyDown(const toolkit::KeyPress& key) {
+    if (screen_) screen_->keyDown(key);
+  }
+  void typed(std::string_view text) {
+    if (screen_) screen_->textInput(text);
+  }
+  // The wheel over `at`: positive lines towards the content's end.
+  void wheel(toolkit::Point at, double lines);
 
   toolkit::Screen* screen() const { return screen_.get(); }
 

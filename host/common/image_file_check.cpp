@@ -17,8 +17,7 @@ std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
 std::string imageFileProblem(std::string_view bytes) {
   if (bytes.substr(0, kPngSignature.size()) != kPngSignature) return "not a PNG image";
   // The signature is followed by the IHDR chunk: length 13, type, width, height.
-  if (bytes.size() < 24 || bigEndian32(bytes, 8) != 13 || bytes.substr(12, 4) != "IHDR")
-    return "damaged PNG header";
+  if (bytes.size() < 24 || bigEndian32(bytes, 8) != 13 || bytes.substr(12, 4) != "IHDR") return "damaged PNG header";
   const std::uint32_t width = bigEndian32(bytes, 16), height = bigEndian32(bytes, 20);
   if (width > kMaxImageSide || height > kMaxImageSide)
     return "declared size " + std::to_string(width) + " x " + std::to_string(height) + " is larger than " +

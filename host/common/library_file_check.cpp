@@ -59,7 +59,7 @@ std::string machineName(unsigned machine, bool elf) {
     unsigned elf, pe;
     const char* name;
   } kMachines[] = {
-      {62, 0x8664, "x86-64"}, {3, 0x14C, "x86"}, {183, 0xAA64, "ARM64"}, {40, 0x1C4, "ARM"},
+      {62, 0x8664, "x86-64"},  {3, 0x14C, "x86"},     {183, 0xAA64, "ARM64"}, {40, 0x1C4, "ARM"},
       {243, 0x5064, "RISC-V"}, {21, 0, "PowerPC 64"}, {8, 0, "MIPS"},
   };
   for (const auto& m : kMachines)
@@ -77,7 +77,10 @@ std::string elfLibraryProblem(std::uint64_t size, const FileRangeReader& read, c
   if (size == 0) return "the file is empty";
   std::string head;
   if (!read(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, 64)), head)) return "cannot read the file";
-  if (head.size() < 4 || head.compare(0, 4, "\x7f" "ELF") != 0) return "not an ELF shared library";
+  if (head.size() < 4 || head.compare(0, 4,
+                                      "\x7f"
+                                      "ELF") != 0)
+    return "not an ELF shared library";
   const auto cutShort = [size](std::uint64_t needed) {
     Reach reach;
     reach.add(0, needed);
@@ -111,7 +114,8 @@ std::string elfLibraryProblem(std::uint64_t size, const FileRangeReader& read, c
   std::uint64_t sectionCount = h.u16(fields + 6);
   const std::uint64_t programEntry = is64 ? 56 : 32, sectionEntry = is64 ? 64 : 40;
   if (programCount == 0) return "damaged ELF header: no program headers";
-  if (programSize != programEntry) return "damaged ELF header: program headers of " + std::to_string(programSize) + " bytes";
+  if (programSize != programEntry)
+    return "damaged ELF header: program headers of " + std::to_string(programSize) + " bytes";
   if (sections != 0 && sectionSize != sectionEntry)
     return "damaged ELF header: section headers of " + std::to_string(sectionSize) + " bytes";
 

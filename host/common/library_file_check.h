@@ -27,15 +27,20 @@ inline constexpr LibraryTarget kThisProcess = {
     true,
 #endif
 #if defined(__x86_64__) || defined(_M_X64)
-    62, 0x8664,
+    62,
+    0x8664,
 #elif defined(__aarch64__) || defined(_M_ARM64)
-    183, 0xAA64,
+    183,
+    0xAA64,
 #elif defined(__i386__) || defined(_M_IX86)
-    3, 0x14C,
+    3,
+    0x14C,
 #elif defined(__arm__) || defined(_M_ARM)
-    40, 0x1C4,
+    40,
+    0x1C4,
 #else
-    0, 0,
+    0,
+    0,
 #endif
 };
 

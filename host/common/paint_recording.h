@@ -3,21 +3,33 @@
 // system asks for the picture while the application is busy.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "toolkit/canvas.h"
 
 class PaintRecording : public toolkit::Canvas {
  public:
+  // `measure` answers for the canvas the recording will be drawn on, while
+  // the paint is recorded; it must outlive the recording.
+  explicit PaintRecording(toolkit::TextMeasure& measure) : measure_(measure) {}
+
   void fillRect(const toolkit::Rect& rect, toolkit::Color color) override {
-    calls_.push_back({Kind::fill, rect, color, 0, nullptr, 1});
+    calls_.push_back({Kind::fill, rect, color, 0, nullptr, 1, {}, {}, {}});
   }
   void strokeRect(const toolkit::Rect& rect, toolkit::Color color, double strokeWidth) override {
-    calls_.push_back({Kind::stroke, rect, color, strokeWidth, nullptr, 1});
+    calls_.push_back({Kind::stroke, rect, color, strokeWidth, nullptr, 1, {}, {}, {}});
   }
   // Keeps the image alive for as long as the recording.
   void drawImage(const toolkit::Image& image, const toolkit::Rect& dest, double alpha) override {
-    calls_.push_back({Kind::image, dest, 0, 0, image.shared_from_this(), alpha});
+    calls_.push_back({Kind::image, dest, 0, 0, image.shared_from_this(), alpha, {}, {}, {}});
+  }
+  void drawText(std::string_view text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
+                toolkit::TextAlign align) override {
+    calls_.push_back({Kind::text, box, color, 0, nullptr, 1, std::string(text), font, align});
+  }
+  toolkit::Size measureText(std::string_view text, toolkit::Font font) override {
+    return measure_.measureText(text, font);
   }
 
   // Makes the recorded calls on `canvas`, in order.
@@ -33,12 +45,15 @@ class PaintRecording : public toolkit::Canvas {
         case Kind::image:
           canvas.drawImage(*call.image, call.rect, call.alpha);
           break;
+        case Kind::text:
+          canvas.drawText(call.text, call.rect, call.font, call.color, call.align);
+          break;
       }
     }
   }
 
  private:
-  enum class Kind { fill, stroke, image };
+  enum class Kind { fill, stroke, image, text };
   struct Call {
     Kind kind;
     toolkit::Rect rect;
@@ -46,7 +61,11 @@ class PaintRecording : public toolkit::Canvas {
     double strokeWidth;
     toolkit::ImagePtr image;
     double alpha;
+    std::string text;
+    toolkit::Font font;
+    toolkit::TextAlign align;
   };
 
+  toolkit::TextMeasure& measure_;
   std::vector<Call> calls_;
 };

@@ -22,6 +22,9 @@ class TapDetector {
     if (start_ && std::hypot(to.x - start_->x, to.y - start_->y) > kSlop) dragged_ = true;
   }
 
+  // A press lasts.
+  bool pressed() const { return start_.has_value(); }
+
   // The completed tap, if the press was one.
   std::optional<toolkit::Point> release(toolkit::Point at) {
     move(at);

@@ -10,15 +10,25 @@ class UiTaskQueue {
  public:
   using Task = std::function<void()>;
 
-  // `wake` is called after each post so that a sleeping loop notices.
+  // `wake` is called after each post, on the posting thread, so that a
+  // sleeping loop notices.
   explicit UiTaskQueue(std::function<void()> wake = {}) : wake_(std::move(wake)) {}
 
+  // For a loop that exists only after the queue: from then on (and until it
+  // sets an empty one) every post calls `wake`.
+  void setWake(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = std::move(wake);
+  }
+
   void post(Task task) {
+    std::function<void()> wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       tasks_.push_back(std::move(task));
+      wake = wake_;
     }
-    if (wake_) wake_();
+    if (wake) wake();
   }
 
   // Runs the tasks posted so far; returns how many ran.

@@ -32,9 +32,12 @@ std::string forwardingPage(const std::string& url) {
   const std::string target = escapedAddress(url);
   return "<!DOCTYPE html>\n"
          "<meta charset=\"utf-8\">\n"
-         "<meta http-equiv=\"refresh\" content=\"0; url='" + target + "'\">\n"
+         "<meta http-equiv=\"refresh\" content=\"0; url='" +
+         target +
+         "'\">\n"
          "<title>Brelo Chess</title>\n"
-         "<p><a href=\"" + target + "\">View the game</a></p>\n";
+         "<p><a href=\"" +
+         target + "\">View the game</a></p>\n";
 }
 
 std::string addressToOpen(const std::string& url, const std::filesystem::path& cacheFolder, std::string& error) {
@@ -50,7 +53,8 @@ std::string addressToOpen(const std::string& url, const std::filesystem::path& c
   // Written into a file of its own and renamed into place, so that a browser
   // never reads half a page, and nothing planted in the folder (a link at
   // the page's name, a FIFO) is followed or opened.
-  const std::filesystem::path part = writeNewFile(folder, std::string(kForwardingPage) + ".", forwardingPage(url), error);
+  const std::filesystem::path part =
+      writeNewFile(folder, std::string(kForwardingPage) + ".", forwardingPage(url), error);
   if (part.empty()) return {};
   std::filesystem::rename(part, page, ec);
   if (ec) {

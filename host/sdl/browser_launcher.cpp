@@ -29,9 +29,7 @@ bool onPath(const std::string& program) {
 
 BrowserLauncher::~BrowserLauncher() { outlet_->close(); }
 
-bool BrowserLauncher::canOpen(const std::string& url) const {
-  return isOpenableAddress(url) && onPath(opener_);
-}
+bool BrowserLauncher::canOpen(const std::string& url) const { return isOpenableAddress(url) && onPath(opener_); }
 
 void BrowserLauncher::canLaunch(const std::string& url, std::function<void(bool)> done) {
   const bool can = canOpen(url);
@@ -45,8 +43,7 @@ void BrowserLauncher::launch(const std::string& url, std::function<void(bool)> d
   std::string program = opener_;
   char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
-  const bool started =
-      !address.empty() && posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
+  const bool started = !address.empty() && posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
   if (!started) {
     ui_.post([done = std::move(done)] { done(false); });
     return;

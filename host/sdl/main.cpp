@@ -14,6 +14,7 @@
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_platform.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/window_renderer.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ int main(int argc, char** argv) {
   IMG_Init(IMG_INIT_PNG);
 
   const double scale = displayScale(0);
-  SDL_Window* window = SDL_CreateWindow(
-      kTitle, static_cast<int>(kLeft * scale), static_cast<int>(kTop * scale), static_cast<int>(kWidth * scale),
-      static_cast<int>(kHeight * scale), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(kTitle, static_cast<int>(kLeft * scale), static_cast<int>(kTop * scale),
+                                        static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale),
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     const std::string why = SDL_GetError();
     SDL_Quit();
@@ -70,8 +71,7 @@ int main(int argc, char** argv) {
   }
   if (std::string why; !setWindowIcon(window, data / kIconFile, why))
     std::fprintf(stderr, "brelo_chess: no window icon: %s: %s\n", (data / kIconFile).c_str(), why.c_str());
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = createWindowRenderer(window);
   if (renderer == nullptr) {
     const std::string why = SDL_GetError();
     SDL_DestroyWindow(window);

@@ -34,8 +34,8 @@ bool RegularFile::readAt(std::uint64_t offset, std::size_t length, std::string& 
   if (handle_ < 0 || offset > size_ || length > size_ - offset) return false;
   bytes.resize(length);
   for (std::size_t done = 0; done < length;) {
-    const ssize_t got = ::pread(static_cast<int>(handle_), bytes.data() + done, length - done,
-                                static_cast<off_t>(offset + done));
+    const ssize_t got =
+        ::pread(static_cast<int>(handle_), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     done += static_cast<std::size_t>(got);

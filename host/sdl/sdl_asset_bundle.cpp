@@ -129,7 +129,8 @@ void SdlAssetBundle::loadImage(const std::string& path, ImageDone done) {
     done(argb ? std::make_shared<SdlImage>(std::move(argb)) : nullptr);
   };
   if (file.empty()) {
-    loads_->outlet().post([finish = std::move(finish)]() mutable { finish(nullptr, "the path leaves the data folder"); });
+    loads_->outlet().post(
+        [finish = std::move(finish)]() mutable { finish(nullptr, "the path leaves the data folder"); });
     return;
   }
   std::thread([loads = loads_, reader = reader_, file, finish = std::move(finish)]() mutable {
@@ -148,9 +149,8 @@ void SdlAssetBundle::loadImage(const std::string& path, ImageDone done) {
         loads->endDecode();
       }
     }
-    loads->outlet().post([finish = std::move(finish), argb = std::move(argb), error]() mutable {
-      finish(std::move(argb), error);
-    });
+    loads->outlet().post(
+        [finish = std::move(finish), argb = std::move(argb), error]() mutable { finish(std::move(argb), error); });
   }).detach();
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/sdl/desktop_file_chooser.h"
 #include "host/sdl/sdl_canvas.h"
+#include "host/sdl/sdl_keys.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       renderer_(renderer),
       dpiScale_(dpiScale),
       wakeEvent_(SDL_RegisterEvents(1)),
-      assets_(std::make_unique<SdlAssetBundle>(std::move(dataDir), ui_, console())),
+      ui_([this] { noteTask(); }),
+      assets_(std::make_unique<SdlAssetBundle>(dataDir, ui_, console())),
       launcher_(ui_),
-      files_(ui_, std::make_unique<DesktopFileChooser>()) {
+      files_(ui_, std::make_unique<DesktopFileChooser>()),
+      fonts_(dataDir, console()),
+      uiText_(fonts_),
+      textCache_(renderer, fonts_) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
@@ -45,6 +50,13 @@ SdlPlatform::~SdlPlatform() {
 
 toolkit::Point SdlPlatform::toLogical(int x, int y) const { return {x / dpiScale_, y / dpiScale_}; }
 
+// Any thread: the window's thread ends the run as for a closed window.
+void SdlPlatform::quit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
 void SdlPlatform::wakeWindow() {
   SDL_Event wake{};
   wake.type = wakeEvent_;
@@ -53,16 +65,33 @@ void SdlPlatform::wakeWindow() {
 
 // ---- UI thread
 
+void SdlPlatform::noteTask() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasksWaiting_ = true;
+  }
+  changed_.notify_all();
+}
+
 void SdlPlatform::uiLoop(const std::function<int()>& entry) {
   const int result = entry();
   while (result == 0) {
+    bool due = false;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return frameDue_ || stopping_; });
+      changed_.wait(lock, [this] { return frameDue_ || tasksWaiting_ || stopping_; });
       if (stopping_) break;
+      due = frameDue_;
       frameDue_ = false;
+      tasksWaiting_ = false;
     }
-    frame();
+    // Input and posted work run at once; ticks and paints wait for a frame.
+    if (due) {
+      frame();
+    } else {
+      ui_.runPending();
+    }
+    publishWants();
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -81,8 +110,9 @@ void SdlPlatform::frame() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     size = logicalSize_;
+    uiText_.setPixelRatio(pixelRatio_);
   }
-  auto paint = std::make_shared<PaintRecording>();
+  auto paint = std::make_shared<PaintRecording>(uiText_);
   if (screen()) screen()->paint(*paint, size);
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -91,13 +121,27 @@ void SdlPlatform::frame() {
   wakeWindow();
 }
 
+void SdlPlatform::publishWants() {
+  const bool wants = wantsFrames();
+  bool start = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    start = wants && !uiWantsFrames_;
+    uiWantsFrames_ = wants;
+  }
+  if (start) wakeWindow();
+}
+
 // ---- Window thread
 
 void SdlPlatform::noteWindowSize() {
-  int w = 0, h = 0;
+  int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
   SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
   std::lock_guard<std::mutex> lock(mutex_);
   logicalSize_ = {w / dpiScale_, h / dpiScale_};
+  // Text is measured at the ratio draw() will use.
+  pixelRatio_ = dpiScale_ * (w > 0 && pixelsW > 0 ? static_cast<double>(pixelsW) / w : 1.0);
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {
@@ -126,6 +170,21 @@ void SdlPlatform::handle(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT)
         ui_.post([this, at = toLogical(event.button.x, event.button.y)] { release(at); });
       break;
+    case SDL_KEYDOWN:
+      if (std::optional<toolkit::KeyPress> key = keyPressOf(event.key)) ui_.post([this, key = *key] { keyDown(key); });
+      break;
+    case SDL_TEXTINPUT:
+      ui_.post([this, text = std::string(event.text.text)] { typed(text); });
+      break;
+    case SDL_MOUSEWHEEL: {
+      // The wheel's event has no position: it turns over the pointer. A
+      // wheel turned towards the user gives negative y.
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const double turned = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+      ui_.post([this, at = toLogical(x, y), turned] { wheel(at, turned); });
+      break;
+    }
     default:
       break;
   }
@@ -139,48 +198,65 @@ void SdlPlatform::draw(const PaintRecording& paint) {
   const double ratio = dpiScale_ * (windowW > 0 ? static_cast<double>(pixelsW) / windowW : 1.0);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SdlCanvas canvas(renderer_, ratio);
+  SdlCanvas canvas(renderer_, ratio, textCache_);
   paint.replay(canvas);
   SDL_RenderPresent(renderer_);
+  textCache_.pictureDone();
   if (!shown_) {
     shown_ = true;
     SDL_ShowWindow(window_);
   }
 }
 
-// The UI thread gets one frame per refresh of the display; a frame that
-// runs long is not made up for. This thread sleeps until the next frame is
-// due, handling the window system's events as they come, and draws each new
-// paint when the UI thread hands it over.
+// While the application wants frames the UI thread gets one per refresh of
+// the display; a frame that runs long is not made up for. This thread sleeps
+// until the next frame is due, or, while no frames are wanted, until the
+// window system or the UI thread has something for it; it handles the
+// window system's events as they come and draws each new paint when the UI
+// thread hands it over.
 SdlPlatform::Ending SdlPlatform::run(std::function<int()> entry) {
   noteWindowSize();
+  SDL_StartTextInput();
   uiThread_ = std::thread([this, entry = std::move(entry)] { uiLoop(entry); });
   auto next = Clock::now();
+  bool pacing = false;
   bool uiDone = false;
   while (!quit_ && !uiDone) {
-    const auto now = Clock::now();
-    if (now >= next) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        frameDue_ = true;
-      }
-      changed_.notify_all();
-      next += framePeriod_;
-      if (next < now) next = now + framePeriod_;
-    }
     std::shared_ptr<const PaintRecording> paint;
+    bool wants = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       paint = std::move(latestPaint_);
       uiDone = uiDone_;
+      wants = uiWantsFrames_;
     }
     if (paint) {
       shownPaint_ = std::move(paint);
       draw(*shownPaint_);
     }
+    int timeout = -1;  // no frames wanted: until an event comes
+    if (wants) {
+      const auto now = Clock::now();
+      if (!pacing) {
+        pacing = true;
+        next = now;
+      }
+      if (now >= next) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          frameDue_ = true;
+        }
+        changed_.notify_all();
+        next += framePeriod_;
+        if (next < now) next = now + framePeriod_;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+      timeout = static_cast<int>(std::max<long long>(left, 1));
+    } else {
+      pacing = false;
+    }
     SDL_Event event;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(left, 1)))) {
+    if (SDL_WaitEventTimeout(&event, timeout)) {
       handle(event);
       while (!quit_ && SDL_PollEvent(&event)) handle(event);
     }

@@ -3,12 +3,16 @@
 //
 // Two threads. The application's UI thread runs everything of the
 // application, one thing at a time: its entry, ticks, taps, paints and
-// completions, once per displayed frame, as the toolkit promises. The
-// window's thread (the caller of run) answers the window system: it draws
-// what the last paint recorded, again on every expose, answers pings and
-// passes input on. So a tick that holds up the UI thread for seconds (an
-// engine's search) leaves the window responsive, and the game sees the same
-// calls in the same frames as on one thread.
+// completions; ticks and paints once per displayed frame, as the toolkit
+// promises, input and posted work as it comes. The window's thread (the
+// caller of run) answers the window system: it draws what the last paint
+// recorded, again on every expose, answers pings and passes input on. So a
+// frame that holds up the UI thread leaves the window responsive, and the
+// game sees the same calls in the same frames as on one thread.
+//
+// Frames are paced only while the application wants them (a clock runs or a
+// repaint is due); otherwise both threads sleep until input, a resize or a
+// posted task (an image, a page opened, an engine's answer) comes.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +31,8 @@
 #include "host/common/ui_task_queue.h"
 #include "host/sdl/browser_launcher.h"
 #include "host/sdl/sdl_asset_bundle.h"
+#include "host/sdl/sdl_fonts.h"
+#include "host/sdl/sdl_text_cache.h"
 
 class SdlPlatform : public HostPlatform {
  public:
@@ -38,6 +44,8 @@ class SdlPlatform : public HostPlatform {
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher_; }
   toolkit::UserFiles& userFiles() override { return files_; }
+  void post(std::function<void()> task) override { ui_.post(std::move(task)); }
+  void quit() override;
 
   enum class Ending {
     closed,     // the window was closed
@@ -56,6 +64,11 @@ class SdlPlatform : public HostPlatform {
   // UI thread.
   void uiLoop(const std::function<int()>& entry);
   void frame();
+  // Tells the window's thread whether to pace frames, waking it when it
+  // should start.
+  void publishWants();
+  // Any thread: a task waits in ui_.
+  void noteTask();
   // Window thread.
   void handle(const SDL_Event& event);
   void draw(const PaintRecording& paint);
@@ -72,15 +85,21 @@ class SdlPlatform : public HostPlatform {
   std::unique_ptr<SdlAssetBundle> assets_;
   BrowserLauncher launcher_;
   HostUserFiles files_;
+  SdlFonts fonts_;
+  SdlTextMeasure uiText_;   // UI thread
+  SdlTextCache textCache_;  // window thread
 
   // Shared by the two threads.
   std::mutex mutex_;
   std::condition_variable changed_;
   bool frameDue_ = false;
+  bool tasksWaiting_ = false;
+  bool uiWantsFrames_ = true;
   bool stopping_ = false;
   bool uiDone_ = false;
   int entryResult_ = 0;
   toolkit::Size logicalSize_;
+  double pixelRatio_ = 1.0;  // pixels a logical pixel takes
   std::shared_ptr<const PaintRecording> latestPaint_;
 
   // Window thread only.

@@ -46,8 +46,8 @@ std::filesystem::path writeNewFile(const std::filesystem::path& folder, const st
       return {};
     }
     DWORD written = 0;
-    const bool ok = WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                    written == text.size();
+    const bool ok =
+        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
     const std::string why = ok ? "" : lastError();
     CloseHandle(handle);
     if (!ok) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "host/common/dynamic_library.h"
+#include "host/win32/system_message.h"
 #include "host/win32/wide_text.h"
 
 namespace {
@@ -8,18 +9,11 @@ namespace {
 // The system's text for `code`, with its "%1" (where the text names the
 // file) filled in.
 std::string systemMessage(DWORD code, const std::filesystem::path& file) {
-  wchar_t* text = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message(text != nullptr ? text : L"", length);
-  if (text != nullptr) LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
-    message.pop_back();
-  const std::wstring name = file.filename().wstring();
-  for (std::size_t at = message.find(L"%1"); at != std::wstring::npos; at = message.find(L"%1", at + name.size()))
+  std::string message = ::systemMessage(code);
+  const std::string name = toUtf8(file.filename().wstring());
+  for (std::size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + name.size()))
     message.replace(at, 2, name);
-  return message.empty() ? "error " + std::to_string(code) : toUtf8(message);
+  return message;
 }
 
 }  // namespace

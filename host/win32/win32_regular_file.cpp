@@ -40,7 +40,8 @@ bool RegularFile::readAt(std::uint64_t offset, std::size_t length, std::string& 
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 30));
     DWORD got = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), bytes.data() + done, chunk, &got, &where) || got == 0) return false;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), bytes.data() + done, chunk, &got, &where) || got == 0)
+      return false;
     done += got;
   }
   return true;

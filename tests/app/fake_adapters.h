@@ -2,12 +2,17 @@
 // whose turn it is, and count every call.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engines/contracts/engine_adapter.h"
+#include "engines/contracts/search_worker.h"
 
 struct CallLog {
   std::vector<std::string> calls;
@@ -32,9 +37,14 @@ class FakeEngine : public EngineAdapter {
     answers.pop_front();
     return answer;
   }
-  void MakeMove(std::int64_t from, std::int64_t to) override {
-    log.add(name + ".MakeMove " + std::to_string(from) + " " + std::to_string(to));
-    std::string text = squareName(from) + squareName(to);
+  void Stop() override {
+    log.add(name + ".Stop");
+    thinkCnt = 0;
+  }
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override {
+    log.add(name + ".MakeMove " + std::to_string(from) + " " + std::to_string(to) +
+            (promotion != 0 ? std::string(" ") + promotion : ""));
+    std::string text = squareName(from) + squareName(to) + (promotion != 0 ? std::string(1, promotion) : "");
     movesStr += recordWidth == 5 ? text + "_" : text;
   }
   void NewGame() override {
@@ -60,6 +70,78 @@ class FakeEngine : public EngineAdapter {
   EngineLevel level;
 };
 
+// Thinks beside the game as the shipped adapters do: the computing call
+// starts a search that answers its scripted move once the test opens the
+// gate, and answers it even when it was stopped first (a stop that comes too
+// late), so only the controller can keep a stopped answer off the board.
+class SlowEngine : public EngineAdapter {
+ public:
+  SlowEngine(std::string name, CallLog& log, bool* whiteToMove)
+      : name(std::move(name)), log(log), whiteToMove(whiteToMove) {
+    worker.quickWait = std::chrono::milliseconds(0);
+  }
+
+  std::string Calculate(bool humanWhite) override {
+    log.add(name + ".Calculate");
+    if (worker.Busy()) return take();
+    if (*whiteToMove == humanWhite) return "";
+    if (thinkCnt == 0) thinkCnt = 3;
+    if (--thinkCnt != 0) return "*";
+    const std::string answer = answers.empty() ? "" : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    gate_ = std::promise<void>();
+    worker.Start(
+        [open = gate_.get_future().share(), answer](const std::atomic<bool>& stop) {
+          while (!stop && open.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+          }
+          return answer;
+        },
+        [this, listener = answerReady] {
+          ++answersReady;
+          if (listener) listener();
+        });
+    return take();
+  }
+  void Stop() override {
+    log.add(name + ".Stop");
+    worker.Stop();
+    thinkCnt = 0;
+  }
+  void MakeMove(std::int64_t from, std::int64_t to, char = 0) override {
+    movesStr += FakeEngine::squareName(from) + FakeEngine::squareName(to) + " ";
+  }
+  void NewGame() override { movesStr.clear(); }
+
+  // The running search finds its move.
+  void open() { gate_.set_value(); }
+  // Waits (generously) until an answer waits for the next Calculate.
+  bool awaitAnswer(int count) const {
+    for (int i = 0; i < 60000 && answersReady < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return answersReady >= count;
+  }
+
+  std::string name;
+  CallLog& log;
+  bool* whiteToMove;
+  std::deque<std::string> answers;
+  std::atomic<int> answersReady{0};
+
+ private:
+  std::string take() {
+    std::optional<std::string> answer = worker.Take();
+    if (!answer) {
+      thinkCnt = 1;
+      return "*";
+    }
+    thinkCnt = 0;
+    return answer->empty() ? "*" : *answer;
+  }
+  std::promise<void> gate_;
+
+ public:
+  SearchWorker worker;  // last: it stops the search before the rest goes
+};
+
 // Engine 1's adapter: the referee keeps whose turn it is and the move count.
 class FakeReferee : public RefereeAdapter {
  public:
@@ -71,9 +153,13 @@ class FakeReferee : public RefereeAdapter {
     thinkCnt = engine.thinkCnt;
     return answer;
   }
-  void MakeMove(std::int64_t from, std::int64_t to) override {
+  void Stop() override {
+    engine.Stop();
+    thinkCnt = 0;
+  }
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override {
     engine.movesStr = movesStr;
-    engine.MakeMove(from, to);
+    engine.MakeMove(from, to, promotion);
     movesStr = engine.movesStr;
     whiteToMove = !whiteToMove;
     ++moves;

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/platform.h"
@@ -19,16 +21,37 @@ struct FakeImage : toolkit::Image {
 
 struct RecordingCanvas : toolkit::Canvas {
   struct Op {
-    std::string kind;  // "fill", "stroke", "image"
+    std::string kind;  // "fill", "stroke", "image", "text"
     toolkit::Rect rect;
     toolkit::Color color = 0;
     double width = 0;
     const toolkit::Image* image = nullptr;
+    std::string text;
+    toolkit::Font font;
+    toolkit::TextAlign align = toolkit::TextAlign::left;
   };
-  void fillRect(const toolkit::Rect& r, toolkit::Color c) override { ops.push_back({"fill", r, c, 0, nullptr}); }
-  void strokeRect(const toolkit::Rect& r, toolkit::Color c, double w) override { ops.push_back({"stroke", r, c, w, nullptr}); }
+  void fillRect(const toolkit::Rect& r, toolkit::Color c) override {
+    ops.push_back({"fill", r, c, 0, nullptr, {}, {}, {}});
+  }
+  void strokeRect(const toolkit::Rect& r, toolkit::Color c, double w) override {
+    ops.push_back({"stroke", r, c, w, nullptr, {}, {}, {}});
+  }
   void drawImage(const toolkit::Image& image, const toolkit::Rect& r, double) override {
-    ops.push_back({"image", r, 0, 0, &image});
+    ops.push_back({"image", r, 0, 0, &image, {}, {}, {}});
+  }
+  void drawText(std::string_view text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color c,
+                toolkit::TextAlign align) override {
+    ops.push_back({"text", box, c, 0, nullptr, std::string(text), font, align});
+  }
+  // A monospaced stand-in for the real font: each character (UTF-8 code
+  // point) is 0.6 em wide, 0.65 em in bold; a line is 1.2 em high.
+  toolkit::Size measureText(std::string_view text, toolkit::Font font) override {
+    if (text.empty()) return {};
+    std::size_t points = 0;
+    for (const char c : text)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++points;
+    const double advance = font.weight == toolkit::FontWeight::bold ? 0.65 : 0.6;
+    return {static_cast<double>(points) * advance * font.size, 1.2 * font.size};
   }
   std::vector<Op> of(const std::string& kind) const {
     std::vector<Op> out;
@@ -119,9 +142,14 @@ struct FakeConsole : toolkit::Console {
 
 struct FakeClock : toolkit::FrameClock {
   void addListener(std::function<void()> f) override { listeners.push_back(std::move(f)); }
-  void addStatusListener(std::function<void(toolkit::ClockStatus)> f) override { statusListeners.push_back(std::move(f)); }
+  void addStatusListener(std::function<void(toolkit::ClockStatus)> f) override {
+    statusListeners.push_back(std::move(f));
+  }
   void forward() override { running = true; }
-  void repeat() override { running = true; repeating = true; }
+  void repeat() override {
+    running = true;
+    repeating = true;
+  }
   void stop() override { running = false; }
   void frame() {
     if (!running) return;
@@ -151,6 +179,20 @@ struct FakePlatform : toolkit::Platform {
     screen->start();
   }
   void requestRedraw() override { ++redraws; }
+  // Kept until the test runs them, as the UI thread would between frames.
+  void post(std::function<void()> task) override {
+    std::lock_guard<std::mutex> lock(postedMutex);
+    posted.push_back(std::move(task));
+  }
+  void quit() override { ++quits; }
+  void runPosted() {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard<std::mutex> lock(postedMutex);
+      tasks.swap(posted);
+    }
+    for (auto& task : tasks) task();
+  }
 
   FakeAssets assetBundle;
   FakeLauncher launcher;
@@ -159,4 +201,7 @@ struct FakePlatform : toolkit::Platform {
   FakeClock* lastClock = nullptr;
   std::unique_ptr<toolkit::Screen> screen;
   int redraws = 0;
+  int quits = 0;
+  std::mutex postedMutex;
+  std::vector<std::function<void()>> posted;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engines/zaz/zaz_engine.h"
 #include "tests/app/fake_adapters.h"
 #include "tests/app/fake_platform.h"
 #include "toolkit/percent_encoding.h"
@@ -33,10 +34,18 @@ TEST_F(ScreenTest, LoadsAll32ImagesIntoTheirSlotsInAnyOrder) {
     ImageSlot slot;
   };
   const Expect table[] = {
-      {"wking.png", ImageSlot(0)},     {"bpawn.png", ImageSlot(11)},      {"expl3.png", imgExpl3},
-      {"red-off-16.png", imgLampOff},  {"red-on-16.png", imgLampOn},      {"pgnview.png", imgPgnView},
-      {"about.png", imgAbout},         {"zaz.png", imgZaz},               {"gorvel.png", imgGorvel},
-      {"stalemate.png", imgStaleMate}, {"checkmate_01.png", imgCheckMate01}, {"repeating.png", imgRepeating},
+      {"wking.png", ImageSlot(0)},
+      {"bpawn.png", ImageSlot(11)},
+      {"expl3.png", imgExpl3},
+      {"red-off-16.png", imgLampOff},
+      {"red-on-16.png", imgLampOn},
+      {"pgnview.png", imgPgnView},
+      {"about.png", imgAbout},
+      {"zaz.png", imgZaz},
+      {"gorvel.png", imgGorvel},
+      {"stalemate.png", imgStaleMate},
+      {"checkmate_01.png", imgCheckMate01},
+      {"repeating.png", imgRepeating},
   };
   ASSERT_EQ(platform.assetBundle.pending.size(), 32u);
   for (const auto& [path, done] : platform.assetBundle.pending) EXPECT_EQ(path.rfind("assets/images/", 0), 0u) << path;
@@ -77,6 +86,30 @@ TEST_F(ScreenTest, EveryFrameRepaintsWhenAskedAndStepsTheGame) {
   EXPECT_TRUE(platform.lastClock->repeating);
 }
 
+// An idle game costs no frames: once nothing moves the clock rests; a tap,
+// or an engine's answer posted from its search thread, runs it again.
+TEST_F(ScreenTest, AQuietGameLetsItsClockRestUntilATapOrAnAnswer) {
+  FakeClock& clock = *platform.lastClock;
+  clock.frame();  // the first paint; then the human is to move
+  EXPECT_FALSE(clock.running);
+  screen->tapDown({5000, 5000});  // nowhere
+  EXPECT_TRUE(clock.running);
+  clock.frame();
+  EXPECT_FALSE(clock.running);
+  ASSERT_TRUE(game->Zaz->answerReady);
+  game->Zaz->answerReady();  // as the search thread calls it
+  EXPECT_FALSE(clock.running) << "only the UI thread touches the clock";
+  platform.runPosted();
+  EXPECT_TRUE(clock.running);
+  game->waitCnt = 3;  // something moves: it ticks on
+  for (int i = 0; i < 3; ++i) {
+    clock.frame();
+    EXPECT_TRUE(clock.running);
+  }
+  clock.frame();
+  EXPECT_FALSE(clock.running);
+}
+
 TEST_F(ScreenTest, OneTapOnBothLinkButtonsOpensViewGameFirstThenAbout) {
   game->saveButTxtRect(5, {0, 0, 10, 10});
   game->saveButTxtRect(6, {8, 0, 18, 10});
@@ -84,7 +117,8 @@ TEST_F(ScreenTest, OneTapOnBothLinkButtonsOpensViewGameFirstThenAbout) {
   EXPECT_TRUE(platform.launcher.opened.empty()) << "links open on completion only";
   screen->tap({9, 5});
   ASSERT_EQ(platform.launcher.opened.size(), 2u);
-  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=") << "empty before the first move";
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=&you=w&engine=zaz")
+      << "empty before the first move, then your side and the engine";
   EXPECT_EQ(platform.launcher.opened[1], "file:///game/data/assets/web/about.html");
 }
 
@@ -95,7 +129,7 @@ TEST_F(ScreenTest, ARequestWhoseTapNeverCompletesWaitsForTheNextCompletedTap) {
   EXPECT_TRUE(platform.launcher.opened.empty());
   screen->tap({500, 500});
   ASSERT_EQ(platform.launcher.opened.size(), 1u);
-  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=e2e4_e7e5_");
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=e2e4_e7e5_&you=w&engine=zaz");
   screen->tap({500, 500});
   EXPECT_EQ(platform.launcher.opened.size(), 1u);
 }
@@ -116,6 +150,159 @@ TEST(PercentEncode, KeepsMoveRecordsAndEncodesEverythingElse) {
   EXPECT_EQ(toolkit::percentEncode("e2e4_e7e8q_"), "e2e4_e7e8q_");
   EXPECT_EQ(toolkit::percentEncode("a&b=c#d e/\"<"), "a%26b%3Dc%23d%20e%2F%22%3C");
   EXPECT_EQ(toolkit::percentEncode(""), "");
+}
+
+// ---- the keyboard, the kept game and PGN files, with the real referee ----
+
+class KeyScreenTest : public ::testing::Test {
+ protected:
+  void Show(CommandLine options = {}) {
+    auto controller = std::make_unique<PainterHelper>(std::make_unique<ZazEngine>(), nullptr, nullptr);
+    platform.show(std::make_unique<GameBoardState>(platform, std::move(controller), std::move(options)));
+    screen = static_cast<GameBoardState*>(platform.screen.get());
+    game = screen->game.get();
+    RecordingCanvas canvas;
+    screen->paint(canvas, {1280, 720});
+  }
+  void Key(toolkit::Key key, char c = 0, bool ctrl = false) { screen->keyDown({key, c, ctrl, false, false}); }
+  void Type(const char* text) {
+    screen->textInput(text);
+    Key(toolkit::Key::enter);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) platform.lastClock->frame();
+  }
+  void Settle() {
+    platform.lastClock->running = true;
+    Frames(30);
+  }
+
+  FakePlatform platform;
+  GameBoardState* screen = nullptr;
+  PainterHelper* game = nullptr;
+};
+
+TEST_F(KeyScreenTest, TheKeptGameIsResumedAtStartAndWrittenAfterEachChange) {
+  platform.files.kept = {toolkit::FileText::Status::read, "",
+                         "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e5\n", ""};
+  Show();
+  EXPECT_EQ(game->Zaz->movesStr, "e2e4_e7e5_");
+  EXPECT_EQ(platform.files.keptWrites, 0) << "resuming writes nothing";
+  Type("Nf3");
+  Frames(10);
+  EXPECT_EQ(platform.files.keptWrites, 1);
+  EXPECT_NE(platform.files.kept.text.find("moves e2e4 e7e5 g1f3\n"), std::string::npos) << platform.files.kept.text;
+  game->stopThinking();
+}
+
+TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened) {
+  platform.files.kept = {toolkit::FileText::Status::read, "",
+                         "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n", ""};
+  CommandLine fresh;
+  fresh.newGame = true;
+  Show(fresh);
+  EXPECT_EQ(game->Zaz->movesStr, "");
+  EXPECT_TRUE(platform.files.movedAside.empty());
+
+  platform.files.files["/games/a.pgn"] = "1. d4 d5 2. c4 *\n";
+  CommandLine file;
+  file.pgnFile = "/games/a.pgn";
+  Show(file);
+  EXPECT_EQ(game->Zaz->movesStr, "d2d4_d7d5_c2c4_");
+  EXPECT_FALSE(game->humanWhite);
+  EXPECT_EQ(game->notice, "Opened a.pgn: 3 half-moves, you play black");
+  EXPECT_NE(platform.files.kept.text.find("human black"), std::string::npos) << "the opened game is kept";
+}
+
+TEST_F(KeyScreenTest, TypedTextIsEditedAndEnterPlaysItAsTapsWould) {
+  Show();
+  screen->textInput("e 5");
+  EXPECT_EQ(game->typedMove, "e5") << "Space is a key, not text";
+  Key(toolkit::Key::backspace);
+  screen->textInput("4");
+  EXPECT_EQ(game->typedMove, "e4");
+  Key(toolkit::Key::escape);
+  EXPECT_EQ(game->typedMove, "");
+
+  Type("e5");
+  EXPECT_EQ(game->notice, "e5 is not a legal move here");
+  EXPECT_EQ(platform.consoleOut.lines.back(), "Notice: e5 is not a legal move here");
+  EXPECT_EQ(game->typedMove, "e5") << "kept to be corrected";
+  EXPECT_EQ(game->animCnt, 0);
+  Key(toolkit::Key::escape);
+
+  platform.lastClock->running = false;
+  Type("e4");
+  EXPECT_EQ(game->typedMove, "");
+  EXPECT_EQ(game->notice, "");
+  EXPECT_EQ(game->animCnt, 10);
+  EXPECT_EQ(game->animFrom, 12);
+  EXPECT_EQ(game->animTo, 28);
+  EXPECT_TRUE(platform.lastClock->running) << "the key wakes the resting clock";
+  Type("d4");
+  EXPECT_EQ(game->notice, "Wait for your move") << "during the animation";
+}
+
+TEST_F(KeyScreenTest, TheCursorFollowsTheTurnedBoardAndSpaceTapsItsSquare) {
+  Show();
+  Key(toolkit::Key::up);
+  EXPECT_EQ(game->cursorSq, 12) << "the first arrow shows it on e2";
+  for (int i = 0; i < 9; ++i) Key(toolkit::Key::left);
+  EXPECT_EQ(game->cursorSq, 8) << "it stops at the edge";
+  Key(toolkit::Key::right);
+  Key(toolkit::Key::up);
+  EXPECT_EQ(game->cursorSq, 17);
+  Key(toolkit::Key::down);
+  Key(toolkit::Key::space);
+  EXPECT_EQ(game->selSquare, 9) << "b2 selected";
+  Key(toolkit::Key::up);
+  Key(toolkit::Key::up);
+  Key(toolkit::Key::enter);
+  EXPECT_EQ(game->animTo, 25) << "b2-b4";
+
+  game->humanWhite = false;
+  game->cursorSq = 12;
+  Key(toolkit::Key::up);
+  Key(toolkit::Key::right);
+  EXPECT_EQ(game->cursorSq, 3) << "up and right on the turned board go to rank 1 and the d-file";
+}
+
+TEST_F(KeyScreenTest, ShortcutsSaveOpenAndQuit) {
+  Show();
+  Type("e4");
+  Settle();
+  game->stopThinking();
+  Key(toolkit::Key::letter, 's', true);
+  ASSERT_EQ(platform.files.saved.size(), 1u);
+  EXPECT_NE(platform.files.saved[0].find("1. e4"), std::string::npos) << platform.files.saved[0];
+  EXPECT_NE(platform.files.saved[0].find("[White \"You\"]"), std::string::npos);
+  platform.files.answer();
+  EXPECT_EQ(game->notice, "Saved to /home/you/Documents/Brelo Chess 1.pgn");
+
+  const std::string before = game->Zaz->movesStr;
+  Key(toolkit::Key::letter, 'o', true);
+  ASSERT_TRUE(platform.files.chooserAnswer);
+  platform.files.chooserAnswer({toolkit::FileText::Status::read, "/x/bad.pgn", "1. e5 *\n", ""});
+  EXPECT_EQ(game->notice.rfind("bad.pgn refused: line 1: move 1. e5", 0), 0u) << game->notice;
+  EXPECT_EQ(game->Zaz->movesStr, before);
+
+  Key(toolkit::Key::letter, 'q', true);
+  EXPECT_EQ(platform.quits, 1);
+}
+
+TEST_F(KeyScreenTest, GameKeysFollowTheButtonsRules) {
+  Show();
+  game->waitCnt = 5;
+  Key(toolkit::Key::letter, 'n', true);
+  EXPECT_TRUE(game->humanWhite) << "nothing during a pause, as for a tap";
+  game->waitCnt = 0;
+  game->isThinking = true;
+  Key(toolkit::Key::letter, 'n', true);
+  EXPECT_FALSE(game->humanWhite) << "a new game during a think";
+  EXPECT_FALSE(game->isThinking);
+  game->waitCnt = 0;
+  Key(toolkit::Key::digit, '1', true);
+  EXPECT_EQ(game->Zaz->pickCnt, 20);
 }
 
 }  // namespace

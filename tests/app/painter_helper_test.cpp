@@ -25,7 +25,8 @@ class ControllerTest : public ::testing::Test {
     game = std::make_unique<PainterHelper>(std::move(zaz), std::move(tarvoEngine), std::move(gorvelEngine));
     // Squares one unit apart: square i at x = i..i+1, y = 0..1 (shared edges).
     for (std::int64_t i = 0; i < 64; ++i) game->saveSqRect(i, {double(i), 0, double(i) + 1, 1});
-    for (std::int64_t slot = 0; slot < 8; ++slot) game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 110.0 + 10 * slot + 2, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot)
+      game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 110.0 + 10 * slot + 2, 1});
   }
 
   void tapSquare(std::int64_t sq) { game->verifyTap(double(sq) + 0.5, 0.5); }
@@ -103,6 +104,20 @@ TEST_F(ControllerTest, EngineAnswersOnItsThirdCallAndTheMoveIsAnimated) {
   EXPECT_EQ(referee->movesStr, "e2e4_e7e5_");
   EXPECT_EQ(game->get_MoveslistUcis(), "e2e4_e7e5_");
   EXPECT_EQ(gorvel->movesStr, "e2e4e7e5");
+}
+
+// A think repaints when it starts and when its move comes, not on every
+// frame it goes on: the frames leave the engine the processor.
+TEST_F(ControllerTest, AThinkThatGoesOnIsNotRepaintedEveryFrame) {
+  humanPlaysE2E4();
+  game->shouldRepaint();
+  referee->answers().push_back("e7e5");
+  std::vector<bool> repaints;
+  for (int tick = 0; tick < 3; ++tick) {
+    game->gameloop();
+    repaints.push_back(game->shouldRepaint());
+  }
+  EXPECT_EQ(repaints, (std::vector<bool>{true, false, true})) << "thinking shown, unchanged, the move";
 }
 
 TEST_F(ControllerTest, EngineButtonLightsTwentyTicksThenPausesFifteen) {
@@ -198,16 +213,14 @@ TEST_P(RejectedAnswerTest, ARefusedEngineMoveHandsTheTurnToEngineOne) {
   EXPECT_EQ(fake->calculateCalls, 3) << "the engine is not asked again";
 }
 
-INSTANTIATE_TEST_SUITE_P(EnginesTwoAndThree, RejectedAnswerTest,
-                         ::testing::Values(RejectedAnswer{2, "e7e4", "plain_move"},
-                                           RejectedAnswer{2, "e7e4 g1f3 b8c6 ", "whole_line"},
-                                           RejectedAnswer{2, "b2b1q", "promotion"},
-                                           RejectedAnswer{3, "e7e4", "plain_move"},
-                                           RejectedAnswer{3, "e7e4 g1f3 b8c6 ", "whole_line"},
-                                           RejectedAnswer{3, "b2b1q", "promotion"}),
-                         [](const ::testing::TestParamInfo<RejectedAnswer>& info) {
-                           return "engine" + std::to_string(info.param.engine) + "_" + info.param.form;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EnginesTwoAndThree, RejectedAnswerTest,
+    ::testing::Values(RejectedAnswer{2, "e7e4", "plain_move"}, RejectedAnswer{2, "e7e4 g1f3 b8c6 ", "whole_line"},
+                      RejectedAnswer{2, "b2b1q", "promotion"}, RejectedAnswer{3, "e7e4", "plain_move"},
+                      RejectedAnswer{3, "e7e4 g1f3 b8c6 ", "whole_line"}, RejectedAnswer{3, "b2b1q", "promotion"}),
+    [](const ::testing::TestParamInfo<RejectedAnswer>& info) {
+      return "engine" + std::to_string(info.param.engine) + "_" + info.param.form;
+    });
 
 TEST_F(ControllerTest, AnEngineWhoseComputingCallFindsNothingGivesWayToEngineOne) {
   tapButton(3);
@@ -278,25 +291,82 @@ TEST_F(ControllerTest, RepetitionStaysSetThroughNewGameAndTakeBack) {
   EXPECT_TRUE(game->isRepetition);
 }
 
-TEST_F(ControllerTest, TapsAreIgnoredWhileBusyButtonsToo) {
+TEST_F(ControllerTest, TapsAreIgnoredWhilePausingOrAnimatingButtonsToo) {
   referee->targets[e2] = {e4};
-  struct Busy {
-    const char* what;
-    std::int64_t PainterHelper::*counter;
-    bool thinking;
-  };
-  for (const Busy& busy : {Busy{"pause", &PainterHelper::waitCnt, false}, Busy{"animation", &PainterHelper::animCnt, false},
-                           Busy{"thinking", nullptr, true}}) {
-    if (busy.counter) (*game).*busy.counter = 3;
-    game->isThinking = busy.thinking;
+  for (auto [what, counter] : {std::pair{"pause", &PainterHelper::waitCnt}, {"animation", &PainterHelper::animCnt}}) {
+    (*game).*counter = 3;
     tapSquare(e2);
     tapButton(0);
     tapButton(6);
-    EXPECT_EQ(game->selSquare, -1) << busy.what;
-    EXPECT_EQ(count("Zaz.NewGame"), 0) << busy.what;
-    EXPECT_FALSE(game->aboutClick) << busy.what;
-    if (busy.counter) (*game).*busy.counter = 0;
-    game->isThinking = false;
+    EXPECT_EQ(game->selSquare, -1) << what;
+    EXPECT_EQ(count("Zaz.NewGame"), 0) << what;
+    EXPECT_FALSE(game->aboutClick) << what;
+    (*game).*counter = 0;
+  }
+}
+
+// While an engine thinks the board stays locked and every button acts:
+// View and About leave the think alone, New and Back stop it and act as on
+// the human's turn, another engine's button hands the think over at once
+// (no lamp countdown, no pause) and the thinking engine's own button changes
+// nothing.
+TEST_F(ControllerTest, DuringAThinkTheBoardIsLockedAndTheButtonsAct) {
+  struct Case {
+    std::int64_t slot;
+    const char* stopped;  // the adapter that is stopped, "" for none
+    std::int64_t engineAfter;
+    bool newGame, takeBack, link;
+  };
+  const Case cases[] = {
+      {0, "Tarvo.Stop", 2, true, false, false},
+      {1, "Tarvo.Stop", 2, false, true, false},
+      {2, "Tarvo.Stop", 1, false, false, false},
+      {3, "", 2, false, false, false},
+      {4, "Tarvo.Stop", 3, false, false, false},
+      {5, "", 2, false, false, true},
+      {6, "", 2, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("button slot " + std::to_string(c.slot));
+    log.calls.clear();
+    game->NewGame();
+    if (!game->humanWhite) game->NewGame();
+    game->activeEngine = 2;
+    ticks(10);
+    humanPlaysE2E4();
+    ticks(2);  // Tarvo counts down: "*", "*"
+    ASSERT_TRUE(game->isThinking);
+    ASSERT_EQ(tarvo->thinkCnt, 1);
+    const int tarvoAsked = tarvo->calculateCalls;
+    referee->targets[52] = {36};
+    tapSquare(52);
+    EXPECT_EQ(game->selSquare, -1) << "the board is locked";
+    log.calls.clear();
+    tapButton(c.slot);
+    EXPECT_EQ(count("Tarvo.Stop"), *c.stopped ? 1 : 0);
+    EXPECT_EQ(game->activeEngine, c.engineAfter);
+    EXPECT_EQ(count("Zaz.NewGame"), c.newGame ? 1 : 0);
+    EXPECT_EQ(count("Gorvel.TakeBack"), c.takeBack ? 2 : 0);
+    EXPECT_EQ(game->pgnViewClick || game->aboutClick, c.link);
+    for (EngineAdapter* adapter : {static_cast<EngineAdapter*>(referee), static_cast<EngineAdapter*>(tarvo),
+                                   static_cast<EngineAdapter*>(gorvel)})
+      EXPECT_EQ(adapter->pickCnt, 0) << "no lamp countdown";
+    game->pgnViewClick = game->aboutClick = false;
+    if (c.newGame || c.takeBack) {
+      EXPECT_FALSE(game->isThinking);
+      EXPECT_EQ(game->waitCnt, 10);
+      continue;
+    }
+    EXPECT_TRUE(game->isThinking);
+    ticks(1);
+    if (c.engineAfter == 2) {
+      EXPECT_EQ(tarvo->calculateCalls, tarvoAsked + 1) << "Tarvo thinks on";
+    } else {
+      EXPECT_EQ(tarvo->calculateCalls, tarvoAsked);
+      FakeEngine& chosen = c.engineAfter == 1 ? referee->engine : *gorvel;
+      EXPECT_EQ(chosen.thinkCnt, 2) << "the chosen engine counts down at once";
+    }
+    game->stopThinking();
   }
 }
 
@@ -439,6 +509,210 @@ TEST(MissingEngines, TheirLevelsChooseEngineOnesFullLevel) {
   game.SelectLevel(ladder::FullLevel(2));
   EXPECT_EQ(game.activeEngine, 1);
   EXPECT_EQ(game.level, ladder::FullLevel(1));
+}
+
+}  // namespace
+
+// Engine 2 thinks beside the game and answers only when the test lets it;
+// engines 1 and 3 answer on their third call.
+struct SlowThinkGame {
+  SlowThinkGame() {
+    auto zaz = std::make_unique<FakeReferee>(log);
+    referee = zaz.get();
+    auto tarvoEngine = std::make_unique<SlowEngine>("Tarvo", log, &referee->whiteToMove);
+    auto gorvelEngine = std::make_unique<FakeEngine>("Gorvel", log, &referee->whiteToMove, 4);
+    tarvo = tarvoEngine.get();
+    gorvel = gorvelEngine.get();
+    game = std::make_unique<PainterHelper>(std::move(zaz), std::move(tarvoEngine), std::move(gorvelEngine));
+    for (std::int64_t i = 0; i < 64; ++i) game->saveSqRect(i, {double(i), 0, double(i) + 1, 1});
+    for (std::int64_t slot = 0; slot < 8; ++slot)
+      game->saveButTxtRect(slot, {100.0 + 10 * slot, 0, 108.0 + 10 * slot, 1});
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) game->gameloop();
+  }
+  void tapButton(std::int64_t slot) { game->verifyTap(100.0 + 10 * slot + 4, 0.5); }
+
+  CallLog log;
+  FakeReferee* referee = nullptr;
+  SlowEngine* tarvo = nullptr;
+  FakeEngine* gorvel = nullptr;
+  std::unique_ptr<PainterHelper> game;
+};
+
+// Stopped while it searches (its move comes after the stop) or once its move
+// waits for the next tick: whichever button stopped it, that move is never
+// played, and what follows is the chosen engine's or the new position's.
+TEST(SlowThink, AStoppedSearchsAnswerNeverReachesTheBoard) {
+  enum class When { searching, answerWaits };
+  for (When when : {When::searching, When::answerWaits}) {
+    for (std::int64_t slot : {2, 4, 0, 1}) {
+      SCOPED_TRACE((when == When::searching ? "searching, slot " : "answer waits, slot ") + std::to_string(slot));
+      SlowThinkGame fresh;
+      auto& game = fresh.game;
+      SlowEngine& slow = *fresh.tarvo;
+      game->activeEngine = 2;
+      slow.answers = {"e7e5", "g1f3"};
+      fresh.referee->answers().push_back("d7d5");
+      fresh.gorvel->answers.push_back("c7c5");
+      // The referee would take every one of them.
+      for (const char* move : {"e7e5", "g1f3", "c7c5"}) fresh.referee->legalAnswers[move] = true;
+      fresh.referee->targets[12] = {28};
+      game->verifyTap(12.5, 0.5);
+      game->verifyTap(28.5, 0.5);
+      fresh.ticks(10 + 15 + 3);
+      ASSERT_TRUE(slow.worker.Busy());
+      ASSERT_TRUE(game->isThinking);
+      if (when == When::answerWaits) {
+        slow.open();
+        ASSERT_TRUE(slow.awaitAnswer(1));
+      }
+      fresh.tapButton(slot);
+      EXPECT_FALSE(slow.worker.Busy());
+      switch (slot) {
+        case 2:
+        case 4:
+          fresh.ticks(3);
+          ASSERT_EQ(game->animCnt, 10);
+          fresh.ticks(10 + 15);
+          EXPECT_EQ(fresh.referee->movesStr, slot == 2 ? "e2e4_d7d5_" : "e2e4_c7c5_");
+          break;
+        case 0: {
+          // The human now plays Black: engine 2 opens the new game.
+          fresh.ticks(10 + 3);
+          const int heard = slow.answersReady;
+          slow.open();
+          ASSERT_TRUE(slow.awaitAnswer(heard + 1));
+          fresh.ticks(1);
+          ASSERT_EQ(game->animCnt, 10);
+          fresh.ticks(10 + 15);
+          EXPECT_EQ(fresh.referee->movesStr, "g1f3_");
+          break;
+        }
+        case 1:
+          fresh.ticks(100);
+          EXPECT_EQ(fresh.referee->movesStr, "");
+          EXPECT_FALSE(game->isThinking) << "the human's turn again";
+          break;
+      }
+      EXPECT_EQ(fresh.referee->movesStr.find("e7e5"), std::string::npos);
+    }
+  }
+}
+
+// When the game rests, and when it does not, frame by frame as the screen
+// drives it.
+TEST_F(ControllerTest, TheGameIsQuietOnlyWhenNothingMovesOrWaits) {
+  auto frames = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      game->shouldRepaint();
+      game->gameloop();
+    }
+  };
+  EXPECT_FALSE(game->quiet()) << "the first paint waits";
+  frames(1);
+  EXPECT_TRUE(game->quiet()) << "the human to move";
+  referee->targets[e2] = {e4};
+  tapSquare(e2);
+  EXPECT_FALSE(game->quiet()) << "the selection waits to be painted";
+  frames(1);
+  EXPECT_TRUE(game->quiet()) << "a piece selected";
+  tapSquare(e4);
+  referee->answers().push_back("e7e5");
+  for (int frame = 0; frame < 10 + 15 + 3 + 10 + 15 + 1; ++frame) {
+    EXPECT_FALSE(game->quiet()) << "frame " << frame << ": a move, a pause or a think";
+    frames(1);
+  }
+  EXPECT_TRUE(game->quiet());
+  tapButton(3);
+  for (int frame = 0; frame < 20 + 15 + 1; ++frame) {
+    EXPECT_FALSE(game->quiet()) << "lamp and pause, frame " << frame;
+    frames(1);
+  }
+  EXPECT_TRUE(game->quiet());
+  referee->comment = "CheckMate! 0-1";
+  game->updateTexts();
+  EXPECT_TRUE(game->quiet()) << "the game is over";
+}
+
+namespace {
+
+TEST_F(ControllerTest, DraggingAPieceToATargetPlaysItAtOnceAndElsewherePutsItBack) {
+  referee->targets[e2] = {20, e4};
+  game->verifyTap(e2 + 0.5, 0.5);  // the press
+  ASSERT_EQ(game->dragSquare, e2);
+  game->dragTo(40.5, 0.5);
+  EXPECT_TRUE(game->dragShown);
+  game->drop(40.5, 0.5);  // no target there
+  EXPECT_EQ(game->dragSquare, -1);
+  EXPECT_EQ(game->selSquare, e2) << "back on its square, still selected";
+  EXPECT_EQ(count("Zaz.MakeMove 12 28"), 0);
+
+  game->verifyTap(e2 + 0.5, 0.5);
+  game->dragTo(e4 + 0.5, 0.5);
+  game->drop(e4 + 0.5, 0.5);
+  EXPECT_EQ(game->animCnt, 0) << "a dropped piece is not animated";
+  EXPECT_EQ(count("Zaz.MakeMove 12 28"), 1);
+  EXPECT_EQ(count("Tarvo.MakeMove 12 28"), 1);
+  EXPECT_EQ(count("Gorvel.MakeMove 12 28"), 1);
+  EXPECT_EQ(game->waitCnt, 15) << "the pause before the engine's answer, as after an animation";
+  EXPECT_EQ(game->lastFrom, e2);
+  EXPECT_EQ(game->lastTo, e4);
+}
+
+TEST_F(ControllerTest, TappingTheSelectedPieceAgainClearsTheSelection) {
+  referee->targets[e2] = {20, e4};
+  tapSquare(e2);
+  game->drop(e2 + 0.5, 0.5);
+  EXPECT_EQ(game->selSquare, e2) << "the first tap selects";
+  tapSquare(e2);
+  game->drop(e2 + 0.5, 0.5);
+  EXPECT_EQ(game->selSquare, -1);
+  EXPECT_TRUE(game->targetSqs.empty());
+}
+
+TEST_F(ControllerTest, TheLastMoveFollowsTakeBackAndNewGame) {
+  humanPlaysE2E4();
+  EXPECT_EQ(game->lastFrom, e2);
+  EXPECT_EQ(game->lastTo, e4);
+  game->TakeBack();
+  EXPECT_EQ(game->lastFrom, -1);
+  humanPlaysE2E4();
+  game->NewGame();
+  EXPECT_EQ(game->lastTo, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThinkingScore, IsWrittenFromTheHumansSide) {
+  struct Case {
+    bool mate;
+    std::int64_t engineScore;
+    const char* text;
+  };
+  for (const Case& c : {Case{false, -85, "+0.85"}, Case{false, 120, "-1.20"}, Case{false, 0, "+0.00"},
+                        Case{false, -5, "+0.05"}, Case{true, -3, "mate in 3"}, Case{true, 2, "mated in 2"}}) {
+    ThinkingInfo info;
+    info.mate = c.mate;
+    info.score = c.engineScore;
+    EXPECT_EQ(PainterHelper::ScoreText(info), c.text) << c.engineScore;
+  }
+}
+
+TEST_F(ControllerTest, TheThinkingEnginesLineIsShownInSanAndKeptAfterItAnswers) {
+  humanPlaysE2E4();
+  game->activeEngine = 2;
+  tarvo->answers = {"e7e5"};
+  tarvo->progress.Publish({5, false, -85, {"e7e5", "g1f3", "zz99"}});
+  ticks(1);
+  EXPECT_EQ(game->infoScore, "depth 5   +0.85");
+  EXPECT_EQ(game->infoLine, "e5 Nf3") << "as far as the line is legal";
+  ticks(2 + 10 + 15);
+  EXPECT_EQ(game->infoLine, "e5 Nf3") << "kept after the answer";
+  game->NewGame();
+  EXPECT_EQ(game->infoLine, "");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ namespace {
 
 using Rect = toolkit::Rect;
 
+constexpr toolkit::Color kActiveEngineFrame = 0xFFFFC107;
+
 void expectRect(const Rect& actual, const Rect& expected, const std::string& what) {
   EXPECT_NEAR(actual.left, expected.left, 1e-9) << what;
   EXPECT_NEAR(actual.top, expected.top, 1e-9) << what;
@@ -53,8 +55,8 @@ TEST(SquareSize, FitsTheWindow) {
   struct Case {
     double w, h, sqSize;
   };
-  for (const Case& c : {Case{800, 600, 74}, Case{600, 650, 65}, Case{570, 700, 70}, Case{120, 90, 30},
-                        Case{3000, 2500, 90}}) {
+  for (const Case& c : {Case{800, 600, 72}, Case{600, 650, 68}, Case{620, 700, 70}, Case{1280, 720, 87},
+                        Case{120, 90, 30}, Case{3000, 2500, 90}}) {
     CallLog log;
     PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
     RecordingCanvas canvas;
@@ -66,11 +68,73 @@ TEST(SquareSize, FitsTheWindow) {
   }
 }
 
+// Whatever the window, as long as the smallest layout fits it: the board
+// keeps 10 px to the window's edge at the top and left and on its far side
+// (the bottom in a wide window, the right in an upright one), and every
+// square, button and picture lies inside the window. The status picture's
+// lower part is transparent and may pass the bottom edge.
+TEST(SquareSize, NothingIsClippedAtAnySizeTheLayoutsAllow) {
+  struct Limit {
+    const char* what;
+    double w, h, sqSize;
+  };
+  const Limit limits[] = {
+      {"1280 x 720: 14 px below the board", 1280, 720, 87},
+      {"the smallest wide window", 293, 260, 30},
+      {"the smallest upright window", 263, 280, 30},
+      {"square: upright", 700, 700, 75},
+      {"one wider: wide", 701, 700, 71},
+      {"wide, just tall enough for 90", 1000, 740, 90},
+      {"wide, one short of it", 1000, 739, 89},
+      {"upright, just wide enough for 90", 790, 1000, 90},
+      {"upright, one short of it", 789, 1000, 89},
+      {"huge", 3000, 2500, 90},
+  };
+  for (const Limit& limit : limits) {
+    CallLog log;
+    PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
+    RecordingCanvas canvas;
+    myPainter(game).paint(canvas, {limit.w, limit.h});
+    EXPECT_EQ(game.sqSize, limit.sqSize) << limit.what;
+  }
+  for (double w = 263; w <= 1500; w += 11) {
+    for (double h = 260; h <= 1200; h += 13) {
+      if ((w > h && w < 293) || (w <= h && h < 280)) continue;  // below the smallest layout
+      CallLog log;
+      auto referee = std::make_unique<FakeReferee>(log);
+      for (std::int64_t sq : {0, 7, 56, 63}) referee->pieces[sq] = {0, 0};
+      PainterHelper game(std::move(referee), nullptr, nullptr);
+      for (std::size_t i = 0; i < game.images.size(); ++i) game.images[i] = std::make_shared<FakeImage>(100, 100);
+      game.images[imgYourMove] = std::make_shared<FakeImage>(226, 226);
+      game.isYourMove = true;
+      RecordingCanvas canvas;
+      myPainter(game).paint(canvas, {w, h});
+      const std::string at = std::to_string(int(w)) + " x " + std::to_string(int(h));
+      const double boardEnd = 10 + 8 * game.sqSize;
+      EXPECT_EQ(game.sqDatas[56].rect->top, 10) << at;
+      EXPECT_LE(boardEnd + 10, w <= h ? w : h) << at;
+      auto inside = [&](const toolkit::Rect& rect, bool bottomToo, const std::string& what) {
+        EXPECT_GE(rect.left, 0) << what << " at " << at;
+        EXPECT_GE(rect.top, 0) << what << " at " << at;
+        EXPECT_LE(rect.right, w + 1e-9) << what << " at " << at;
+        if (bottomToo) {
+          EXPECT_LE(rect.bottom, h + 1e-9) << what << " at " << at;
+        }
+      };
+      for (std::size_t sq = 0; sq < 64; ++sq) inside(*game.sqDatas[sq].rect, true, "square " + std::to_string(sq));
+      for (std::size_t slot = 0; slot < 7; ++slot)
+        inside(*game.btDatas[slot].rect, true, "button " + std::to_string(slot));
+      inside(*game.btDatas[7].rect, false, "status");
+      for (const auto& op : canvas.of("image")) inside(op.rect, op.image != game.image(imgYourMove), "a picture");
+    }
+  }
+}
+
 TEST_F(PainterTest, UprightWindowAtSquareSize70) {
   giveImages();
   referee->pieces[12] = {0, 5};  // white pawn on e2
   game->isYourMove = true;
-  const RecordingCanvas canvas = paint(570, 700);
+  const RecordingCanvas canvas = paint(620, 700);
   ASSERT_EQ(game->sqSize, 70);
   expectRect(*game->sqDatas[12].rect, {290, 430, 360, 500}, "square e2");
   const auto* pawn = drawnImage(canvas, 5);
@@ -89,14 +153,15 @@ TEST_F(PainterTest, UprightWindowAtSquareSize70) {
 
 TEST_F(PainterTest, WideWindowPutsTheButtonsInAColumn) {
   paint(800, 600);
-  ASSERT_EQ(game->sqSize, 74);
-  const double r = 1 - (7 - 7.4) / 18;
-  expectRect(*game->btDatas[1].rect, {592 + 4 * r, 74 + 4 * r, 592 + 4 * r + 74 * 1.2, 74 + 4 * r + 74 * 1.2}, "slot 1");
+  ASSERT_EQ(game->sqSize, 72);
+  const double r = 1 - (7 - 7.2) / 18;
+  expectRect(*game->btDatas[1].rect, {576 + 4 * r, 72 + 4 * r, 576 + 4 * r + 72 * 1.2, 72 + 4 * r + 72 * 1.2},
+             "slot 1");
 }
 
 TEST_F(PainterTest, TurnedBoardHasH8AtTheBottomLeft) {
   game->humanWhite = false;
-  paint(570, 700);
+  paint(620, 700);
   expectRect(*game->sqDatas[63].rect, {10, 500, 80, 570}, "h8");
   expectRect(*game->sqDatas[0].rect, {500, 10, 570, 80}, "a1");
 }
@@ -106,7 +171,7 @@ TEST_F(PainterTest, SquareColoursAndFrames) {
   referee->pieces[12] = {0, 5};
   game->selSquare = 12;
   game->targetSqs = {20, 28, 28};
-  const RecordingCanvas canvas = paint(570, 700);
+  const RecordingCanvas canvas = paint(620, 700);
   int light = 0, dark = 0;
   for (const auto& op : canvas.of("fill")) {
     if (op.color == 0xFFF0EFCA) ++light;
@@ -114,7 +179,9 @@ TEST_F(PainterTest, SquareColoursAndFrames) {
   }
   EXPECT_EQ(light, 32);
   EXPECT_EQ(dark, 32);
-  const auto frames = canvas.of("stroke");
+  std::vector<RecordingCanvas::Op> frames;
+  for (const auto& op : canvas.of("stroke"))
+    if (op.color != kActiveEngineFrame) frames.push_back(op);
   // Ranks are drawn from the top: e4's two target frames (one per move), e3's, then e2's piece.
   ASSERT_EQ(frames.size(), 4u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(frames[i].color, 0xFFEB0047u);
@@ -144,14 +211,15 @@ TEST_F(PainterTest, ExplosionOnlyOverACapturedPiece) {
   };
   for (const Case& c : cases) {
     referee->pieces.clear();
-    referee->pieces[36] = {0, 5};               // white pawn e5
+    referee->pieces[36] = {0, 5};                        // white pawn e5
     if (c.targetOccupied) referee->pieces[43] = {1, 4};  // black knight d6
     referee->HidePieceSq(36);
     game->animFrom = 36;
     game->animTo = 43;
     game->animCnt = c.animCnt;
-    const RecordingCanvas canvas = paint(570, 700);
-    for (std::size_t slot : {std::size_t(imgExpl1), std::size_t(imgExpl2), std::size_t(imgExpl3), std::size_t(imgExpl4)}) {
+    const RecordingCanvas canvas = paint(620, 700);
+    for (std::size_t slot :
+         {std::size_t(imgExpl1), std::size_t(imgExpl2), std::size_t(imgExpl3), std::size_t(imgExpl4)}) {
       const bool drawn = drawnImage(canvas, slot) != nullptr;
       EXPECT_EQ(drawn, c.frame == slot) << c.what << " animCnt " << c.animCnt << " slot " << slot;
     }
@@ -166,18 +234,18 @@ TEST_F(PainterTest, FlyingPieceMovesATenthPerTick) {
   game->animFrom = 12;
   game->animTo = 28;
   game->animCnt = 10;
-  auto canvas = paint(570, 700);
+  auto canvas = paint(620, 700);
   ASSERT_NE(drawnImage(canvas, 5), nullptr);
   expectRect(drawnImage(canvas, 5)->rect, {300, 442, 349, 491}, "t = 0");
   game->animCnt = 5;
-  canvas = paint(570, 700);
+  canvas = paint(620, 700);
   expectRect(drawnImage(canvas, 5)->rect, {300, 372, 349, 421}, "t = 0.5");
 }
 
 TEST_F(PainterTest, EmptyImageSlotsDrawNothingButRectanglesAreRecorded) {
   referee->pieces[12] = {0, 5};
   game->isYourMove = true;
-  const RecordingCanvas canvas = paint(570, 700);
+  const RecordingCanvas canvas = paint(620, 700);
   EXPECT_TRUE(canvas.of("image").empty());
   for (std::size_t slot = 0; slot < 8; ++slot) EXPECT_TRUE(game->btDatas[slot].rect.has_value()) << slot;
   for (std::size_t sq = 0; sq < 64; ++sq) EXPECT_TRUE(game->sqDatas[sq].rect.has_value()) << sq;
@@ -210,25 +278,164 @@ TEST_F(PainterTest, StatusImageFollowsThePriorityRules) {
     game->resultTxt = c.result;
     game->isThinking = c.thinking;
     game->btDatas[7].rect.reset();
-    const RecordingCanvas canvas = paint(570, 700);
+    const RecordingCanvas canvas = paint(620, 700);
     for (std::size_t slot = imgYourMove; slot <= imgRepeating; ++slot)
       EXPECT_EQ(drawnImage(canvas, slot) != nullptr, c.expected == slot) << "slot " << slot;
     EXPECT_EQ(game->btDatas[7].rect.has_value(), c.expected.has_value());
   }
 }
 
+// The engine that answers the human carries a steady lit frame around its
+// button's cell, in both layouts, from the first paint (before any image),
+// and no other button does; the busy lamp is another matter.
+TEST_F(PainterTest, TheActiveEngineButtonCarriesAFrame) {
+  for (bool withImages : {false, true}) {
+    if (withImages) giveImages();
+    for (auto [w, h] : {std::pair{620.0, 700.0}, {800.0, 600.0}}) {
+      for (std::int64_t engine = 1; engine <= 3; ++engine) {
+        game->activeEngine = engine;
+        game->Zaz->thinkCnt = engine == 1 ? 0 : 2;  // another engine's lamp lit
+        const RecordingCanvas canvas = paint(w, h);
+        std::vector<RecordingCanvas::Op> marks;
+        for (const auto& op : canvas.of("stroke"))
+          if (op.color == kActiveEngineFrame) marks.push_back(op);
+        const std::string what = std::to_string(int(w)) + " x " + std::to_string(int(h)) + ", engine " +
+                                 std::to_string(engine) + (withImages ? "" : ", no images yet");
+        ASSERT_EQ(marks.size(), 1u) << what;
+        const Rect slot = *game->btDatas[static_cast<std::size_t>(engine + 1)].rect;
+        const double a = game->sqSize;
+        expectRect(marks[0].rect,
+                   {slot.left + 0.1 * a, slot.top + 0.1 * a, slot.right - 0.1 * a, slot.bottom - 0.1 * a}, what);
+        EXPECT_EQ(marks[0].width, 3.0) << what;
+      }
+    }
+  }
+}
+
 TEST_F(PainterTest, LampLightsWhileTheEngineCountsDown) {
   giveImages();
   game->Zaz->pickCnt = 5;
-  auto canvas = paint(570, 700);
+  auto canvas = paint(620, 700);
   EXPECT_NE(drawnImage(canvas, imgLampOn), nullptr);
   game->Zaz->pickCnt = 0;
   game->Zaz->thinkCnt = 2;
-  canvas = paint(570, 700);
+  canvas = paint(620, 700);
   EXPECT_NE(drawnImage(canvas, imgLampOn), nullptr);
   game->Zaz->thinkCnt = 0;
-  canvas = paint(570, 700);
+  canvas = paint(620, 700);
   EXPECT_EQ(drawnImage(canvas, imgLampOn), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr toolkit::Color kLastMoveLight = 0xFFF3E17A;
+constexpr toolkit::Color kLastMoveDark = 0xFFAD8630;
+
+// The fill of the square drawn at `rect`, the last one drawn there.
+toolkit::Color squareFill(const RecordingCanvas& canvas, const Rect& rect) {
+  toolkit::Color color = 0;
+  for (const auto& op : canvas.of("fill"))
+    if (op.rect == rect) color = op.color;
+  return color;
+}
+
+TEST_F(PainterTest, TheLastMovesSquaresAreTintedApartByShadeAndTheTintTurnsWithTheBoard) {
+  game->lastFrom = 12;  // e2, light
+  game->lastTo = 20;    // e3, dark
+  RecordingCanvas canvas = paint(1280, 720);
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[12].rect), kLastMoveLight);
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[20].rect), kLastMoveDark);
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[28].rect), 0xFFF0EFCA) << "e4 keeps its colour";
+  const Rect e2White = *game->sqDatas[12].rect;
+  game->humanWhite = false;
+  canvas = paint(1280, 720);
+  EXPECT_NE(*game->sqDatas[12].rect, e2White) << "e2 is elsewhere on the turned board";
+  EXPECT_EQ(squareFill(canvas, *game->sqDatas[12].rect), kLastMoveLight);
+}
+
+// Letters along the bottom edge, numbers along the left one, in the other
+// shade's colour; for Black the bottom row reads h to a and the column 8 to 1.
+TEST_F(PainterTest, CoordinatesStandOnTheEdgeSquaresAndTurnWithTheBoard) {
+  for (const bool white : {true, false}) {
+    game->humanWhite = white;
+    const RecordingCanvas canvas = paint(1280, 720);
+    std::string bottom, left;
+    for (const auto& op : canvas.of("text")) {
+      if (op.rect.left > 10 + 8 * game->sqSize) continue;  // the panel's
+      if (op.align == toolkit::TextAlign::right)
+        bottom += op.text;
+      else
+        left += op.text;
+    }
+    EXPECT_EQ(bottom, white ? "abcdefgh" : "hgfedcba");
+    EXPECT_EQ(left, white ? "87654321" : "12345678");
+  }
+}
+
+TEST_F(PainterTest, ThePromotionChooserShowsQueenRookBishopKnightFromThePromotionSquare) {
+  giveImages();
+  referee->pieces[48] = {0, 5};  // a white pawn on a7
+  referee->targets[48] = {56};
+  paint(1280, 720);
+  game->verifyTap(game->sqDatas[48].rect->left + 5, game->sqDatas[48].rect->top + 5);
+  game->verifyTap(game->sqDatas[56].rect->left + 5, game->sqDatas[56].rect->top + 5);
+  ASSERT_TRUE(game->promotionPending());
+  const RecordingCanvas canvas = paint(1280, 720);
+  const std::int64_t squares[4] = {56, 48, 40, 32};
+  for (std::int64_t k = 0; k < 4; ++k) {
+    const Rect cell = *game->sqDatas[static_cast<std::size_t>(squares[k])].rect;
+    const RecordingCanvas::Op* piece = drawnImage(canvas, static_cast<std::size_t>(imgWhiteKing + 1 + k));
+    ASSERT_NE(piece, nullptr) << k;
+    EXPECT_TRUE(cell.contains({(piece->rect.left + piece->rect.right) / 2, (piece->rect.top + piece->rect.bottom) / 2}))
+        << "piece " << k << " over its square";
+  }
+  // The knight's square chooses the knight.
+  const Rect knight = *game->sqDatas[32].rect;
+  game->verifyTap(knight.left + 5, knight.top + 5);
+  EXPECT_FALSE(game->promotionPending());
+  EXPECT_EQ(game->animPromotion, 'n');
+}
+
+TEST_F(PainterTest, ThePanelListsTheMovesAndShowsTheTypedMoveAndTheNotice) {
+  referee->movesStr = "e2e4_e7e5_g1f3_";
+  game->followRecord();
+  game->typedMove = "Nc6";
+  game->notice = "Saved to game.pgn";
+  const RecordingCanvas canvas = paint(1280, 720);
+  std::vector<std::string> texts;
+  for (const auto& op : canvas.of("text"))
+    if (op.rect.left > 10 + 8 * game->sqSize) texts.push_back(op.text);
+  for (const char* want : {"ZAZ", "1.", "e4", "e5", "2.", "Nf3", "Move: Nc6", "Saved to game.pgn"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(want)), texts.end()) << want;
+  // The last move is marked: bold on its own background.
+  bool marked = false;
+  for (const auto& op : canvas.of("text"))
+    marked = marked || (op.text == "Nf3" && op.font.weight == toolkit::FontWeight::bold);
+  EXPECT_TRUE(marked);
+}
+
+TEST_F(PainterTest, TheWheelScrollsTheMoveListAndAMoveBringsItsEndBack) {
+  std::string record;
+  // Knights out and back: a long game that fits no panel.
+  for (int i = 0; i < 30; ++i) record += "g1f3_g8f6_f3g1_f6g8_";
+  referee->movesStr = record;
+  game->followRecord();
+  paint(1280, 720);
+  ASSERT_TRUE(game->panelRect);
+  ASSERT_GT(static_cast<std::int64_t>(game->moveList.Rows().size()), game->listRowsShown);
+  const toolkit::Point inside{game->panelRect->left + 20, game->panelRect->top + 100};
+  EXPECT_FALSE(game->scrollMoveList({5, 5}, -3)) << "over the board";
+  EXPECT_TRUE(game->scrollMoveList(inside, -3));
+  EXPECT_EQ(game->listScroll, 6);
+  EXPECT_TRUE(game->scrollMoveList(inside, -1000));
+  EXPECT_EQ(game->listScroll, static_cast<std::int64_t>(game->moveList.Rows().size()) - game->listRowsShown);
+  EXPECT_TRUE(game->scrollMoveList(inside, 2));
+  EXPECT_EQ(game->listScroll, static_cast<std::int64_t>(game->moveList.Rows().size()) - game->listRowsShown - 4);
+  referee->movesStr += "g1f3_";
+  game->followRecord();
+  EXPECT_EQ(game->listScroll, 0);
 }
 
 }  // namespace

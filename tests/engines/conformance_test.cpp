@@ -198,7 +198,8 @@ TEST_P(Conformance, GoodPositionsComeBackAsFen) {
       {"4k3/8/8/8/8/8/8/4K3 w - -", {}, "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
       {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40", {}, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40"},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"a1b1", "h8g8"}, "r3k1r1/8/8/8/8/8/8/1R2K2R w Kq - 2 2"},
-      {"rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2", {},
+      {"rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2",
+       {},
        "rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2"},
   };
   for (const Case& c : cases) {
@@ -317,8 +318,8 @@ TEST_P(Conformance, EveryLimitHoldsAndTheFirstReachedEndsTheSearch) {
         [&](const std::string& move) {
           answers += 1;
           best = move;
-          answeredMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                           .count();
+          answeredMs =
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         });
     // Far beyond every bound: a search that ignores its limits is stopped here.
     const auto giveUp = start + std::chrono::seconds(30);

@@ -42,9 +42,18 @@ def files_under(folder):
 
 def prefix_files(prefix):
     """Every file of the prefix's drive, but for the temporary folders, where
-    the uninstaller runs a copy of itself."""
+    the uninstaller runs a copy of itself, and the user's kept game, which
+    stays for a later install as user data does."""
     return {f for f in files_under(os.path.join(prefix, "drive_c"))
-            if not re.match(r"users/[^/]+/(AppData/Local/)?Temp/", f) and not f.startswith("windows/temp/")}
+            if not re.match(r"users/[^/]+/(AppData/Local/)?Temp/", f) and not f.startswith("windows/temp/")
+            and not re.match(r"users/[^/]+/AppData/Local/" + re.escape(APP_NAME) + "/", f)}
+
+
+def forget_kept_game(prefix):
+    """The build's other Wine tests share the prefix: the game from the
+    shortcut starts new, as after a first install."""
+    for kept in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", APP_NAME, "game.txt*")):
+        os.remove(kept)
 
 
 def registry_values(wine, key):
@@ -127,6 +136,7 @@ def check(setup, probe, bin_dir, wine):
     assert entry["EstimatedSize"][0] == "REG_DWORD" and int(entry["EstimatedSize"][1], 16) > 1000, entry
     assert registry_values(wine, "HKLM\\" + UNINSTALL_KEY) is None, "an entry for all users"
 
+    forget_kept_game(prefix)
     game = ShortcutGame(wine, shortcuts[0])
     ww.play(game)
     wine.run(probe, "close")

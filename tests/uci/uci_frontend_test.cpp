@@ -37,7 +37,7 @@ constexpr const char* kSetUp = "position fen r3k2r/1P6/8/3pP3/8/8/8/R3K2R w KQkq
 
 struct BadInput {
   const char* line;
-  const char* error;  // expected part of the "info string error:" line
+  const char* error;             // expected part of the "info string error:" line
   bool answersBestmove = false;  // a refused search still answers "bestmove 0000"
 };
 
@@ -104,7 +104,8 @@ TEST_F(Frontend, GoodMovesApplyIncludingSpecialOnes) {
     const char* fen;
   };
   const Case cases[] = {
-      {"position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6", "rnbqkbnr/ppp1p1pp/5P2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
+      {"position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6",
+       "rnbqkbnr/ppp1p1pp/5P2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
       // Engine 1 counts castling as irreversible, so its clock is left out.
       {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8", "2kr3r/8/8/8/8/8/8/R4RK1 w - -"},
       {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
@@ -302,8 +303,9 @@ TEST(GoNumbers, AreClampedWithANoteAndPassedOn) {
   const Case cases[] = {
       {"go movetime 9223372036855", "movetime 9223372036855 is more than 31536000000, using 31536000000",
        &SearchLimits::movetimeMs, uci::kMaxClockMs},
-      {"go movetime 99999999999999999999999", "movetime 99999999999999999999999 is more than 31536000000, using 31536000000",
-       &SearchLimits::movetimeMs, uci::kMaxClockMs},
+      {"go movetime 99999999999999999999999",
+       "movetime 99999999999999999999999 is more than 31536000000, using 31536000000", &SearchLimits::movetimeMs,
+       uci::kMaxClockMs},
       {"go movetime 1500", "", &SearchLimits::movetimeMs, 1500},
       {"go depth 100000", "depth 100000 is more than 128, using 128", &SearchLimits::depth, 128},
       {"go depth 12", "", &SearchLimits::depth, 12},
@@ -348,11 +350,11 @@ TEST(Session, EveryGoAnswersExactlyOneBestmove) {
   // Refused, searched, interrupted by stop, by another go and by a command
   // that needs the engine; perft answers with counts only.
   const std::vector<std::string> commands = {
-      "go depth 0", "go sideways", "go nodes x", "go depth 2",  "go infinite", "stop",     "go infinite",
-      "go infinite", "position startpos", "go movetime 5", "go perft 1", "go perft 0", "go infinite", "quit"};
+      "go depth 0",  "go sideways",       "go nodes x",    "go depth 2", "go infinite", "stop",        "go infinite",
+      "go infinite", "position startpos", "go movetime 5", "go perft 1", "go perft 0",  "go infinite", "quit"};
   const std::vector<std::string> lines = driver.Run(commands);
-  const auto answers = std::count_if(lines.begin(), lines.end(),
-                                     [](const std::string& l) { return l.rfind("bestmove ", 0) == 0; });
+  const auto answers =
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("bestmove ", 0) == 0; });
   EXPECT_EQ(answers, 9);
   EXPECT_EQ(lines.back(), "bestmove 0000");
 }
@@ -375,7 +377,8 @@ TEST(ThreadedFacade, EndsARunningSearchBeforeItsEngineGoes) {
     uci::ThreadedFacade facade(std::move(engine));
     uci::SearchLimits limits;
     limits.infinite = true;
-    facade.Go(limits, [](const uci::SearchInfo&) {}, [&](const std::string&) { ++answers; });
+    facade.Go(
+        limits, [](const uci::SearchInfo&) {}, [&](const std::string&) { ++answers; });
     ASSERT_TRUE(facade.Searching());
   }
   EXPECT_TRUE(aliveWhenTheSearchEnded);

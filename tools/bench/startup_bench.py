@@ -1,18 +1,32 @@
 #!/usr/bin/env python3
-"""Start-up benchmark of the desktop hosts under a private X server.
+"""Start-up, memory and idle benchmark of the desktop hosts, beside GNOME Chess.
 
-For each host it starts the program several times and measures the time
-from start until its window is visible (both hosts show the window only
-once the first frame is drawn), and the resident memory once the board
-with its images has been on the screen for two seconds (VmRSS; VmHWM is
-the peak).
+For each program, in the same run and on the same X server:
+- first frame: the time from start until its window is mapped, median of
+  the runs (both hosts map the window once their first frame, the board, is
+  drawn); for the Linux host also until the pieces stand on the board;
+- resident memory two seconds after the window shows (VmRSS; VmHWM is the
+  peak);
+- idle, for both hosts: once the game has settled, over --idle-seconds
+  (60 by default) of a game that nobody touches, the process's wake-ups a
+  second (voluntary and involuntary context switches of all its threads)
+  and its CPU time in % of one core.
 
-Usage: startup_bench.py [--linux build/bin] [--windows build-windows/bin] [--runs N]
-The Windows program runs under wine64 in the prefix build-windows/wine-prefix.
+GNOME Chess (the Debian package gnome-chess) is measured the same way when
+it is installed, as a peer to compare with; --no-peer leaves it out.
+
+Usage: startup_bench.py [DISPLAY] [--linux build/bin] [--windows build-windows/bin]
+                        [--runs N] [--idle-seconds S] [--no-peer]
+DISPLAY (for example :99) is the X server to use; without it a private
+Xvfb is started. The Windows program runs under wine64 in the prefix
+build-windows/wine-prefix.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
+import select
 import shutil
 import statistics
 import subprocess
@@ -21,6 +35,12 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+MAP_NOTIFY = 19
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+Z_PIXMAP = 2
+# Colours of the board's squares: a piece on e7 hides the dark square's.
+DARK = 0x643D2B
 
 
 def start_x():
@@ -34,10 +54,89 @@ def start_x():
     return xvfb
 
 
-def visible():
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brelo Chess$"], capture_output=True,
-                         text=True).stdout
-    return bool(out.split())
+class Xlib:
+    """The few Xlib calls the benchmark needs, through ctypes: it hears each
+    top-level window as it is mapped and reads pixels of it."""
+
+    def __init__(self):
+        lib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        lib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+        lib.XGetImage.restype = ctypes.c_void_p
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XGetPixel.restype = ctypes.c_ulong
+        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        lib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        self.lib = lib
+        # A window that goes away while it is read is no reason to stop.
+        self._ignore = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+        lib.XSetErrorHandler(ctypes.cast(self._ignore, ctypes.c_void_p))
+        self.display = lib.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the display " + os.environ.get("DISPLAY", ""))
+        lib.XSelectInput(self.display, lib.XDefaultRootWindow(self.display), SUBSTRUCTURE_NOTIFY_MASK)
+        lib.XFlush(self.display)
+        self.event = ctypes.create_string_buffer(192)
+
+    def name(self, window):
+        text = ctypes.c_char_p()
+        if not self.lib.XFetchName(self.display, window, ctypes.byref(text)) or not text.value:
+            return None
+        return text.value.decode("utf-8", "replace")
+
+    def drain(self):
+        while self.lib.XPending(self.display):
+            self.lib.XNextEvent(self.display, self.event)
+
+    def wait_map(self, names, process, seconds=60):
+        """The first window named one of `names` (None: any) mapped from now on,
+        and when."""
+        deadline = time.perf_counter() + seconds
+        fd = self.lib.XConnectionNumber(self.display)
+        while time.perf_counter() < deadline:
+            while self.lib.XPending(self.display):
+                self.lib.XNextEvent(self.display, self.event)
+                if int.from_bytes(self.event.raw[0:4], "little") != MAP_NOTIFY:
+                    continue
+                at = time.perf_counter()
+                window = int.from_bytes(self.event.raw[40:48], "little")
+                if names is None or self.name(window) in names:
+                    return window, at
+            if process.poll() is not None:
+                raise RuntimeError(f"{process.args[-1]} ended with {process.returncode}")
+            select.select([fd], [], [], 0.005)
+        raise RuntimeError(f"no window {names} after {seconds} s")
+
+    def piece_on_e7(self, window, square_sizes=range(80, 91)):
+        """A piece hides the middle of the dark square e7 at some square size
+        of the 1280 x 720 layout."""
+        for sq in square_sizes:
+            x, y = int(10 + 4.5 * sq), int(10 + 1.5 * sq)
+            image = self.lib.XGetImage(self.display, window, x, y, 1, 1, 0xFFFFFFFF, Z_PIXMAP)
+            if not image:
+                return False
+            pixel = self.lib.XGetPixel(image, 0, 0) & 0xFFFFFF
+            self.lib.XDestroyImage(image)
+            if pixel != DARK:
+                # The square is there: its corner has the square's colour.
+                corner = self.lib.XGetImage(self.display, window, int(10 + 4 * sq + 2), int(10 + sq + 2), 1, 1,
+                                            0xFFFFFFFF, Z_PIXMAP)
+                if corner:
+                    square = self.lib.XGetPixel(corner, 0, 0) & 0xFFFFFF
+                    self.lib.XDestroyImage(corner)
+                    if square == DARK:
+                        return True
+        return False
 
 
 def memory(pid):
@@ -50,62 +149,142 @@ def memory(pid):
     return values
 
 
-def one_run(command, env, work):
-    started = time.perf_counter()
-    process = subprocess.Popen(command, env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        while not visible():
-            if process.poll() is not None:
-                raise RuntimeError(f"{command[-1]} ended with {process.returncode}")
-            if time.perf_counter() - started > 60:
-                raise RuntimeError("no window after 60 s")
-            time.sleep(0.005)
-        first_frame = time.perf_counter() - started
-        time.sleep(2)
-        return first_frame, memory(process.pid)
-    finally:
-        process.kill()
-        process.wait()
+def activity(pid):
+    """(context switches of all threads, CPU seconds) of a process so far."""
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return switches, (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-def bench(name, command, env, runs, work, after=None):
-    times, rss, hwm = [], [], []
+class Program:
+    def __init__(self, label, command, names, env, pieces=False):
+        self.label, self.command, self.names, self.env, self.pieces = label, command, names, env, pieces
+
+    def start(self, work):
+        started = time.perf_counter()
+        process = subprocess.Popen(self.command, env=self.env, cwd=work, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        return process, started
+
+
+def stop(process):
+    process.kill()
+    process.wait()
+
+
+def measure_start(x, program, runs, work):
+    frames, pieces, rss, hwm = [], [], [], []
     for _ in range(runs):
-        first_frame, mem = one_run(command, env, work)
-        times.append(first_frame)
-        rss.append(mem["VmRSS"])
-        hwm.append(mem["VmHWM"])
-        if after:
-            after()
-    print(f"{name:8} first frame {statistics.median(times) * 1000:7.0f} ms (min {min(times) * 1000:.0f}, "
-          f"max {max(times) * 1000:.0f})   resident {statistics.median(rss):6.1f} MiB (peak {max(hwm):.1f} MiB)"
-          f"   {runs} runs")
+        x.drain()
+        process, started = program.start(work)
+        try:
+            window, mapped = x.wait_map(program.names, process)
+            frames.append(mapped - started)
+            if program.pieces:
+                deadline = time.perf_counter() + 10
+                while not x.piece_on_e7(window) and time.perf_counter() < deadline:
+                    time.sleep(0.001)
+                pieces.append(time.perf_counter() - started)
+            time.sleep(2)
+            mem = memory(process.pid)
+            rss.append(mem["VmRSS"])
+            hwm.append(mem["VmHWM"])
+        finally:
+            stop(process)
+    return frames, pieces, rss, hwm
+
+
+def measure_idle(x, program, seconds, work, settle=3):
+    x.drain()
+    process, _ = program.start(work)
+    try:
+        x.wait_map(program.names, process)
+        time.sleep(settle)
+        switches, cpu = activity(process.pid)
+        time.sleep(seconds)
+        switches_after, cpu_after = activity(process.pid)
+    finally:
+        stop(process)
+    return (switches_after - switches) / seconds, 100 * (cpu_after - cpu) / seconds
+
+
+def ms(values):
+    return f"{statistics.median(values) * 1000:5.0f} ms ({min(values) * 1000:.0f}-{max(values) * 1000:.0f})"
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("display", nargs="?", help="X server to use, e.g. :99 (default: a private Xvfb)")
     parser.add_argument("--linux", default=os.path.join(ROOT, "build", "bin"))
     parser.add_argument("--windows", default=os.path.join(ROOT, "build-windows", "bin"))
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--idle-seconds", type=float, default=60)
+    parser.add_argument("--no-peer", action="store_true", help="leave GNOME Chess out")
     args = parser.parse_args()
-    xvfb = start_x()
+
+    xvfb = None
+    if args.display:
+        os.environ["DISPLAY"] = args.display
+    else:
+        xvfb = start_x()
     work = tempfile.mkdtemp(prefix="brelo-bench-")
+    programs, idle = [], []
+    linux = os.path.join(os.path.abspath(args.linux), "brelo_chess")
+    if os.path.exists(linux):
+        programs.append(Program("linux", [linux], {"Brelo Chess"}, dict(os.environ), pieces=True))
+        idle.append(programs[-1])
+    exe = os.path.join(os.path.abspath(args.windows), "brelo_chess.exe")
+    wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
+    wine_env = None
+    if os.path.exists(exe):
+        wine_env = dict(os.environ, WINEDEBUG="-all", WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        WINEPREFIX=os.environ.get("WINEPREFIX",
+                                                  os.path.join(os.path.abspath(args.windows), "..", "wine-prefix")))
+        programs.append(Program("windows", [wine, exe], {"Brelo Chess"}, wine_env))
+        idle.append(programs[-1])
+    peer = shutil.which("gnome-chess") or shutil.which("gnome-chess", path="/usr/games")
+    if peer and not args.no_peer:
+        # GTK on the same X server, without a session bus or a desktop; its
+        # title names the side to move, so any window it maps counts.
+        programs.append(Program("gnome-chess", [peer], None, dict(os.environ, GDK_BACKEND="x11")))
+
     try:
-        if os.path.exists(os.path.join(args.linux, "brelo_chess")):
-            bench("linux", [os.path.join(args.linux, "brelo_chess")], dict(os.environ), args.runs, work)
-        exe = os.path.join(args.windows, "brelo_chess.exe")
-        if os.path.exists(exe):
-            wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
-            server = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
-            env = dict(os.environ, WINEDEBUG="-all", WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=",
-                       WINEPREFIX=os.environ.get("WINEPREFIX", os.path.join(args.windows, "..", "wine-prefix")))
+        x = Xlib()
+        if wine_env:
             # A warm Wine server, as for a user who has run a Windows program
             # before; the first start of a prefix is not the program's cost.
-            subprocess.run([wine, "cmd", "/c", "exit"], env=env, capture_output=True)
-            bench("windows", [wine, exe], env, args.runs, work)
+            subprocess.run([wine, "cmd", "/c", "exit"], env=wine_env, capture_output=True)
+        results = {}
+        for program in programs:
+            results[program.label] = measure_start(x, program, args.runs, work)
+        peer_frame = statistics.median(results["gnome-chess"][0]) if "gnome-chess" in results else None
+        print(f"start and memory, {args.runs} runs each (median, range):")
+        for program in programs:
+            frames, pieces, rss, hwm = results[program.label]
+            line = f"  {program.label:12} first frame {ms(frames)}"
+            if peer_frame and program.label != "gnome-chess":
+                line += f" = {statistics.median(frames) / peer_frame:.2f} x GNOME Chess"
+            if pieces:
+                line += f", pieces {ms(pieces)}"
+            line += f"   resident {statistics.median(rss):6.1f} MiB (peak {max(hwm):.1f} MiB)"
+            print(line, flush=True)
+        print(f"idle over {args.idle_seconds:.0f} s:")
+        for program in idle:
+            wakeups, cpu = measure_idle(x, program, args.idle_seconds, work)
+            print(f"  {program.label:12} {wakeups:6.2f} wake-ups/s   CPU {cpu:.3f} % of a core", flush=True)
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
     return 0
 

@@ -24,9 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxGamePlies = 160;
 
-std::int64_t SquareOf(const std::string& text, std::size_t at) {
-  return (text[at] - 'a') + 8 * (text[at + 1] - '1');
-}
+std::int64_t SquareOf(const std::string& text, std::size_t at) { return (text[at] - 'a') + 8 * (text[at + 1] - '1'); }
 
 // One engine turn as the controller plays it: two "*" answers, then the
 // call that searches. An adapter that thinks on a worker answers "*" until

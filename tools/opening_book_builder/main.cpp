@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   std::cout << "lines " << stats.lines << ", used " << stats.linesUsed << ", left out " << stats.linesLeftOut
             << ", cut short " << stats.linesCut << "\n"
             << "characters " << stats.characters << " in " << pieces.size() << " pieces; moves " << stats.moveTokens
-            << ", backs " << stats.backTokens << ", roots " << stats.rootTokens << ", markers " << stats.markers
-            << " (" << stats.distinctCodes << " codes), longest line " << stats.maxDepth << " half-moves\n";
+            << ", backs " << stats.backTokens << ", roots " << stats.rootTokens << ", markers " << stats.markers << " ("
+            << stats.distinctCodes << " codes), longest line " << stats.maxDepth << " half-moves\n";
   return 0;
 }

@@ -42,7 +42,6 @@ const std::map<std::string, FixedList> kRootReplies = {
 const std::vector<std::string> kFirstLine = {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4",
                                              "g8f6", "e1g1", "f8e7", "f1e1", "b7b5", "a4b3", "e8g8"};
 
-
 struct Node;
 
 struct Child {
@@ -80,12 +79,18 @@ std::vector<std::pair<i64, MOVETYPE>> LegalMoves(ZAZ& z) {
 
 i64 PieceOfLetter(char c) {
   switch (c) {
-    case 'K': return KING;
-    case 'Q': return QUEEN;
-    case 'R': return ROOK;
-    case 'B': return BISHOP;
-    case 'N': return KNIGHT;
-    default: return EMPTY;
+    case 'K':
+      return KING;
+    case 'Q':
+      return QUEEN;
+    case 'R':
+      return ROOK;
+    case 'B':
+      return BISHOP;
+    case 'N':
+      return KNIGHT;
+    default:
+      return EMPTY;
   }
 }
 
@@ -131,9 +136,12 @@ bool MatchSan(ZAZ& z, std::string text, i64& moveNo, MOVETYPE& move, std::string
       if (takes != capture) continue;
       bool fits = true;
       for (const char c : from) {
-        if (c >= 'a' && c <= 'h') fits = fits && (m.fromsquare & 7) == c - 'a';
-        else if (c >= '1' && c <= '8') fits = fits && (m.fromsquare >> 4) == c - '1';
-        else fits = false;
+        if (c >= 'a' && c <= 'h')
+          fits = fits && (m.fromsquare & 7) == c - 'a';
+        else if (c >= '1' && c <= '8')
+          fits = fits && (m.fromsquare >> 4) == c - '1';
+        else
+          fits = false;
       }
       if (fits) found.emplace_back(n, m);
     }
@@ -170,11 +178,11 @@ void Arrange(Node& node, ZAZ& z, std::vector<std::string>& path, BuildStats& sta
     std::vector<Child> ordered;
     for (std::size_t i = 0; i < fixed->moves.size(); ++i) {
       const std::string& coord = fixed->moves[i];
-      auto it = std::find_if(node.children.begin(), node.children.end(),
-                             [&](const Child& c) { return c.coord == coord; });
+      auto it =
+          std::find_if(node.children.begin(), node.children.end(), [&](const Child& c) { return c.coord == coord; });
       if (it == node.children.end()) {
-        const auto m = std::find_if(legal.begin(), legal.end(),
-                                    [&](const auto& entry) { return Coord(entry.second) == coord; });
+        const auto m =
+            std::find_if(legal.begin(), legal.end(), [&](const auto& entry) { return Coord(entry.second) == coord; });
         if (m == legal.end()) {
           stats.problems.push_back("fixed move " + coord + " is not legal");
           continue;
@@ -191,7 +199,8 @@ void Arrange(Node& node, ZAZ& z, std::vector<std::string>& path, BuildStats& sta
     std::stable_sort(node.children.begin(), node.children.end(), [](const Child& a, const Child& b) {
       return a.weight != b.weight ? a.weight > b.weight : a.moveNo < b.moveNo;
     });
-    const bool onFirstLine = path.size() < kFirstLine.size() && std::equal(path.begin(), path.end(), kFirstLine.begin());
+    const bool onFirstLine =
+        path.size() < kFirstLine.size() && std::equal(path.begin(), path.end(), kFirstLine.begin());
     if (onFirstLine) {
       const auto first = std::find_if(node.children.begin(), node.children.end(),
                                       [&](const Child& c) { return c.coord == kFirstLine[path.size()]; });

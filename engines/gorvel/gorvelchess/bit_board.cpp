@@ -1,5 +1,6 @@
 #include "engines/gorvel/gorvelchess/bit_board.h"
 
+#include <bit>
 #include <cstdlib>
 
 namespace gorvel {
@@ -8,20 +9,14 @@ namespace {
 
 enum class ByteTable { Msb, Lsb, Pop };
 
-// Initialize_msb_lsb: the highest set bit wins msb, the lowest lsb.
-std::array<std::int8_t, 65536> MakeByteTable(ByteTable kind) {
-  std::array<std::int8_t, 65536> table;
-  for (int v = 0; v < 65536; ++v) {
-    int msb = 16;
-    int lsb = 16;
-    int pop = 0;
-    for (int j = 0; j < 16; ++j) {
-      if ((v >> j) & 1) {
-        msb = j;
-        if (lsb == 16) lsb = j;
-        ++pop;
-      }
-    }
+// Initialize_msb_lsb: the highest set bit wins msb, the lowest lsb; 16 for
+// no bit. Built by the compiler, so that loading the game costs no time.
+constexpr std::array<std::int8_t, 65536> MakeByteTable(ByteTable kind) {
+  std::array<std::int8_t, 65536> table{};
+  for (unsigned v = 0; v < 65536; ++v) {
+    const int msb = v == 0 ? 16 : std::bit_width(v) - 1;
+    const int lsb = v == 0 ? 16 : std::countr_zero(v);
+    const int pop = std::popcount(v);
     table[v] = static_cast<std::int8_t>(kind == ByteTable::Msb ? msb : kind == ByteTable::Lsb ? lsb : pop);
   }
   return table;
@@ -29,13 +24,12 @@ std::array<std::int8_t, 65536> MakeByteTable(ByteTable kind) {
 
 }  // namespace
 
-const std::array<std::int8_t, 65536> BitBoard::msb = MakeByteTable(ByteTable::Msb);
-const std::array<std::int8_t, 65536> BitBoard::lsb = MakeByteTable(ByteTable::Lsb);
-const std::array<std::int8_t, 65536> BitBoard::pop = MakeByteTable(ByteTable::Pop);
+constinit const std::array<std::int8_t, 65536> BitBoard::msb = MakeByteTable(ByteTable::Msb);
+constinit const std::array<std::int8_t, 65536> BitBoard::lsb = MakeByteTable(ByteTable::Lsb);
+constinit const std::array<std::int8_t, 65536> BitBoard::pop = MakeByteTable(ByteTable::Pop);
 
 BitBoard::BitBoard() {
-  // Identity and flip are compile-time constants, the 16-bit tables are
-  // built before main.
+  // Identity and flip and the 16-bit tables are compile-time constants.
   InitializeRays();
   InitializeDirections();
   CreateBoxes();

@@ -15,13 +15,20 @@ namespace {
 
 int PieceTypeOf(char letter) {
   switch (letter | 0x20) {
-    case 'k': return King;
-    case 'q': return Queen;
-    case 'r': return Rook;
-    case 'b': return Bishop;
-    case 'n': return Knight;
-    case 'p': return Pawn;
-    default: return -1;
+    case 'k':
+      return King;
+    case 'q':
+      return Queen;
+    case 'r':
+      return Rook;
+    case 'b':
+      return Bishop;
+    case 'n':
+      return Knight;
+    case 'p':
+      return Pawn;
+    default:
+      return -1;
   }
 }
 
@@ -152,13 +159,10 @@ std::string Board::SetupProblem(const BoardSetup& setup) {
   std::array<std::array<int, 6>, 2> counts{};
   for (int s = 0; s < 64; ++s) {
     if (setup.type[s] < 0) continue;
-    if (setup.type[s] == Pawn && (RankOf(s) == 0 || RankOf(s) == 7))
-      return "pawn on the first or last rank";
-    if (++counts[setup.color[s]][setup.type[s]] > kListCapacity)
-      return "too many pieces of one kind";
+    if (setup.type[s] == Pawn && (RankOf(s) == 0 || RankOf(s) == 7)) return "pawn on the first or last rank";
+    if (++counts[setup.color[s]][setup.type[s]] > kListCapacity) return "too many pieces of one kind";
   }
-  if (counts[White][King] != 1 || counts[Black][King] != 1)
-    return "one king of each colour expected";
+  if (counts[White][King] != 1 || counts[Black][King] != 1) return "one king of each colour expected";
   for (int c = 0; c < 2; ++c) {
     const int base = 56 * c;
     const bool kingHome = setup.type[base + 4] == King && setup.color[base + 4] == c;
@@ -470,10 +474,22 @@ Move Board::FindLANMoveOnBoard(const std::string& text) {
   int promotion = -1;
   if (text.size() == 5) {
     switch (text[4]) {
-      case 'Q': case 'q': promotion = PromoteQueen; break;
-      case 'R': case 'r': promotion = PromoteQueen + 1; break;
-      case 'B': case 'b': promotion = PromoteQueen + 2; break;
-      case 'N': case 'n': promotion = PromoteKnight; break;
+      case 'Q':
+      case 'q':
+        promotion = PromoteQueen;
+        break;
+      case 'R':
+      case 'r':
+        promotion = PromoteQueen + 1;
+        break;
+      case 'B':
+      case 'b':
+        promotion = PromoteQueen + 2;
+        break;
+      case 'N':
+      case 'n':
+        promotion = PromoteKnight;
+        break;
       default:
         logPrint(std::string("invalid PieceChar : ") + text[4]);
         return MoveDo::NoMove;

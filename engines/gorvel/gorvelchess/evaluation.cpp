@@ -29,14 +29,15 @@ EvScope Balance(Term term) {
 }  // namespace
 
 Evaluator::Evaluator() {
-  openingMaterial =
-      2 * (2 * pieceValue[Rook] + pieceValue[Queen] + 2 * pieceValue[Bishop] + 2 * pieceValue[Knight] + 8 * pieceValue[Pawn]);
+  openingMaterial = 2 * (2 * pieceValue[Rook] + pieceValue[Queen] + 2 * pieceValue[Bishop] + 2 * pieceValue[Knight] +
+                         8 * pieceValue[Pawn]);
 }
 
 void Evaluator::CalculateGameStage() {
   const int m = board->material[White] + board->material[Black] - 2 * pieceValue[King];
   if (m >= endgameMaterial) {
-    endgameWeight = 1.0 - static_cast<double>(m - endgameMaterial) / static_cast<double>(openingMaterial - endgameMaterial);
+    endgameWeight =
+        1.0 - static_cast<double>(m - endgameMaterial) / static_cast<double>(openingMaterial - endgameMaterial);
   } else {
     endgameWeight = 1.0;
   }
@@ -169,10 +170,18 @@ void Evaluator::EvaluateMobility(int c, EvScope& score) {
       const int s = board->pieceList[c][t.type][i];
       u64 attacks = 0;
       switch (t.type) {
-        case Queen: attacks = magicMoves->Bmagic(s, occupancy) | magicMoves->Rmagic(s, occupancy); break;
-        case Rook: attacks = magicMoves->Rmagic(s, occupancy); break;
-        case Bishop: attacks = magicMoves->Bmagic(s, occupancy); break;
-        default: attacks = moveGenerator->knightMoves[s]; break;
+        case Queen:
+          attacks = magicMoves->Bmagic(s, occupancy) | magicMoves->Rmagic(s, occupancy);
+          break;
+        case Rook:
+          attacks = magicMoves->Rmagic(s, occupancy);
+          break;
+        case Bishop:
+          attacks = magicMoves->Bmagic(s, occupancy);
+          break;
+        default:
+          attacks = moveGenerator->knightMoves[s];
+          break;
       }
       const int mobility = bitboard->PopCount(attacks & ~own);
       score.mg += (mobility - t.base) * t.mg / 100;

@@ -37,7 +37,7 @@ chess::FenPosition FenRecordOf(const Board& board) {
   chess::FenPosition position;
   for (int s = 0; s < 64; ++s) {
     const SquareContentInfo& info = board.squareContent[s];
-    position.squares[s] = info.pieceType < 0 ? '.'
+    position.squares[s] = info.pieceType < 0         ? '.'
                           : info.pieceColor == White ? kWhiteLetters[info.pieceType]
                                                      : kBlackLetters[info.pieceType];
   }

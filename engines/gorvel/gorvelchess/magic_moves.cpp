@@ -7,7 +7,9 @@ namespace {
 constexpr std::array<int, 4> kRookSteps = {-8, 8, 1, -1};
 constexpr std::array<int, 4> kBishopSteps = {-9, 7, -7, 9};
 
-bool IsInner(int square) { return FileOf(square) >= 1 && FileOf(square) <= 6 && RankOf(square) >= 1 && RankOf(square) <= 6; }
+bool IsInner(int square) {
+  return FileOf(square) >= 1 && FileOf(square) <= 6 && RankOf(square) >= 1 && RankOf(square) <= 6;
+}
 
 // Walks one step direction from square to the edge (gdir); stops after the
 // first square that is in `stopAt`.
@@ -51,7 +53,8 @@ void Fill(int square, u64 mask, u64 magic, int bits, bool rook, u64* table) {
   for (u64 j = 0; j < count; ++j) {
     const u64 occupancy = MagicMoves::Permutation(mask, j);
     const u64 index = (occupancy * magic) >> (64 - bits);
-    table[index] = rook ? MagicMoves::RookAttacksSlow(square, occupancy) : MagicMoves::BishopAttacksSlow(square, occupancy);
+    table[index] =
+        rook ? MagicMoves::RookAttacksSlow(square, occupancy) : MagicMoves::BishopAttacksSlow(square, occupancy);
   }
 }
 

@@ -35,8 +35,7 @@ class MagicMoves {
   // Forward steps and captures of a pawn of `color` on `square`; the
   // occupancy includes the en-passant square when one is open.
   u64 PawnTargets(int color, int square, u64 occupancy) const {
-    return pawnMoveTable[color][square]
-                        [((occupancy & pawnMoveMask[color][square]) * pawnKey[color][square]) >> 60];
+    return pawnMoveTable[color][square][((occupancy & pawnMoveMask[color][square]) * pawnKey[color][square]) >> 60];
   }
 
   // The construction rules, also used by the finder and the tests.

@@ -307,7 +307,8 @@ void SearchMove::ScoreMoves(i64 atPly) {
   const i64 count = moveCounts[U(atPly)];
   auto& scores = moveScores[U(atPly)];
   i64 hmax = 0;
-  for (i64 i = 0; i < count; ++i) hmax = std::max(hmax, History(c, list[static_cast<int>(i)].fromSquare, list[static_cast<int>(i)].toSquare));
+  for (i64 i = 0; i < count; ++i)
+    hmax = std::max(hmax, History(c, list[static_cast<int>(i)].fromSquare, list[static_cast<int>(i)].toSquare));
   if (atPly >= static_cast<i64>(lastPV.size())) followPV = false;
   bool matched = false;
   for (i64 i = 0; i < count; ++i) {
@@ -334,9 +335,12 @@ void SearchMove::ScoreMoves(i64 atPly) {
     if (hmax > 0) score += 16384 + (16384 * History(c, m.fromSquare, m.toSquare)) / hmax;
     const auto& pst = evaluator->pst[U(c)];
     i64 table = -1;
-    if (m.moveType <= 4) table = m.moveType;
-    else if (m.moveType == 5 || m.moveType == 13 || m.moveType == 14) table = 5;
-    else if (m.moveType == 11 || m.moveType == 12) table = 0;
+    if (m.moveType <= 4)
+      table = m.moveType;
+    else if (m.moveType == 5 || m.moveType == 13 || m.moveType == 14)
+      table = 5;
+    else if (m.moveType == 11 || m.moveType == 12)
+      table = 0;
     if (table >= 0) score += pst[U(table)][U(m.toSquare)] - pst[U(table)][U(m.fromSquare)];
     scores[U(i)] = score;
   }

@@ -90,15 +90,15 @@ class SearchMove {
 
   // ---- state ----------------------------------------------------------------
   SearchResults results;
-  std::vector<MoveList> moveLists;                        // per ply
-  std::vector<i64> moveCounts;                            // per ply
-  std::vector<std::array<i64, kMaxMoves>> moveScores;     // per ply
-  std::vector<std::array<Move, kMaxLine>> pvTable;        // per ply
-  std::vector<i64> pvLength;                              // per ply
+  std::vector<MoveList> moveLists;                     // per ply
+  std::vector<i64> moveCounts;                         // per ply
+  std::vector<std::array<i64, kMaxMoves>> moveScores;  // per ply
+  std::vector<std::array<Move, kMaxLine>> pvTable;     // per ply
+  std::vector<i64> pvLength;                           // per ply
   std::vector<Move> lastPV;
   bool followPV = false;
-  std::vector<Move> killer1, killer2;                     // per ply
-  std::vector<i64> history;                               // side × from × to
+  std::vector<Move> killer1, killer2;  // per ply
+  std::vector<i64> history;            // side × from × to
   std::array<i64, 2> historyMax{};
   i64 ply = 0;
   i64 iterationDepth = 0;  // depth of the iteration in progress

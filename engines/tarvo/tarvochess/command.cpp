@@ -104,7 +104,8 @@ i64 TarvoChess::game_move_from_string(std::string_view word, board_t& board) {
   if (move == MoveNone) return MoveNone;
   // The game records a promotion without its letter; it plays a queen.
   const i64 to = MOVE_TO(move);
-  if (MOVE_KIND(move) == MoveNormal && PIECE_IS_PAWN(MOVE_PIECE(move, board)) && square_is_promote[static_cast<std::size_t>(to)])
+  if (MOVE_KIND(move) == MoveNormal && PIECE_IS_PAWN(MOVE_PIECE(move, board)) &&
+      square_is_promote[static_cast<std::size_t>(to)])
     move |= MovePromoteQueen;
   list_t legal;
   gen_legal_moves(legal, board);

@@ -97,8 +97,7 @@ bool TarvoChess::kpk_draw(std::int64_t wp, std::int64_t wk, std::int64_t bk, std
     }
   } else if (bk == wp + 32) {
     if (rank <= 5 || turn != 0 || (wk != wp - 1 && wk != wp + 1)) return true;
-  } else if (wk == wp - 1 || wk == wp + 1 ||
-             ((wk == wp + 15 || wk == wp + 16 || wk == wp + 17) && rank <= 4)) {
+  } else if (wk == wp - 1 || wk == wp + 1 || ((wk == wp + 15 || wk == wp + 16 || wk == wp + 17) && rank <= 4)) {
     if (bk == wk + 32 && turn == 0) return true;  // the defender keeps the opposition
   }
   if (file_of(wp) == 0) {
@@ -125,8 +124,7 @@ void TarvoChess::eval_draw(const board_t& board, const material_info_t& m, const
     }
     // The stored square carries the pawn's relative rank already.
     if ((m.side_flags[c] & MAT_BISHOP_PAWNS_FLAG) != 0 && s != 0) {
-      if ((king & 15) == (s & 15) && (s >> 4) < PAWN_RANK(king, c) &&
-          !bishop_can_attack(board, king, c)) {
+      if ((king & 15) == (s & 15) && (s >> 4) < PAWN_RANK(king, c) && !bishop_can_attack(board, king, c)) {
         scale[c] = 1;
       }
     }
@@ -283,9 +281,7 @@ bool TarvoChess::bishop_stops_pawn(std::int64_t wp, std::int64_t bk, std::int64_
   return false;
 }
 
-bool TarvoChess::draw_kpkb(const std::int64_t list[]) const {
-  return bishop_stops_pawn(list[1], list[2], list[3]);
-}
+bool TarvoChess::draw_kpkb(const std::int64_t list[]) const { return bishop_stops_pawn(list[1], list[2], list[3]); }
 
 bool TarvoChess::draw_kbpkb(const std::int64_t list[]) const {
   const std::int64_t wb = list[1], wp = list[2], bk = list[3], bb = list[4];
@@ -303,9 +299,7 @@ bool TarvoChess::draw_kpkn(const std::int64_t list[]) const {
   return false;
 }
 
-bool TarvoChess::draw_knpk(const std::int64_t list[]) const {
-  return list[2] == A7 && DISTANCE(list[3], A8) <= 1;
-}
+bool TarvoChess::draw_knpk(const std::int64_t list[]) const { return list[2] == A7 && DISTANCE(list[3], A8) <= 1; }
 
 bool TarvoChess::draw_krpkr(const std::int64_t list[]) const {
   const std::int64_t wk = list[0], wr = list[1], wp = list[2], bk = list[3], br = list[4];

@@ -44,8 +44,8 @@ std::string TarvoChess::eval_report(const board_t& board) {
                 "Phase %lld/256 (0 opening, 256 endgame)\n"
                 "Total: %lld cp for White, %lld cp for the side to move (%s)\n",
                 static_cast<long long>(terms.scale[White]), static_cast<long long>(terms.scale[Black]),
-                static_cast<long long>(terms.phase), static_cast<long long>(terms.total),
-                static_cast<long long>(score), board.turn == White ? "White" : "Black");
+                static_cast<long long>(terms.phase), static_cast<long long>(terms.total), static_cast<long long>(score),
+                board.turn == White ? "White" : "Black");
   text += line;
   return text;
 }

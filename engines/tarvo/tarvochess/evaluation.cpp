@@ -125,8 +125,8 @@ i64 TarvoChess::line_mobility(const board_t& board, i64 from, i64 inc, i64 colou
   return mob + mob_unit[colour][board.square[sq]];
 }
 
-void TarvoChess::eval_piece(const board_t& board, const material_info_t& m, const pawn_info_t& p,
-                            opening_t& opening, endgame_t& endgame, eval_term_t* term) const {
+void TarvoChess::eval_piece(const board_t& board, const material_info_t& m, const pawn_info_t& p, opening_t& opening,
+                            endgame_t& endgame, eval_term_t* term) const {
   i64 op[2] = {0, 0};
   i64 eg[2] = {0, 0};
   for (i64 c = White; c <= Black; ++c) {
@@ -240,8 +240,8 @@ i64 TarvoChess::shelter_square(const board_t& board, i64 square, i64 colour) con
   return s;
 }
 
-void TarvoChess::eval_king(const board_t& board, const material_info_t& m, opening_t& opening,
-                           endgame_t& /*endgame*/, eval_term_t* term) const {
+void TarvoChess::eval_king(const board_t& board, const material_info_t& m, opening_t& opening, endgame_t& /*endgame*/,
+                           eval_term_t* term) const {
   i64 op[2] = {0, 0};
   static constexpr i64 kKingSide[2] = {FlagsWhiteKingCastle, FlagsBlackKingCastle};
   static constexpr i64 kQueenSide[2] = {FlagsWhiteQueenCastle, FlagsBlackQueenCastle};
@@ -294,8 +294,8 @@ bool TarvoChess::king_passer(const board_t& board, i64 pawn, i64 colour) const {
          !(SQUARE_FILE(king) == file && (file == FileA || file == FileH));
 }
 
-void TarvoChess::eval_passer(const board_t& board, const pawn_info_t& p, opening_t& opening,
-                             endgame_t& endgame, eval_term_t* term) const {
+void TarvoChess::eval_passer(const board_t& board, const pawn_info_t& p, opening_t& opening, endgame_t& endgame,
+                             eval_term_t* term) const {
   i64 op[2] = {0, 0};
   i64 eg[2] = {0, 0};
   for (i64 c = White; c <= Black; ++c) {
@@ -327,8 +327,7 @@ void TarvoChess::eval_passer(const board_t& board, const pawn_info_t& p, opening
   record(term, op, eg, passed_pawn_weight);
 }
 
-void TarvoChess::eval_pattern(const board_t& board, opening_t& opening, endgame_t& endgame,
-                              eval_term_t* term) const {
+void TarvoChess::eval_pattern(const board_t& board, opening_t& opening, endgame_t& endgame, eval_term_t* term) const {
   auto at = [&board](i64 file, i64 rank) { return board.square[sq_at(file, rank)]; };
   enum { a, b, c, d, e, f, g, h };
   // Penalties per colour, each from its own side's view.

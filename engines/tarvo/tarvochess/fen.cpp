@@ -78,7 +78,8 @@ void TarvoChess::board_from_fen(board_t& board, std::string_view fen) {
     for (const auto& right : rights) {
       if (at(pos) != right.letter) continue;
       ++pos;
-      if (sq[U(right.king_square)] == right.king && sq[U(right.rook_square)] == right.rook) b.castle_flags |= right.flag;
+      if (sq[U(right.king_square)] == right.king && sq[U(right.rook_square)] == right.rook)
+        b.castle_flags |= right.flag;
     }
   }
   fen_err(at(pos) != ' ', pos);

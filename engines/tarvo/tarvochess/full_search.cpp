@@ -78,8 +78,7 @@ bool TarvoChess::capture_is_dangerous(i64 move, const board_t& board) const {
   return false;
 }
 
-i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 height, i64 pv[],
-                            i64 node_type) {
+i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 height, i64 pv[], i64 node_type) {
   if (depth <= 0) return full_quiescence(board, alpha, beta, 0, height, pv);
 
   search_node_entry(height);
@@ -130,9 +129,8 @@ i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 
   undo_t undo;
 
   bool cut = false;
-  if (use_null && depth >= 2 && node_type != NodePV && !in_check && beta >= -ValueEvalInf &&
-      beta <= ValueEvalInf && board.piece_count[board.turn] >= 2 &&
-      !(use_null_eval && depth > null_reduction + 1 && evalpos(board) < beta)) {
+  if (use_null && depth >= 2 && node_type != NodePV && !in_check && beta >= -ValueEvalInf && beta <= ValueEvalInf &&
+      board.piece_count[board.turn] >= 2 && !(use_null_eval && depth > null_reduction + 1 && evalpos(board) < beta)) {
     move_do_null(board, undo);
     value = -full_search(board, -beta, 1 - beta, depth - null_reduction - 1, height + 1, new_pv, -node_type);
     move_undo_null(board, undo);
@@ -183,8 +181,8 @@ i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 
         new_depth--;
         reduced = true;
       }
-      if (use_futility && depth == 1 && node_type != NodePV && !in_check && new_depth == 0 &&
-          !MOVE_IS_PROMOTE(move) && !MOVE_IS_EN_PASSANT(move) && board.square[MOVE_TO(move)] == 0 &&
+      if (use_futility && depth == 1 && node_type != NodePV && !in_check && new_depth == 0 && !MOVE_IS_PROMOTE(move) &&
+          !MOVE_IS_EN_PASSANT(move) && board.square[MOVE_TO(move)] == 0 &&
           !(PIECE_IS_PAWN(MOVE_PIECE(move, board)) && PAWN_RANK(MOVE_TO(move), board.turn) >= 10)) {
         if (opt_value == ValueInf) opt_value = evalpos(board) + futility_margin;
         if (opt_value <= alpha) {
@@ -242,8 +240,8 @@ i64 TarvoChess::full_search(board_t& board, i64 alpha, i64 beta, i64 depth, i64 
   return best;
 }
 
-i64 TarvoChess::full_no_null(board_t& board, i64 alpha, i64 beta, i64 depth, i64 height, i64 pv[],
-                             i64 trans_move, i64& best_move_out) {
+i64 TarvoChess::full_no_null(board_t& board, i64 alpha, i64 beta, i64 depth, i64 height, i64 pv[], i64 trans_move,
+                             i64& best_move_out) {
   search_node_entry(height);
   pv[0] = 0;
   attack_t attack;

@@ -24,9 +24,11 @@ u64 TarvoChess::hash_key(const board_t& board) const {
   u64 key = 0;
   for (i64 c = 0; c < 2; ++c) {
     const auto& pieces = board.piece_list[static_cast<std::size_t>(c)];
-    for (std::size_t i = 0; pieces[i] != 0; ++i) key ^= hash_piece_key(board.square[static_cast<std::size_t>(pieces[i])], pieces[i]);
+    for (std::size_t i = 0; pieces[i] != 0; ++i)
+      key ^= hash_piece_key(board.square[static_cast<std::size_t>(pieces[i])], pieces[i]);
     const auto& pawns = board.pawn_list[static_cast<std::size_t>(c)];
-    for (std::size_t i = 0; pawns[i] != 0; ++i) key ^= hash_piece_key(board.square[static_cast<std::size_t>(pawns[i])], pawns[i]);
+    for (std::size_t i = 0; pawns[i] != 0; ++i)
+      key ^= hash_piece_key(board.square[static_cast<std::size_t>(pawns[i])], pawns[i]);
   }
   key ^= hash_castle_key(board.castle_flags);
   if (board.ep_square != 0) key ^= hash_ep_key(board.ep_square);
@@ -38,7 +40,8 @@ u64 TarvoChess::hash_pawn_key(const board_t& board) const {
   u64 key = 0;
   for (i64 c = 0; c < 2; ++c) {
     const auto& pawns = board.pawn_list[static_cast<std::size_t>(c)];
-    for (std::size_t i = 0; pawns[i] != 0; ++i) key ^= hash_piece_key(board.square[static_cast<std::size_t>(pawns[i])], pawns[i]);
+    for (std::size_t i = 0; pawns[i] != 0; ++i)
+      key ^= hash_piece_key(board.square[static_cast<std::size_t>(pawns[i])], pawns[i]);
   }
   return key;
 }

@@ -14,9 +14,7 @@ struct side_count_t {
   i64 p, n, b, r, q;
   i64 men() const { return p + n + b + r + q; }
   i64 pieces() const { return n + b + r + q; }
-  bool is(i64 pp, i64 nn, i64 bb, i64 rr, i64 qq) const {
-    return p == pp && n == nn && b == bb && r == rr && q == qq;
-  }
+  bool is(i64 pp, i64 nn, i64 bb, i64 rr, i64 qq) const { return p == pp && n == nn && b == bb && r == rr && q == qq; }
 };
 
 i64 recognize(const side_count_t& w, const side_count_t& b) {
@@ -25,19 +23,19 @@ i64 recognize(const side_count_t& w, const side_count_t& b) {
     side_count_t white, black;
   };
   static constexpr row_t rows[] = {
-      {MAT_KK, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},     {MAT_KBK, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}},
-      {MAT_KKB, {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}},    {MAT_KNK, {0, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
-      {MAT_KKN, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},    {MAT_KPK, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
-      {MAT_KKP, {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},    {MAT_KQKQ, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}},
-      {MAT_KQKP, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 0}},   {MAT_KPKQ, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 1}},
-      {MAT_KRKR, {0, 0, 0, 1, 0}, {0, 0, 0, 1, 0}},   {MAT_KRKP, {0, 0, 0, 1, 0}, {1, 0, 0, 0, 0}},
-      {MAT_KPKR, {1, 0, 0, 0, 0}, {0, 0, 0, 1, 0}},   {MAT_KBKB, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
-      {MAT_KBKP, {0, 0, 1, 0, 0}, {1, 0, 0, 0, 0}},   {MAT_KPKB, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 0}},
-      {MAT_KBPK, {1, 0, 1, 0, 0}, {0, 0, 0, 0, 0}},   {MAT_KKBP, {0, 0, 0, 0, 0}, {1, 0, 1, 0, 0}},
-      {MAT_KNKN, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}},   {MAT_KNKP, {0, 1, 0, 0, 0}, {1, 0, 0, 0, 0}},
-      {MAT_KPKN, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},   {MAT_KNPK, {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
-      {MAT_KKNP, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}},   {MAT_KRPKR, {1, 0, 0, 1, 0}, {0, 0, 0, 1, 0}},
-      {MAT_KRKRP, {0, 0, 0, 1, 0}, {1, 0, 0, 1, 0}},  {MAT_KBPKB, {1, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
+      {MAT_KK, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},    {MAT_KBK, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKB, {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}},   {MAT_KNK, {0, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKN, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},   {MAT_KPK, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKP, {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},   {MAT_KQKQ, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}},
+      {MAT_KQKP, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 0}},  {MAT_KPKQ, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 1}},
+      {MAT_KRKR, {0, 0, 0, 1, 0}, {0, 0, 0, 1, 0}},  {MAT_KRKP, {0, 0, 0, 1, 0}, {1, 0, 0, 0, 0}},
+      {MAT_KPKR, {1, 0, 0, 0, 0}, {0, 0, 0, 1, 0}},  {MAT_KBKB, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
+      {MAT_KBKP, {0, 0, 1, 0, 0}, {1, 0, 0, 0, 0}},  {MAT_KPKB, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 0}},
+      {MAT_KBPK, {1, 0, 1, 0, 0}, {0, 0, 0, 0, 0}},  {MAT_KKBP, {0, 0, 0, 0, 0}, {1, 0, 1, 0, 0}},
+      {MAT_KNKN, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}},  {MAT_KNKP, {0, 1, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {MAT_KPKN, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},  {MAT_KNPK, {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {MAT_KKNP, {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}},  {MAT_KRPKR, {1, 0, 0, 1, 0}, {0, 0, 0, 1, 0}},
+      {MAT_KRKRP, {0, 0, 0, 1, 0}, {1, 0, 0, 1, 0}}, {MAT_KBPKB, {1, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
       {MAT_KBKBP, {0, 0, 1, 0, 0}, {1, 0, 1, 0, 0}},
   };
   for (const row_t& row : rows) {
@@ -58,8 +56,7 @@ i64 lone_pawn_scale(i64 my_tot, i64 my_maj, i64 my_n, i64 opp_tot) {
 }
 
 // Rules for a side without pawns.
-i64 no_pawn_scale(i64 my_tot, i64 my_maj, i64 my_n, i64 my_b,
-                           i64 opp_tot, i64 opp_n, i64 opp_p) {
+i64 no_pawn_scale(i64 my_tot, i64 my_maj, i64 my_n, i64 my_b, i64 opp_tot, i64 opp_n, i64 opp_p) {
   if (my_tot == 1) return 0;
   if (my_tot == 2 && my_n == 2) return (opp_tot == 0 && opp_p > 0) ? 1 : 0;
   if (my_tot == 2 && my_b == 2 && opp_tot == 1 && opp_n == 1) return 8;
@@ -67,9 +64,8 @@ i64 no_pawn_scale(i64 my_tot, i64 my_maj, i64 my_n, i64 my_b,
   return 16;
 }
 
-i64 side_draw_scale(i64 my_p, i64 my_tot, i64 my_maj, i64 my_n,
-                             i64 my_b, i64 opp_tot, i64 opp_min, i64 opp_r,
-                             i64 opp_n, i64 opp_p) {
+i64 side_draw_scale(i64 my_p, i64 my_tot, i64 my_maj, i64 my_n, i64 my_b, i64 opp_tot, i64 opp_min, i64 opp_r,
+                    i64 opp_n, i64 opp_p) {
   if (my_p == 0) return no_pawn_scale(my_tot, my_maj, my_n, my_b, opp_tot, opp_n, opp_p);
   if (my_p == 1) {
     if (opp_min > 0) return lone_pawn_scale(my_tot, my_maj, my_n, opp_tot - 1);
@@ -95,7 +91,8 @@ void TarvoChess::material_alloc() {
 void TarvoChess::material_clear() { analysis_cache_clear(material); }
 
 void TarvoChess::material_get_info(material_info_t& info, const board_t& board) {
-  analysis_cache_get(material, board.material_key, info, [&](material_info_t& fresh) { material_comp_info(fresh, board); });
+  analysis_cache_get(material, board.material_key, info,
+                     [&](material_info_t& fresh) { material_comp_info(fresh, board); });
 }
 
 void TarvoChess::material_comp_info(material_info_t& info, const board_t& board) const {
@@ -117,11 +114,9 @@ void TarvoChess::material_comp_info(material_info_t& info, const board_t& board)
   info.lock = board.material_key;
   info.recognizer = recognize(w, b);
 
-  if ((w.q + w.r + w.p == 0 && b.q + b.r + b.p == 0 &&
-       (w.b + w.n + b.b + b.n <= 1 || info.recognizer == MAT_KBKB)) ||
-      (w.q + w.r + w.p + b.q + b.r + b.p > 0 &&
-       (info.recognizer == MAT_KPK || info.recognizer == MAT_KKP || info.recognizer == MAT_KBPK ||
-        info.recognizer == MAT_KKBP))) {
+  if ((w.q + w.r + w.p == 0 && b.q + b.r + b.p == 0 && (w.b + w.n + b.b + b.n <= 1 || info.recognizer == MAT_KBKB)) ||
+      (w.q + w.r + w.p + b.q + b.r + b.p > 0 && (info.recognizer == MAT_KPK || info.recognizer == MAT_KKP ||
+                                                 info.recognizer == MAT_KBPK || info.recognizer == MAT_KKBP))) {
     info.flags |= DRAW_NODE_FLAG;
   }
   if (w.q + w.r + w.n == 0 && b.q + b.r + b.n == 0 && w.b == 1 && b.b == 1 && std::abs(w.p - b.p) <= 2) {

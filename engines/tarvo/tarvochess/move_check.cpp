@@ -4,8 +4,7 @@
 
 namespace tarvo {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void TarvoChess::add_slider_quiets(list_t& list, const board_t& board, i64 from, i64 piece, i64 king) const {
   const auto& incs = piece_inc[U(piece)];
@@ -57,7 +56,8 @@ void TarvoChess::add_quiet_checks(list_t& list, board_t& board) {
       const i64 to = from + pawn_inc;
       if (board.square[U(to)] != Empty || DELTA_INC_LINE(to - king) == line) continue;
       LIST_ADD(list, MOVE_MAKE(from, to));
-      if (PAWN_RANK(from, me) == 5 && board.square[U(to + pawn_inc)] == Empty) LIST_ADD(list, MOVE_MAKE(from, to + pawn_inc));
+      if (PAWN_RANK(from, me) == 5 && board.square[U(to + pawn_inc)] == Empty)
+        LIST_ADD(list, MOVE_MAKE(from, to + pawn_inc));
     } else if (PIECE_IS_SLIDER(piece)) {
       add_slider_quiets(list, board, from, piece, 0);
     } else {

@@ -193,11 +193,20 @@ void TarvoChess::move_do(board_t& board, i64 move, undo_t& undo) const {
   if (MOVE_IS_CASTLE(move)) {
     const i64 rook = RookFlag | COLOUR_FLAG(me);
     switch (to) {
-      case G1: square_move(board, H1, F1, rook, true); break;
-      case C1: square_move(board, A1, D1, rook, true); break;
-      case G8: square_move(board, H8, F8, rook, true); break;
-      case C8: square_move(board, A8, D8, rook, true); break;
-      default: break;
+      case G1:
+        square_move(board, H1, F1, rook, true);
+        break;
+      case C1:
+        square_move(board, A1, D1, rook, true);
+        break;
+      case G8:
+        square_move(board, H8, F8, rook, true);
+        break;
+      case C8:
+        square_move(board, A8, D8, rook, true);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -210,11 +219,20 @@ void TarvoChess::move_undo(board_t& board, i64 move, const undo_t& undo) const {
   if (MOVE_IS_CASTLE(move)) {
     const i64 rook = RookFlag | COLOUR_FLAG(me);
     switch (to) {
-      case G1: square_move(board, F1, H1, rook, false); break;
-      case C1: square_move(board, D1, A1, rook, false); break;
-      case G8: square_move(board, F8, H8, rook, false); break;
-      case C8: square_move(board, D8, A8, rook, false); break;
-      default: break;
+      case G1:
+        square_move(board, F1, H1, rook, false);
+        break;
+      case C1:
+        square_move(board, D1, A1, rook, false);
+        break;
+      case G8:
+        square_move(board, F8, H8, rook, false);
+        break;
+      case C8:
+        square_move(board, D8, A8, rook, false);
+        break;
+      default:
+        break;
     }
   }
 

@@ -4,8 +4,7 @@
 
 namespace tarvo {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void TarvoChess::add_promote(list_t& list, i64 move) const {
   LIST_ADD(list, move | MovePromoteQueen);
@@ -114,7 +113,8 @@ void TarvoChess::add_captures(list_t& list, const board_t& board) const {
     const i64 from = pawns[i];
     if (FLAG_IS(board.square[U(from + inc - 1)], opp_flag)) add_pawn_move(list, from, from + inc - 1);
     if (FLAG_IS(board.square[U(from + inc + 1)], opp_flag)) add_pawn_move(list, from, from + inc + 1);
-    if (PAWN_RANK(from, me) == 10 && board.square[U(from + inc)] == Empty) add_promote(list, MOVE_MAKE(from, from + inc));
+    if (PAWN_RANK(from, me) == 10 && board.square[U(from + inc)] == Empty)
+      add_promote(list, MOVE_MAKE(from, from + inc));
   }
 }
 

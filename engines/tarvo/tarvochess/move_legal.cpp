@@ -6,8 +6,7 @@
 
 namespace tarvo {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 bool TarvoChess::pseudo_is_legal(i64 move, board_t& board) {
   const i64 me = board.turn;

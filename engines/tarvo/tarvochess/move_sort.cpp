@@ -26,9 +26,9 @@ void TarvoChess::sort_init1() {
   }
   for (std::int64_t& code : stage_code) code = GEN_END;
   static constexpr std::int64_t programme[15] = {
-      GEN_LEGAL_EVASION, GEN_END,       GEN_TRANS,      GEN_GOOD_CAPTURE, GEN_KILLER,
-      GEN_QUIET,         GEN_BAD_CAPTURE, GEN_END,      GEN_EVASION_QS,   GEN_END,
-      GEN_CAPTURE_QS,    GEN_CHECK_QS,  GEN_END,        GEN_CAPTURE_QS,   GEN_END,
+      GEN_LEGAL_EVASION, GEN_END,         GEN_TRANS, GEN_GOOD_CAPTURE, GEN_KILLER,
+      GEN_QUIET,         GEN_BAD_CAPTURE, GEN_END,   GEN_EVASION_QS,   GEN_END,
+      GEN_CAPTURE_QS,    GEN_CHECK_QS,    GEN_END,   GEN_CAPTURE_QS,   GEN_END,
   };
   for (std::int64_t i = 0; i < 15; ++i) stage_code[i] = programme[i];
 }
@@ -252,8 +252,7 @@ void TarvoChess::list_copy(list_t& dst, const list_t& src) const {
   }
 }
 
-std::int64_t TarvoChess::move_value(std::int64_t move, board_t& board, std::int64_t height,
-                                    std::int64_t trans_killer) {
+std::int64_t TarvoChess::move_value(std::int64_t move, board_t& board, std::int64_t height, std::int64_t trans_killer) {
   if (move == trans_killer) return kTransMoveValue;
   if (move_is_tactical(move, board)) return capture_value(move, board);
   if (move == killer[height][0]) return 4;

@@ -18,11 +18,20 @@ i64 TarvoChess::move_from_string(std::string_view text, const board_t& board) co
   i64 move = MOVE_MAKE(from, to);
   if (text.size() >= 5) {
     switch (text[4]) {
-      case 'n': move |= MovePromoteKnight; break;
-      case 'b': move |= MovePromoteBishop; break;
-      case 'r': move |= MovePromoteRook; break;
-      case 'q': move |= MovePromoteQueen; break;
-      default: break;
+      case 'n':
+        move |= MovePromoteKnight;
+        break;
+      case 'b':
+        move |= MovePromoteBishop;
+        break;
+      case 'r':
+        move |= MovePromoteRook;
+        break;
+      case 'q':
+        move |= MovePromoteQueen;
+        break;
+      default:
+        break;
     }
   }
   const i64 piece = board.square[static_cast<std::size_t>(from)];

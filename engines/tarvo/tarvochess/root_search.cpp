@@ -45,8 +45,7 @@ void TarvoChess::search() {
       search_update_current();
       search_info.can_stop = true;
       if (iteration_done) iteration_done();
-      if (depth == 1 && search_root.list.size >= 2 &&
-          search_root.list.value[0] >= search_root.list.value[1] + 150) {
+      if (depth == 1 && search_root.list.size >= 2 && search_root.list.value[0] >= search_root.list.value[1] + 150) {
         search_root.easy = true;
       }
       if (depth > 1) {
@@ -167,8 +166,7 @@ void TarvoChess::search_update_best() {
 
   std::string line = "info depth " + std::to_string(search_best.depth) + " seldepth " +
                      std::to_string(search_current.max_depth) + " score ";
-  line += search_current.mate != 0 ? "mate " + std::to_string(search_current.mate)
-                                   : "cp " + std::to_string(value);
+  line += search_current.mate != 0 ? "mate " + std::to_string(search_current.mate) : "cp " + std::to_string(value);
   if (search_best.flags == SearchUpper) line += " upperbound";
   if (search_best.flags == SearchLower) line += " lowerbound";
   const auto millis = static_cast<i64>(search_current.time * 1000.0);
@@ -188,7 +186,9 @@ void TarvoChess::search_update_best() {
   }
 }
 
-i64 TarvoChess::root_bonus(i64 move) const { return chess::RootWindowBonus(window_salt, static_cast<u64>(move), root_window); }
+i64 TarvoChess::root_bonus(i64 move) const {
+  return chess::RootWindowBonus(window_salt, static_cast<u64>(move), root_window);
+}
 
 void TarvoChess::pv_fill(const i64 pv[], board_t& board) {
   const i64 move = pv[0];

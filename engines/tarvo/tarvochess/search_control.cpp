@@ -7,8 +7,7 @@ namespace tarvo {
 
 i64 TarvoChess::clock_now() const {
   if (clock) return clock();
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 

@@ -122,7 +122,9 @@ class TarvoChess {
   i64 DISTANCE(i64 from, i64 to) const { return distance[static_cast<std::size_t>(to - from + 119)]; }
   i64 MOVE_MAKE(i64 from, i64 to) const { return sq64(from) * 64 + sq64(to); }
   i64 MOVE_MAKE_FLAGS(i64 from, i64 to, i64 flags) const { return MOVE_MAKE(from, to) | flags; }
-  static i64 MOVE_PIECE(i64 move, const board_t& board) { return board.square[static_cast<std::size_t>(MOVE_FROM(move))]; }
+  static i64 MOVE_PIECE(i64 move, const board_t& board) {
+    return board.square[static_cast<std::size_t>(MOVE_FROM(move))];
+  }
   i64 sq64(i64 square) const { return square_to_64[static_cast<std::size_t>(square)]; }
   i64 p12(i64 piece) const { return piece_to_12[static_cast<std::size_t>(piece)]; }
   std::string square_to_string(i64 square) const;
@@ -152,7 +154,9 @@ class TarvoChess {
     return random_key[static_cast<std::size_t>((p12(piece) ^ 1) * 64 + sq64(square))];
   }
   u64 hash_castle_key(i64 flags) const { return castle_key[static_cast<std::size_t>(flags)]; }
-  u64 hash_ep_key(i64 square) const { return random_key[static_cast<std::size_t>(RandomEnPassant + SQUARE_FILE(square))]; }
+  u64 hash_ep_key(i64 square) const {
+    return random_key[static_cast<std::size_t>(RandomEnPassant + SQUARE_FILE(square))];
+  }
   u64 hash_turn_key(i64 colour) const { return COLOUR_IS_WHITE(colour) ? random_key[RandomTurn] : 0; }
 
   // ---- attack tables and tests ----------------------------------------------
@@ -165,11 +169,15 @@ class TarvoChess {
   std::array<std::array<std::array<i64, 4>, 256>, 4> king_attack_incs{};
   void attack_init();
 
-  bool PSEUDO_ATTACK(i64 piece, i64 delta) const { return (piece & delta_mask[static_cast<std::size_t>(delta + 119)]) != 0; }
+  bool PSEUDO_ATTACK(i64 piece, i64 delta) const {
+    return (piece & delta_mask[static_cast<std::size_t>(delta + 119)]) != 0;
+  }
   bool SLIDER_ATTACK(i64 piece, i64 step) const { return (piece & inc_mask[static_cast<std::size_t>(step + 17)]) != 0; }
   i64 DELTA_INC_LINE(i64 delta) const { return delta_inc_line[static_cast<std::size_t>(delta + 119)]; }
   i64 DELTA_INC_ALL(i64 delta) const { return delta_inc_all[static_cast<std::size_t>(delta + 119)]; }
-  static i64 KING_POS(const board_t& board, i64 colour) { return board.piece_list[static_cast<std::size_t>(colour)][0]; }
+  static i64 KING_POS(const board_t& board, i64 colour) {
+    return board.piece_list[static_cast<std::size_t>(colour)][0];
+  }
   bool IS_IN_CHECK(const board_t& board, i64 colour) const {
     return is_attacked(board, KING_POS(board, colour), COLOUR_OPP(colour));
   }
@@ -239,7 +247,6 @@ class TarvoChess {
   // ---- perft ---------------------------------------------------------------------
   // With `stop` raised the count ends early and is incomplete.
   i64 perft(board_t& board, i64 depth, const std::atomic<bool>* stop = nullptr);
-
 
   // ---- material and pawn tables ---------------------------------------------
   material_t material;

@@ -129,7 +129,9 @@ constexpr i64 move_promote(i64 move) {
   const i64 to = MOVE_TO(move);
   return promote_piece[static_cast<std::size_t>((move >> 12) & 3)] | (SQUARE_RANK(to) == 11 ? WhiteFlag : BlackFlag);
 }
-constexpr bool move_is_under_promote(i64 move) { return MOVE_IS_PROMOTE(move) && (move & MovePromoteQueen) != MovePromoteQueen; }
+constexpr bool move_is_under_promote(i64 move) {
+  return MOVE_IS_PROMOTE(move) && (move & MovePromoteQueen) != MovePromoteQueen;
+}
 
 // Every legal or pseudo-legal position within the board's limits (16 men a
 // side, one king) yields at most 15 x 27 + 8 + 4 moves.

@@ -66,8 +66,7 @@ bool trans_retrieve(trans_t& trans, std::uint64_t key, trans_rtrv& out) {
   return false;
 }
 
-void trans_store(trans_t& trans, std::uint64_t key, std::int64_t move, std::int64_t depth,
-                 const trans_rtrv& bounds) {
+void trans_store(trans_t& trans, std::uint64_t key, std::int64_t move, std::int64_t depth, const trans_rtrv& bounds) {
   const std::int64_t min_value = bounds.min_value;
   const std::int64_t max_value = bounds.max_value;
   trans.write_nb++;
@@ -129,8 +128,8 @@ namespace {
 
 std::int64_t percent(std::int64_t part, std::int64_t whole) { return whole == 0 ? 0 : part * 100 / whole; }
 
-std::string stats_line(const char* name, std::int64_t used, std::int64_t size, std::int64_t hits,
-                       std::int64_t reads, std::int64_t collisions, std::int64_t writes) {
+std::string stats_line(const char* name, std::int64_t used, std::int64_t size, std::int64_t hits, std::int64_t reads,
+                       std::int64_t collisions, std::int64_t writes) {
   return std::string("\n") + name + " hashfull " + std::to_string(percent(used, size)) + "%" + " hits " +
          std::to_string(percent(hits, reads)) + "%" + " collisions " + std::to_string(percent(collisions, writes)) +
          "%";

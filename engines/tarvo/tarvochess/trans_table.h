@@ -58,7 +58,6 @@ inline std::int64_t trans_entry(const trans_t& trans, std::uint64_t key) {
 }
 bool trans_retrieve(trans_t& trans, std::uint64_t key, trans_rtrv& out);
 // The bounds to store come in bounds.min_value and bounds.max_value.
-void trans_store(trans_t& trans, std::uint64_t key, std::int64_t move, std::int64_t depth,
-                 const trans_rtrv& bounds);
+void trans_store(trans_t& trans, std::uint64_t key, std::int64_t move, std::int64_t depth, const trans_rtrv& bounds);
 
 }  // namespace tarvo

@@ -46,13 +46,20 @@ constexpr MOVETYPE HistoryRecord(bool reversible) {
 
 i64 PieceOfLetter(char c) {
   switch (std::tolower(static_cast<unsigned char>(c))) {
-    case 'k': return KING;
-    case 'q': return QUEEN;
-    case 'r': return ROOK;
-    case 'b': return BISHOP;
-    case 'n': return KNIGHT;
-    case 'p': return PAWN;
-    default: return EMPTY;
+    case 'k':
+      return KING;
+    case 'q':
+      return QUEEN;
+    case 'r':
+      return ROOK;
+    case 'b':
+      return BISHOP;
+    case 'n':
+      return KNIGHT;
+    case 'p':
+      return PAWN;
+    default:
+      return EMPTY;
   }
 }
 

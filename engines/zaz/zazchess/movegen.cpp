@@ -6,15 +6,11 @@
 
 namespace zaz {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool ZAZ::PawnAttacks(i64 color, i64 square) const {
   const i64 s = square - pawnStep[U(color)];
-  const auto pawnAt = [&](i64 q) {
-    return OnBoard(q) && board[U(q)].piece == PAWN && board[U(q)].color == color;
-  };
+  const auto pawnAt = [&](i64 q) { return OnBoard(q) && board[U(q)].piece == PAWN && board[U(q)].color == color; };
   return pawnAt(s - 1) || pawnAt(s + 1);
 }
 

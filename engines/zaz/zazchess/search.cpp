@@ -401,8 +401,8 @@ bool ZAZ::MatingAhead() const { return mating && programColor == (materialBalanc
 
 i64 ZAZ::RootBonus(const MOVETYPE& move) const {
   if (MatingAhead()) return 0;
-  const auto key = static_cast<std::uint64_t>(move.fromsquare | move.tosquare << 7 | move.movpiece << 14 |
-                                              i64{move.special} << 17);
+  const auto key =
+      static_cast<std::uint64_t>(move.fromsquare | move.tosquare << 7 | move.movpiece << 14 | i64{move.special} << 17);
   return chess::RootWindowBonus(windowSalt, key, rootWindow);
 }
 
@@ -503,8 +503,6 @@ std::string ZAZ::EvValStr() const {
   return text;
 }
 
-std::string ZAZ::retMvStr() const {
-  return IsMove(mainLine.a[1]) ? MoveCoords(mainLine.a[1]) : "";
-}
+std::string ZAZ::retMvStr() const { return IsMove(mainLine.a[1]) ? MoveCoords(mainLine.a[1]) : ""; }
 
 }  // namespace zaz

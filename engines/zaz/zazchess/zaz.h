@@ -114,8 +114,7 @@ class ZAZ {
   void CalcPVTable();
   i64 PiecePosVal(i64 piece, i64 color, i64 square) const {
     return pieceValue[static_cast<std::size_t>(piece)] +
-           posValue[static_cast<std::size_t>(color)][static_cast<std::size_t>(piece)]
-                   [static_cast<std::size_t>(square)];
+           posValue[static_cast<std::size_t>(color)][static_cast<std::size_t>(piece)][static_cast<std::size_t>(square)];
   }
   i64 pawnstrval(i64 atPly, i64 color) const;
   static void copyPwBt(PAWNBITTYPE& dst, const PAWNBITTYPE& src) { dst = src; }
@@ -197,7 +196,7 @@ class ZAZ {
   std::uint64_t windowSalt = 0;
   bool MatingAhead() const;
   i64 RootBonus(const MOVETYPE& move) const;
-  std::atomic<bool>* stopRequest = nullptr;
+  const std::atomic<bool>* stopRequest = nullptr;
   i64 nodeLimit = 0;
   std::function<void()> onIteration;
 

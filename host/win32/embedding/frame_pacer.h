@@ -1,6 +1,8 @@
 // Drives frames from the message loop at the display's rate: a timer thread
 // posts one frame message per refresh to the view, and never a second one
-// while the first still waits, so a long frame does not pile up work.
+// while the first still waits, so a long frame does not pile up work. While
+// the view wants no frames the thread rests and posts nothing, so that an
+// idle window's thread sleeps in its message wait.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +20,10 @@ class FramePacer {
 
   // The UI thread took the waiting frame message.
   void frameTaken() { waiting_ = false; }
+  // Whether frames are wanted; the first one after a rest comes at once.
+  void setActive(bool active) {
+    if (active_.exchange(active) != active && active) SetEvent(wake_);
+  }
 
   // The refresh period of the monitor that shows `window`; 60 Hz when the
   // system does not say.
@@ -30,7 +36,9 @@ class FramePacer {
   UINT message_;
   std::chrono::microseconds period_;
   std::atomic<bool> waiting_{false};
+  std::atomic<bool> active_{true};
   HANDLE stop_;
+  HANDLE wake_;
   HANDLE timer_;
   bool coarseTimer_ = false;
   std::thread thread_;

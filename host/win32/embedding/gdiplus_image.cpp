@@ -6,11 +6,16 @@ namespace {
 
 std::string statusText(Gdiplus::Status status) {
   switch (status) {
-    case Gdiplus::GenericError: return "the data is damaged";
-    case Gdiplus::InvalidParameter: return "invalid image data";
-    case Gdiplus::OutOfMemory: return "out of memory";
-    case Gdiplus::UnknownImageFormat: return "unknown image format";
-    default: return "GDI+ status " + std::to_string(status);
+    case Gdiplus::GenericError:
+      return "the data is damaged";
+    case Gdiplus::InvalidParameter:
+      return "invalid image data";
+    case Gdiplus::OutOfMemory:
+      return "out of memory";
+    case Gdiplus::UnknownImageFormat:
+      return "unknown image format";
+    default:
+      return "GDI+ status " + std::to_string(status);
   }
 }
 
@@ -43,8 +48,8 @@ DecodedPixels decodeImage(std::string_view bytes, std::string& error) {
   data.Stride = width * 4;
   data.PixelFormat = PixelFormat32bppPARGB;
   data.Scan0 = pixels.data();
-  const Gdiplus::Status locked = source.LockBits(
-      &all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppPARGB, &data);
+  const Gdiplus::Status locked = source.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                                                 PixelFormat32bppPARGB, &data);
   if (locked != Gdiplus::Ok) return failed(locked);
   source.UnlockBits(&data);
   out.width = width;

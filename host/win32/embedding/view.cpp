@@ -8,6 +8,8 @@ namespace {
 
 constexpr wchar_t kViewClass[] = L"BRELO_CHESS_VIEW";
 constexpr UINT kFrameMessage = WM_APP + 1;
+// Work posted from another thread waits in the engine's messenger.
+constexpr UINT kTaskMessage = WM_APP + 2;
 // Not named by every SDK: Windows 10 1703 tells children of a DPI change.
 constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
@@ -25,7 +27,8 @@ const wchar_t* viewClass() {
 
 }  // namespace
 
-View::View(int width, int height, const std::filesystem::path& assets, UiTaskQueue& ui, toolkit::UrlLauncher& links) {
+View::View(int width, int height, const std::filesystem::path& assets, UiTaskQueue& ui, toolkit::UrlLauncher& links)
+    : ui_(ui) {
   if (!gdiplus_.started() || viewClass() == nullptr) return;
   window_ = CreateWindowExW(0, kViewClass, L"", WS_POPUP | WS_CLIPSIBLINGS, 0, 0, width, height, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
@@ -34,9 +37,13 @@ View::View(int width, int height, const std::filesystem::path& assets, UiTaskQue
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
   platform_ = std::make_unique<Win32Platform>(window_, assets, ui, links);
   pacer_ = std::make_unique<FramePacer>(window_, kFrameMessage, FramePacer::displayPeriod(window_));
+  ui_.setWake([window = window_] { PostMessageW(window, kTaskMessage, 0, 0); });
+  platform_->onFramesWanted([pacer = pacer_.get()] { pacer->setActive(true); });
 }
 
 View::~View() {
+  ui_.setWake({});
+  if (platform_) platform_->onFramesWanted({});
   pacer_.reset();
   platform_.reset();
   if (window_ != nullptr) {
@@ -48,7 +55,10 @@ View::~View() {
 LRESULT CALLBACK View::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<View*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr || !self->platform_) return DefWindowProcW(window, message, wparam, lparam);
-  return self->handle(message, wparam, lparam);
+  const LRESULT result = self->handle(message, wparam, lparam);
+  // Any message may have started or ended the application's need for frames.
+  if (self->pacer_) self->pacer_->setActive(self->platform_->wantsFrames());
+  return result;
 }
 
 void View::pointer(UINT message, int x, int y) {
@@ -73,6 +83,9 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       pacer_->frameTaken();
       platform_->frame();
       return 0;
+    case kTaskMessage:
+      platform_->runTasks();
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
@@ -82,6 +95,15 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_ERASEBKGND:
       return 1;  // every pixel is painted from the frame buffer
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (std::optional<toolkit::KeyPress> key = keyPressOf(wparam, lparam)) platform_->key(*key);
+      // Alt's keys still reach the system: Alt+F4 closes, Alt+Space opens the window menu.
+      if (message == WM_KEYDOWN) return 0;
+      break;
+    case WM_CHAR:
+      if (std::string text = typed_.add(static_cast<wchar_t>(wparam)); !text.empty()) platform_->text(text);
+      return 0;
     case WM_SIZE:
     case kDpiChangedAfterParent:
       platform_->setDpi(windowDpi(window_));
@@ -92,6 +114,14 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONUP:
       pointer(message, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       return 0;
+    case WM_MOUSEWHEEL: {
+      // Screen coordinates; a notch is WHEEL_DELTA, positive away from the
+      // user (towards the content's start).
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ScreenToClient(window_, &at);
+      platform_->pointerWheel(at.x, at.y, -static_cast<double>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA);
+      return 0;
+    }
     case WM_POINTERDOWN:
     case WM_POINTERUPDATE:
     case WM_POINTERUP: {
@@ -99,7 +129,9 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!IS_POINTER_PRIMARY_WPARAM(wparam)) return 0;
       POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       ScreenToClient(window_, &at);
-      const UINT as = message == WM_POINTERDOWN ? WM_LBUTTONDOWN : message == WM_POINTERUP ? WM_LBUTTONUP : WM_MOUSEMOVE;
+      const UINT as = message == WM_POINTERDOWN ? WM_LBUTTONDOWN
+                      : message == WM_POINTERUP ? WM_LBUTTONUP
+                                                : WM_MOUSEMOVE;
       pointer(as, at.x, at.y);
       return 0;
     }

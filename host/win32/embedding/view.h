@@ -8,6 +8,7 @@
 
 #include "host/win32/embedding/frame_pacer.h"
 #include "host/win32/embedding/gdiplus_session.h"
+#include "host/win32/embedding/win32_keys.h"
 #include "host/win32/embedding/win32_platform.h"
 
 class View {
@@ -29,7 +30,9 @@ class View {
   void pointer(UINT message, int x, int y);
 
   GdiplusSession gdiplus_;
+  UiTaskQueue& ui_;
   HWND window_ = nullptr;
   std::unique_ptr<Win32Platform> platform_;
   std::unique_ptr<FramePacer> pacer_;
+  TypedText typed_;
 };

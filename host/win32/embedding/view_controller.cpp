@@ -11,7 +11,7 @@ ViewController::ViewController(int width, int height, const Project& project)
     return;
   }
   view_ = std::make_unique<View>(width, height, project.assets, engine_->messenger(), engine_->urlLauncher());
-  const char* failure = !view_->ready()                   ? "cannot draw in the window"
+  const char* failure = !view_->ready()                    ? "cannot draw in the window"
                         : !engine_->run(view_->platform()) ? "the application did not start"
                                                            : nullptr;
   if (failure != nullptr) {

@@ -19,7 +19,9 @@ std::string shown(const std::filesystem::path& file) {
 
 Win32AssetBundle::Win32AssetBundle(std::filesystem::path dataDir, UiTaskQueue& ui, toolkit::Console& console,
                                    AssetFileReader reader)
-    : dataDir_(std::move(dataDir)), ui_(ui), console_(console), reader_(std::move(reader)), worker_([this] { work(); }) {}
+    : dataDir_(std::move(dataDir)), ui_(ui), console_(console), reader_(std::move(reader)), worker_([this] {
+        work();
+      }) {}
 
 Win32AssetBundle::~Win32AssetBundle() {
   {

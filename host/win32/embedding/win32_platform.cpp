@@ -8,8 +8,9 @@ Win32Platform::Win32Platform(HWND view, std::filesystem::path assets, UiTaskQueu
     : view_(view),
       ui_(ui),
       links_(links),
-      assets_(std::make_unique<Win32AssetBundle>(std::move(assets), ui, console())),
-      files_(ui, std::make_unique<OpenFileDialog>()) {
+      assets_(std::make_unique<Win32AssetBundle>(assets, ui, console())),
+      files_(ui, std::make_unique<OpenFileDialog>()),
+      fonts_(assets, console()) {
   setDpi(windowDpi(view));
 }
 
@@ -41,7 +42,7 @@ void Win32Platform::render() {
   {
     Gdiplus::Graphics graphics(buffer_.dc());
     graphics.Clear(Gdiplus::Color(255, 0, 0, 0));
-    GdiplusCanvas canvas(graphics, scale_);
+    GdiplusCanvas canvas(graphics, scale_, fonts_);
     if (screen()) screen()->paint(canvas, {buffer_.width() / scale_, buffer_.height() / scale_});
   }
   InvalidateRect(view_, nullptr, FALSE);

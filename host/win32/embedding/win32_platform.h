@@ -1,6 +1,7 @@
 // The toolkit on Win32 for one view window: frames, drawing into a frame
 // buffer with GDI+, input in window pixels and the services. Runs
-// everything on the UI thread.
+// everything on the UI thread, the window's; long work (an engine's search)
+// runs on threads of its own and posts its answer.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "host/common/host_user_files.h"
 #include "host/common/ui_task_queue.h"
 #include "host/win32/embedding/frame_buffer.h"
+#include "host/win32/embedding/gdiplus_fonts.h"
 #include "host/win32/embedding/win32_asset_bundle.h"
 
 class Win32Platform : public HostPlatform {
@@ -23,10 +25,22 @@ class Win32Platform : public HostPlatform {
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return links_; }
   toolkit::UserFiles& userFiles() override { return files_; }
+  void post(std::function<void()> task) override { ui_.post(std::move(task)); }
+  // Closes the top-level window, as its close button does.
+  void quit() override { PostMessageW(GetAncestor(view_, GA_ROOT), WM_CLOSE, 0, 0); }
+  // A repaint asked for outside the view's own messages (a font or setting
+  // change of the main window) starts the frames too.
+  void requestRedraw() override {
+    HostPlatform::requestRedraw();
+    if (framesWanted_) framesWanted_();
+  }
+  void onFramesWanted(std::function<void()> callback) { framesWanted_ = std::move(callback); }
 
   // One frame: answers from other threads, the clocks, and a new picture
   // if one was asked for.
   void frame();
+  // Answers from other threads, between frames.
+  void runTasks() { ui_.runPending(); }
   // Draws the screen into the frame buffer now and puts it on the window.
   void render();
   // Copies the last picture to the window's paint context.
@@ -39,6 +53,10 @@ class Win32Platform : public HostPlatform {
   void pointerDown(int x, int y) { press(toLogical(x, y)); }
   void pointerMove(int x, int y) { move(toLogical(x, y)); }
   void pointerUp(int x, int y) { release(toLogical(x, y)); }
+  void key(const toolkit::KeyPress& press) { keyDown(press); }
+  void text(std::string_view typedText) { typed(typedText); }
+  // The wheel in window pixels; positive lines towards the content's end.
+  void pointerWheel(int x, int y, double lines) { wheel(toLogical(x, y), lines); }
 
  private:
   toolkit::Point toLogical(int x, int y) const { return {x / scale_, y / scale_}; }
@@ -48,7 +66,9 @@ class Win32Platform : public HostPlatform {
   toolkit::UrlLauncher& links_;
   std::unique_ptr<Win32AssetBundle> assets_;
   HostUserFiles files_;
+  GdiplusFonts fonts_;
   FrameBuffer buffer_;
   double scale_ = 1.0;
   std::function<void()> nextFrame_;
+  std::function<void()> framesWanted_;
 };

@@ -123,19 +123,14 @@ TEST(Attacked, SeesEveryPieceKindAndStopsAtBlockers) {
     bool attacked;
   };
   const Case cases[] = {
-      {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "e3", true, true},    // pawn, forwards only
-      {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "d1", true, true},    // the king
-      {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "d3", true, false},
-      {"4k3/3p4/8/8/8/8/8/4K3 w - - 0 1", "e6", false, true},
-      {"4k3/3p4/8/8/8/8/8/4K3 w - - 0 1", "e8", true, false},
-      {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", "c3", true, true},
-      {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", "b3", true, false},
-      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a8", true, true},
-      {"4k3/8/8/8/P7/8/8/R3K3 w - - 0 1", "a8", true, false},   // blocked
-      {"4k3/8/8/8/8/8/8/B3K3 w - - 0 1", "h8", true, true},
-      {"4k3/8/8/8/8/8/8/B3K3 w - - 0 1", "a8", true, false},
-      {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "a8", true, true},
-      {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "h8", true, true},
+      {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "e3", true, true},  // pawn, forwards only
+      {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "d1", true, true},  // the king
+      {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "d3", true, false}, {"4k3/3p4/8/8/8/8/8/4K3 w - - 0 1", "e6", false, true},
+      {"4k3/3p4/8/8/8/8/8/4K3 w - - 0 1", "e8", true, false}, {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", "c3", true, true},
+      {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", "b3", true, false}, {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a8", true, true},
+      {"4k3/8/8/8/P7/8/8/R3K3 w - - 0 1", "a8", true, false},  // blocked
+      {"4k3/8/8/8/8/8/8/B3K3 w - - 0 1", "h8", true, true},   {"4k3/8/8/8/8/8/8/B3K3 w - - 0 1", "a8", true, false},
+      {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "a8", true, true},   {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "h8", true, true},
       {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "b3", true, false},
   };
   for (const Case& c : cases) {

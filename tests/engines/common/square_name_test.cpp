@@ -20,7 +20,8 @@ TEST(SquareName, NamesEverySquareAndReadsItBack) {
 TEST(MoveText, AcceptsOnlyCoordinateMoves) {
   for (const char* text : {"e2e4", "a1h8", "e7e8q", "e7e8r", "e7e8b", "e7e8n", "e2e2"})
     EXPECT_TRUE(chess::WellFormedMoveText(text)) << text;
-  for (const char* text : {"", "e2", "e2e", "e2e4e", "e7e8k", "e7e8Q", "E2E4", "e2-e4", "e2e9", "i2e4", "0000", "e2e4qq"})
+  for (const char* text :
+       {"", "e2", "e2e", "e2e4e", "e7e8k", "e7e8Q", "E2E4", "e2-e4", "e2e9", "i2e4", "0000", "e2e4qq"})
     EXPECT_FALSE(chess::WellFormedMoveText(text)) << text;
 }
 

@@ -2,6 +2,8 @@
 // the board in step with the game, and its random generator.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ class Adapter : public ::testing::Test {
   Adapter() : g([] { return 0; }) {
     g.ss.clock = [this] { return now += 1; };
     g.engine.SetLog([this](const std::string& line) { log.push_back(line); });
+    // The computing call waits for its answer: the turns below count calls.
+    g.worker.quickWait = std::chrono::hours(1);
   }
 
   // The answer of the call that ends the countdown.
@@ -122,6 +126,54 @@ TEST_F(Adapter, FailedSelfTestKeepsAnsweringStar) {
   EXPECT_EQ(Answer(false), "*");
   EXPECT_EQ(log.back(), "Error! Chess moves wrong. Seems it is 32-bit javascript.");
   EXPECT_EQ(Answer(false), "*");
+}
+
+// The search beside the game: "*" with the lamp lit while it runs, the move
+// once the listener has heard that it waits.
+TEST_F(Adapter, ASearchBesideTheGameAnswersThinkingUntilItsMoveIsIn) {
+  Play({{8, 16}, {48, 40}});
+  g.worker.quickWait = std::chrono::milliseconds(0);
+  std::promise<void> release;
+  g.ss.clock = [this, held = release.get_future().share()] {
+    held.wait();
+    return now += 1;
+  };
+  std::promise<void> ready;
+  g.answerReady = [&ready] { ready.set_value(); };
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(g.Calculate(false), "*");
+  EXPECT_EQ(g.thinkCnt, 1);
+  EXPECT_EQ(g.Calculate(false), "*");
+  release.set_value();
+  ASSERT_EQ(ready.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  const std::string answer = g.Calculate(false);
+  EXPECT_GE(answer.size(), 5u) << answer;
+  EXPECT_EQ(g.thinkCnt, 0);
+  EXPECT_EQ(g.Bo.moveHistory.size(), 2u);
+}
+
+// With a clock that stands still and no depth limit the search never ends by
+// itself: Stop ends it, nothing of it is answered or printed, the board is
+// the game's, and the next turn starts afresh.
+TEST_F(Adapter, AStoppedSearchIsDroppedAndTheNextTurnStartsAfresh) {
+  Play({{8, 16}, {48, 40}});
+  g.worker.quickWait = std::chrono::milliseconds(0);
+  g.ss.clock = [] { return 0LL; };
+  g.ss.maxDepth = 40;
+  bool answered = false;
+  g.answerReady = [&answered] { answered = true; };
+  const gorvel::u64 pieces = g.Bo.allPieces;
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(g.Calculate(false), "*");
+  g.Stop();
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(g.worker.Busy());
+  EXPECT_EQ(g.thinkCnt, 0);
+  EXPECT_EQ(g.Bo.allPieces, pieces);
+  EXPECT_EQ(g.Bo.moveHistory.size(), 2u);
+  g.ss.maxDepth = 3;
+  g.ss.clock = [this] { return now += 1; };
+  g.worker.quickWait = std::chrono::hours(1);
+  EXPECT_GE(Answer(false).size(), 5u);
 }
 
 TEST(AdapterRandom, AdvancedByTheSecondsAndKeptOverNewGames) {

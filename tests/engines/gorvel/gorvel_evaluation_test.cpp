@@ -26,7 +26,9 @@ std::string Mirror(const std::string& fen) {
     }
   }
   auto swapCase = [](std::string s) {
-    for (char& c : s) c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c));
+    for (char& c : s)
+      c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
+                                                      : static_cast<char>(std::toupper(c));
     return s;
   };
   std::vector<std::string> ranks;
@@ -62,8 +64,8 @@ TEST_F(Evaluation, StartPositionIsNoiseOnly) {
 }
 
 TEST_F(Evaluation, RecognisedDrawsAreExactlyZero) {
-  for (const char* fen : {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/2N1K3 b - - 0 1",
-                          "4k3/8/8/8/8/8/P7/4K3 w - - 100 80"}) {
+  for (const char* fen :
+       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/2N1K3 b - - 0 1", "4k3/8/8/8/8/8/P7/4K3 w - - 100 80"}) {
     Load(fen);
     EXPECT_EQ(e.evaluator.GetFastEvaluation(), 0) << fen;
     EXPECT_EQ(e.evaluator.GetEvaluation(), 0) << fen;
@@ -86,7 +88,8 @@ TEST_F(Evaluation, PawnStructure) {
       {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", White, -20 + 40, -20 + 80, "a pawn level does not count"},
       // d2 behind e3: d2 is backward (-8) and passed (+10/+20); e3 passed (+20/+40).
       {"4k3/8/8/8/8/4P3/3P4/4K3 w - - 0 1", White, -8 + 10 + 20, -8 + 20 + 40, "backward"},
-      {"4k3/4p3/4p3/8/8/8/8/4K3 b - - 0 1", Black, -10 - 40 + 10 + 20, -10 - 40 + 20 + 40, "Black counts from its side"},
+      {"4k3/4p3/4p3/8/8/8/8/4K3 b - - 0 1", Black, -10 - 40 + 10 + 20, -10 - 40 + 20 + 40,
+       "Black counts from its side"},
   };
   for (const Case& c : cases) {
     Load(c.fen);
@@ -112,7 +115,8 @@ TEST_F(Evaluation, KingShieldRooksAndBishops) {
       {"4k3/8/8/8/8/8/3PPP2/4K3 w - - 0 1", 0, 0, 0, 0, "king in the centre"},
       {"4k3/8/8/8/8/8/5PPP/5RK1 w - - 0 1", 30, 0, 0, 0, "rook behind own pawn"},
       {"4k3/p7/8/8/8/8/8/R3K3 w - - 0 1", 0, 10, 10, 0, "half-open file"},
-      {"4k3/R7/8/8/8/8/8/R3K3 w - - 0 1", 0, 15 + 15 + 20 + 15, 10 + 10 + 20 + 15, 0, "doubled on an open file, one on the seventh"},
+      {"4k3/R7/8/8/8/8/8/R3K3 w - - 0 1", 0, 15 + 15 + 20 + 15, 10 + 10 + 20 + 15, 0,
+       "doubled on an open file, one on the seventh"},
       {"4k3/8/8/8/8/8/8/R4RK1 w - - 0 1", -20, 15 + 15 + 5, 10 + 10 + 10, 0, "rooks on one rank"},
       {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", 0, 0, 0, 50, "bishop pair"},
   };
@@ -221,10 +225,10 @@ TEST_F(Evaluation, NoiseIsDrawnAtEveryFullEvaluation) {
 }
 
 TEST_F(Evaluation, ColourMirrorScoresTheSame) {
-  for (const char* fen : {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 10",
-                          "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 b - - 0 12",
-                          "8/5pk1/6p1/3R4/8/6P1/r4PK1/8 w - - 0 40", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 30",
-                          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}) {
+  for (const char* fen :
+       {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 10",
+        "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 b - - 0 12", "8/5pk1/6p1/3R4/8/6P1/r4PK1/8 w - - 0 40",
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 30", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}) {
     Load(fen);
     const int score = e.evaluator.GetEvaluation();
     Load(Mirror(fen));

@@ -38,8 +38,10 @@ const BadFen kBadFens[] = {
     {"Pnbqkbnr/1ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1", "FEN_to_Board : pawn on the first or last rank"},
     {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", "FEN_to_Board : castling right without king and rook at home"},
     {"4k3/8/8/8/8/8/8/R4K2 w Q - 0 1", "FEN_to_Board : castling right without king and rook at home"},
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1", "FEN_to_Board : no pawn can be taken en passant there"},
-    {"rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 2", "FEN_to_Board : no pawn can be taken en passant there"},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1",
+     "FEN_to_Board : no pawn can be taken en passant there"},
+    {"rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 2",
+     "FEN_to_Board : no pawn can be taken en passant there"},
     {"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "FEN_to_Board : the side not to move is in check"},
 };
 

@@ -1,5 +1,6 @@
 // Engine 3 at the ladder's levels: each level's depth, the Full level left
 // as the game's, and the root window's bounds.
+#include <chrono>
 #include <set>
 
 #include "engines/contracts/level_ladder.h"
@@ -94,7 +95,8 @@ TEST(LevelAdapter, SearchesAtItsLevel) {
   long long now = 0;
   g.ss.clock = [&now] { return now += 1; };
   g.engine.SetLog([](const std::string&) {});
-  g.MakeMove(8, 16);  // 1.a3 a6, out of the book
+  g.worker.quickWait = std::chrono::hours(1);  // the computing call waits for its answer
+  g.MakeMove(8, 16);                           // 1.a3 a6, out of the book
   g.MakeMove(48, 40);
   g.SetLevel({2, 0, 0});
   for (int call = 0; call < 3; ++call) g.Calculate(false);

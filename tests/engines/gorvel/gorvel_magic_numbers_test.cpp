@@ -24,7 +24,7 @@ TEST(GorvelMagicNumbers, UsualWidths) {
     bool rook;
     int bits;
   };
-  const Case cases[] = {{0, true, 12}, {1, true, 11}, {28, true, 10}, {0, false, 6},
+  const Case cases[] = {{0, true, 12}, {1, true, 11},  {28, true, 10}, {0, false, 6},
                         {1, false, 5}, {28, false, 9}, {18, false, 7}, {9, false, 5}};
   for (const Case& c : cases) EXPECT_EQ(gorvel::magic::UsualIndexBits(c.square, c.rook), c.bits) << c.square;
 }

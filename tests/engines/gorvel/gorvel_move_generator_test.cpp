@@ -42,8 +42,7 @@ TEST_F(GorvelGenerator, StartPositionOrder) {
   const auto moves = Generated();
   EXPECT_EQ(gorveltest::Texts(moves),
             (std::vector<std::string>{"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
-                                      "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3",
-                                      "h2h4"}));
+                                      "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"}));
   EXPECT_EQ(moves.front().moveType, gorvel::Knight);
   EXPECT_EQ(moves[4].moveType, gorvel::Pawn);
   EXPECT_EQ(moves.back().moveType, gorvel::PawnDoubleStep);
@@ -75,8 +74,8 @@ TEST_F(GorvelGenerator, PromotionsComeInKindOrderAndTargetOrder) {
       pawnMoves.push_back(gorvel::MoveText(m));
       kinds.push_back(m.moveType);
     }
-  EXPECT_EQ(pawnMoves, (std::vector<std::string>{"e7d8q", "e7d8r", "e7d8b", "e7d8n", "e7e8q", "e7e8r", "e7e8b",
-                                                 "e7e8n"}));
+  EXPECT_EQ(pawnMoves,
+            (std::vector<std::string>{"e7d8q", "e7d8r", "e7d8b", "e7d8n", "e7e8q", "e7e8r", "e7e8b", "e7e8n"}));
   EXPECT_EQ(kinds, (std::vector<int>{15, 16, 17, 18, 15, 16, 17, 18}));
 }
 
@@ -211,7 +210,8 @@ TEST_F(GorvelGenerator, SelfTestCatchesABrokenTable) {
   // The a1 rook's entry for the start occupancy now claims a3 as well.
   const auto& magic = pb->magicMoves;
   const gorvel::u64 occupancy = b.allPieces & magic.rookMask[0];
-  const std::size_t index = (occupancy * gorvel::MagicMoves::rookMagic[0]) >> (64 - gorvel::MagicMoves::rookIndexBits[0]);
+  const std::size_t index =
+      (occupancy * gorvel::MagicMoves::rookMagic[0]) >> (64 - gorvel::MagicMoves::rookIndexBits[0]);
   *pb->magicMoves.MutableRookEntry(0, index) |= gorvel::BitBoard::Identity[Sq("a3")];
   EXPECT_FALSE(gorvel::VerifyMagics(b));
   EXPECT_EQ(log, std::vector<std::string>{"Uint64 error! 64-bit bitops here, sorry."});

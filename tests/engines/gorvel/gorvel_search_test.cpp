@@ -25,8 +25,8 @@ class Search : public ControlledGorvel {
     const gorvel::Board& b = e.board;
     std::array<int, 64> squares{};
     for (int q = 0; q < 64; ++q) squares[q] = b.squareContent[q].pieceType + 8 * b.squareContent[q].pieceColor;
-    return {b.colorPieces, b.pieceBB,       squares, b.colorToMove,   b.epSquare,  b.halfMoveNr, b.fiftyMoveNr,
-            b.canCastleShort, b.canCastleLong, b.moveHistory, b.stateStack, b.material, b.pstScore};
+    return {b.colorPieces,    b.pieceBB,       squares,       b.colorToMove, b.epSquare, b.halfMoveNr, b.fiftyMoveNr,
+            b.canCastleShort, b.canCastleLong, b.moveHistory, b.stateStack,  b.material, b.pstScore};
   }
   std::string Think() {
     e.searchMove.FindBestMove();

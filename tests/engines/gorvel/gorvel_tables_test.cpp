@@ -52,7 +52,7 @@ TEST(GorvelBitBoard, RaysDirectionsAndNeighbourhoods) {
   EXPECT_EQ(b->directions[e4][f6], -1);
   EXPECT_EQ(b->directions[e4][e4], -1);
   EXPECT_EQ(BitBoard::PopCount(b->rays[0][4]), 7);  // a1 to h8
-  EXPECT_EQ(b->rays[0][2], 0u);                       // south of a1: nothing
+  EXPECT_EQ(b->rays[0][2], 0u);                     // south of a1: nothing
   EXPECT_EQ(BitBoard::PopCount(b->box1[0]), 3);
   EXPECT_EQ(BitBoard::PopCount(b->box1[e4]), 8);
   EXPECT_EQ(b->pawnAttacks[gorvel::White][8], u64{1} << 17);  // a2: b3 only
@@ -86,8 +86,7 @@ TEST_F(GorvelMagic, EveryRelevantOccupancyGivesTheWalkedAttacks) {
         const u64 expected = rook ? MagicMoves::RookAttacksSlow(s, occupancy | noise)
                                   : MagicMoves::BishopAttacksSlow(s, occupancy | noise);
         const u64 got = rook ? magic->Rmagic(s, occupancy | noise) : magic->Bmagic(s, occupancy | noise);
-        ASSERT_EQ(got, expected) << (rook ? "rook" : "bishop") << " on " << s << " occupancy " << std::hex
-                                 << occupancy;
+        ASSERT_EQ(got, expected) << (rook ? "rook" : "bishop") << " on " << s << " occupancy " << std::hex << occupancy;
       }
     }
   }
@@ -188,7 +187,7 @@ TEST(GorvelPieceTables, ValuesAndSquaresByColour) {
   EXPECT_EQ(t.pst[gorvel::White][gorvel::Pawn][e4], 10);
   EXPECT_EQ(t.pst[gorvel::Black][gorvel::Pawn][e5], 10);
   EXPECT_EQ(t.pst[gorvel::White][gorvel::Pawn][e5], 8);
-  EXPECT_EQ(t.pst[gorvel::White][gorvel::Knight][1], -15);  // b1
+  EXPECT_EQ(t.pst[gorvel::White][gorvel::Knight][1], -15);   // b1
   EXPECT_EQ(t.pst[gorvel::White][gorvel::Bishop][2], -12);   // c1: White's back rank
   EXPECT_EQ(t.pst[gorvel::Black][gorvel::Bishop][58], -12);  // c8: Black's back rank
 }

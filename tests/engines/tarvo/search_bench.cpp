@@ -40,7 +40,10 @@ void TarvoSearch4s(benchmark::State& state) {
   state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
   state.counters["depth"] = static_cast<double>(depth);
 }
-BENCHMARK(TarvoSearch4s)->DenseRange(0, static_cast<i64>(benchpositions::kPositions.size()) - 1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(TarvoSearch4s)
+    ->DenseRange(0, static_cast<i64>(benchpositions::kPositions.size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void TarvoSearchDepth(benchmark::State& state) {
   QuietEngine q;

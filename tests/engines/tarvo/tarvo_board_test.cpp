@@ -35,7 +35,8 @@ void ExpectConsistent(TarvoChess& t, const board_t& board) {
       EXPECT_EQ(board.list_pos[static_cast<std::size_t>(sq)], i);
       // King first, then queens, rooks, bishops, knights.
       if (i > 0) {
-        EXPECT_GE(t.piece_order[static_cast<std::size_t>(board.square[static_cast<std::size_t>(pieces[static_cast<std::size_t>(i - 1)])])],
+        EXPECT_GE(t.piece_order[static_cast<std::size_t>(
+                      board.square[static_cast<std::size_t>(pieces[static_cast<std::size_t>(i - 1)])])],
                   t.piece_order[static_cast<std::size_t>(board.square[static_cast<std::size_t>(sq)])]);
       }
     }
@@ -121,10 +122,8 @@ TEST(TarvoMakeUnmake, CastlingRightsClearedByKingAndRookMovesAndCaptures) {
     const char* moves;
     tarvo::i64 rights;
   } cases[] = {
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2", 12},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", 12},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h8", 10},
-      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8h7", 11},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2", 12}, {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", 12},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h8", 10}, {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8h7", 11},
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8a1", 5},
   };
   TarvoChess t;
@@ -180,7 +179,8 @@ TEST(TarvoBoard, ClearedBoardHasMarginAndEmptySquares) {
   TarvoChess t;
   board_t board;
   TarvoChess::board_clear(board);
-  for (int sq = 0; sq < 256; ++sq) EXPECT_EQ(board.square[static_cast<std::size_t>(sq)], tarvo::SQUARE_IS_OK(sq) ? 0 : 16) << sq;
+  for (int sq = 0; sq < 256; ++sq)
+    EXPECT_EQ(board.square[static_cast<std::size_t>(sq)], tarvo::SQUARE_IS_OK(sq) ? 0 : 16) << sq;
   board_t dst = FromFen(t, TarvoChess::StartFen);
   dst.move_number = 42;
   TarvoChess::board_copy(dst, FromFen(t, kKiwipete));

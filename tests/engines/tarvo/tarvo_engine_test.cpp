@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <future>
 #include <string>
 
 namespace {
@@ -23,6 +25,8 @@ class TarvoAdapter : public ::testing::Test {
   TarvoAdapter() : engine(99, 0) {
     engine.Fru.console = [this](std::string_view line) { console += line; };
     engine.Fru.clock = [this] { return now += 50'000; };
+    // The computing call waits for its answer: the turns below count calls.
+    engine.worker.quickWait = std::chrono::hours(1);
   }
   // The three calls of one engine turn; the first two answer "*".
   std::string Turn(bool humanWhite) {
@@ -71,6 +75,52 @@ TEST_F(TarvoAdapter, AfterATakeBackTheAnswerComesFromTheShortenedRecord) {
   const std::string answer = Turn(false);
   EXPECT_EQ(answer.size(), 4u);
   EXPECT_NE(answer, "h5f7");
+}
+
+// The search beside the game: "*" with the lamp lit while it runs, the move
+// once the listener has heard that it waits.
+TEST_F(TarvoAdapter, ASearchBesideTheGameAnswersThinkingUntilItsMoveIsIn) {
+  engine.MakeMove(12, 28);
+  engine.MakeMove(52, 36);
+  engine.worker.quickWait = std::chrono::milliseconds(0);
+  std::promise<void> release;
+  engine.Fru.clock = [this, held = release.get_future().share()] {
+    held.wait();
+    return now += 50'000;
+  };
+  std::promise<void> ready;
+  engine.answerReady = [&ready] { ready.set_value(); };
+  EXPECT_EQ(engine.Calculate(false), "*");
+  EXPECT_EQ(engine.Calculate(false), "*");
+  EXPECT_EQ(engine.Calculate(false), "*");
+  EXPECT_EQ(engine.thinkCnt, 1);
+  EXPECT_EQ(engine.Calculate(false), "*");
+  release.set_value();
+  ASSERT_EQ(ready.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  const std::string answer = engine.Calculate(false);
+  EXPECT_EQ(answer.size(), 4u) << answer;
+  EXPECT_EQ(engine.thinkCnt, 0);
+  EXPECT_TRUE(Searched());
+}
+
+// With a clock that stands still the 4-second search never ends by itself:
+// Stop ends it, nothing of it is answered, and the next turn starts afresh.
+TEST_F(TarvoAdapter, AStoppedSearchIsDroppedAndTheNextTurnStartsAfresh) {
+  engine.MakeMove(12, 28);
+  engine.MakeMove(52, 36);
+  engine.worker.quickWait = std::chrono::milliseconds(0);
+  engine.Fru.clock = [] { return std::int64_t{0}; };
+  bool answered = false;
+  engine.answerReady = [&answered] { answered = true; };
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(engine.Calculate(false), "*");
+  engine.Stop();
+  EXPECT_FALSE(answered);
+  EXPECT_FALSE(engine.worker.Busy());
+  EXPECT_EQ(engine.thinkCnt, 0);
+  EXPECT_EQ(engine.movesStr, "e2e4 e7e5 ");
+  engine.Fru.clock = [this] { return now += 50'000; };
+  engine.worker.quickWait = std::chrono::hours(1);
+  EXPECT_EQ(Turn(false).size(), 4u);
 }
 
 TEST_F(TarvoAdapter, NewGameEmptiesTheRecordAndSquareNamesFollowTheBoard) {

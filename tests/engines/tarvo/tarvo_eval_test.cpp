@@ -32,7 +32,7 @@ std::string ColourFlip(const std::string& fen) {
       rank.clear();
     } else {
       rank += std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
-                                                           : static_cast<char>(std::toupper(c));
+                                                          : static_cast<char>(std::toupper(c));
     }
   }
   ranks.push_back(rank);
@@ -88,9 +88,12 @@ void ExpectTermsMirror(QuietEngine& q, const std::string& fen) {
     const char* name;
     const tarvo::eval_term_t tarvo::eval_terms_t::*term;
   } terms[] = {
-      {"material", &tarvo::eval_terms_t::material},     {"piece-square", &tarvo::eval_terms_t::piece_square},
-      {"pawns", &tarvo::eval_terms_t::pawns},           {"mobility", &tarvo::eval_terms_t::mobility},
-      {"king safety", &tarvo::eval_terms_t::king_safety}, {"passed pawns", &tarvo::eval_terms_t::passed_pawns},
+      {"material", &tarvo::eval_terms_t::material},
+      {"piece-square", &tarvo::eval_terms_t::piece_square},
+      {"pawns", &tarvo::eval_terms_t::pawns},
+      {"mobility", &tarvo::eval_terms_t::mobility},
+      {"king safety", &tarvo::eval_terms_t::king_safety},
+      {"passed pawns", &tarvo::eval_terms_t::passed_pawns},
       {"patterns", &tarvo::eval_terms_t::patterns},
   };
   for (const auto& t : terms) {
@@ -237,8 +240,8 @@ TEST(TarvoEvalTest, ReportShowsEveryTermAndTheScore) {
   tarvo_test::QuietEngine q;
   q.engine.eval_noise = true;
   const std::string report = q.engine.eval_report(q.Set("4k3/B7/1p6/8/8/8/P7/4K3 b - - 0 1"));
-  for (const char* term : {"Material", "Piece-square", "Pawns", "Mobility", "King safety", "Passed pawns",
-                           "Patterns", "Draw scale", "Phase 245/256"}) {
+  for (const char* term : {"Material", "Piece-square", "Pawns", "Mobility", "King safety", "Passed pawns", "Patterns",
+                           "Draw scale", "Phase 245/256"}) {
     EXPECT_NE(report.find(term), std::string::npos) << term << "\n" << report;
   }
   q.engine.eval_noise = false;

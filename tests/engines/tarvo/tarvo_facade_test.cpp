@@ -125,9 +125,9 @@ TEST_F(TarvoFrontend, SearchReportsScoresAndMovesInUciTerms) {
 // A position solved at once is searched to every depth, over and over until
 // the time is up; each depth is still reported once only.
 TEST_F(TarvoFrontend, QuicklySolvedPositionsReportEachDepthOnce) {
-  for (const char* fen : {"8/8/4k3/8/8/3K4/8/8 w - - 0 1",          // bare kings
-                          "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",   // mate in one
-                          "k7/2Q5/7p/8/8/8/8/K7 b - - 0 1"}) {      // one legal move
+  for (const char* fen : {"8/8/4k3/8/8/3K4/8/8 w - - 0 1",         // bare kings
+                          "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",  // mate in one
+                          "k7/2Q5/7p/8/8/8/8/K7 b - - 0 1"}) {     // one legal move
     SCOPED_TRACE(fen);
     const auto out = Run({std::string("position fen ") + fen, "go movetime 400"});
     ASSERT_FALSE(out.empty());
@@ -154,7 +154,8 @@ TEST_F(TarvoFrontend, StopEndsAnInfiniteSearchWithItsBestMove) {
   const std::vector<std::string> lines = driver_.Lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("bestmove", 0) == 0; }),
+            1);
 }
 
 TEST_F(TarvoFrontend, DiagnosticsAreProtocolLines) {
@@ -175,8 +176,8 @@ TEST_F(TarvoFrontend, EvalShowsEachSidesTermsAndTheScore) {
   auto starts = [&out](const std::string& prefix) {
     return std::any_of(out.begin(), out.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   };
-  for (const char* term : {"Material", "Piece-square", "Pawns", "Mobility", "King safety", "Passed pawns",
-                           "Patterns", "Draw scale"}) {
+  for (const char* term :
+       {"Material", "Piece-square", "Pawns", "Mobility", "King safety", "Passed pawns", "Patterns", "Draw scale"}) {
     EXPECT_TRUE(starts(term)) << term;
   }
   EXPECT_TRUE(starts("Total: ")) << out.back();

@@ -30,7 +30,8 @@ TEST(TarvoFen, StartPositionFieldsAndPieceListOrder) {
   EXPECT_EQ(board.move_number, 1);
   EXPECT_EQ(board.total_count, 32);
   std::vector<std::string> white;
-  for (i64 i = 0; i < board.piece_count[0]; ++i) white.push_back(t.square_to_string(board.piece_list[0][static_cast<std::size_t>(i)]));
+  for (i64 i = 0; i < board.piece_count[0]; ++i)
+    white.push_back(t.square_to_string(board.piece_list[0][static_cast<std::size_t>(i)]));
   EXPECT_EQ(white, (std::vector<std::string>{"e1", "d1", "a1", "h1", "c1", "f1", "b1", "g1"}));
   std::string fen;
   t.board_to_fen(board, fen);
@@ -82,7 +83,8 @@ TEST(TarvoFen, ErrorsAreReportedWithTheirPosition) {
     const char* message;
   } cases[] = {
       {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "my-error: board_from_fen: bad FEN 4k3/8/8/8/8/8/8/4K3 x - - 0 1 at pos=20\n"},
-      {"4k3/8/8/8/8/8/8/4K3 b - e6 0 1", "my-error: board_from_fen: bad FEN 4k3/8/8/8/8/8/8/4K3 b - e6 0 1 at pos=25\n"},
+      {"4k3/8/8/8/8/8/8/4K3 b - e6 0 1",
+       "my-error: board_from_fen: bad FEN 4k3/8/8/8/8/8/8/4K3 b - e6 0 1 at pos=25\n"},
       {"4k3/8/8/8/8/8/8/4K5 w - - 0 1", "my-error: board_from_fen: bad FEN 4k3/8/8/8/8/8/8/4K5 w - - 0 1 at pos=18\n"},
       {"4k3/8/8/8/8/8/8/4KK2 w - - 0 1", "my-error: board_init_list: illegal position\n"},
       {"4k2P/8/8/8/8/8/8/4K3 w - - 0 1", "my-error: board_init_list: illegal position\n"},
@@ -101,8 +103,7 @@ TEST(TarvoFen, ABoardTheListsCannotHoldLeavesThePositionAsItWas) {
   Console out(t);
   board_t board = FromFen(t, kKiwipete);
   const board_t before = board;
-  for (const char* fen : {"8/8/8/8/8/8/8/8 w - - 0 1", "QQQQQQQQ/QQQQQQQQ/QQQk4/8/8/8/8/4K3 w - - 0 1",
-                          "4k3/8/8"}) {
+  for (const char* fen : {"8/8/8/8/8/8/8/8 w - - 0 1", "QQQQQQQQ/QQQQQQQQ/QQQk4/8/8/8/8/4K3 w - - 0 1", "4k3/8/8"}) {
     t.board_from_fen(board, fen);
     EXPECT_TRUE(board == before) << fen;
   }

@@ -6,6 +6,7 @@
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/tarvo/tarvo_level.h"
 
+#include <chrono>
 #include <set>
 
 namespace {
@@ -29,6 +30,7 @@ TEST(TarvoLevel, TheAdapterSearchesAtEachOfItsLevels) {
     std::int64_t now = 0;
     engine.Fru.console = [](std::string_view) {};
     engine.Fru.clock = [&now] { return now += 50'000; };
+    engine.worker.quickWait = std::chrono::hours(1);  // the computing call waits for its answer
     engine.SetLevel(l.settings);
     engine.MakeMove(12, 28);  // past the list openings: the engine searches
     engine.MakeMove(52, 36);

@@ -162,9 +162,9 @@ TEST(TarvoMoveGen, StartPositionOrderPiecesFirstThenPawnsByFile) {
   board_t board = FromFen(t, TarvoChess::StartFen);
   list_t list;
   t.gen_moves(list, board);
-  const std::vector<std::string> expected = {
-      "b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
-      "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
+  const std::vector<std::string> expected = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3",
+                                             "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
+                                             "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
   EXPECT_EQ(MoveTexts(t, list), expected);
 }
 
@@ -173,7 +173,8 @@ TEST(TarvoMoveGen, PromotionsComeAsQueenKnightRookBishop) {
   board_t board = FromFen(t, "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
   list_t list;
   t.add_captures(list, board);
-  EXPECT_EQ(MoveTexts(t, list), (std::vector<std::string>{"a7b8q", "a7b8n", "a7b8r", "a7b8b", "a7a8q", "a7a8n", "a7a8r", "a7a8b"}));
+  EXPECT_EQ(MoveTexts(t, list),
+            (std::vector<std::string>{"a7b8q", "a7b8n", "a7b8r", "a7b8b", "a7a8q", "a7a8n", "a7a8r", "a7a8b"}));
 }
 
 // Moves of equal score keep the generator's order through the stable sort,
@@ -188,32 +189,46 @@ TEST(TarvoMoveGen, StagesListTheirMovesInTheDocumentedOrder) {
     std::vector<std::string> moves;
   } cases[] = {
       {"captures: men in list order, pawn captures lower file first, then push promotions",
-       "r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1", Captures,
+       "r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1",
+       Captures,
        {"a1a8", "h1h8", "b7a8q", "b7a8n", "b7a8r", "b7a8b", "b7b8q", "b7b8n", "b7b8r", "b7b8b"}},
-      {"quiets: king, rooks by step order, no promotions", "r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1", Quiets,
-       {"e1d1", "e1f1", "e1d2", "e1e2", "e1f2", "a1b1", "a1c1", "a1d1", "a1a2", "a1a3", "a1a4", "a1a5", "a1a6", "a1a7",
-        "h1g1", "h1f1", "h1h2", "h1h3", "h1h4", "h1h5", "h1h6", "h1h7"}},
+      {"quiets: king, rooks by step order, no promotions",
+       "r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1",
+       Quiets,
+       {"e1d1", "e1f1", "e1d2", "e1e2", "e1f2", "a1b1", "a1c1", "a1d1", "a1a2", "a1a3", "a1a4",
+        "a1a5", "a1a6", "a1a7", "h1g1", "h1f1", "h1h2", "h1h3", "h1h4", "h1h5", "h1h6", "h1h7"}},
       {"evasions: king, captures of the checker (pawns, then men), then blocks from the king out",
-       "4k3/8/8/3N4/1b1Q4/P7/2P5/4K3 w - - 0 1", Evasions,
+       "4k3/8/8/3N4/1b1Q4/P7/2P5/4K3 w - - 0 1",
+       Evasions,
        {"e1d1", "e1f1", "e1e2", "e1f2", "a3b4", "d4b4", "d5b4", "d4d2", "c2c3", "d4c3", "d5c3"}},
-      {"evasions: a pawn blocks with its double step", "8/8/8/8/r6K/8/2P5/k7 w - - 0 1", Evasions,
+      {"evasions: a pawn blocks with its double step",
+       "8/8/8/8/r6K/8/2P5/k7 w - - 0 1",
+       Evasions,
        {"h4g3", "h4h3", "h4g5", "h4h5", "c2c4"}},
-      {"quiet checks: discovered, direct by men, direct by pawns", "7k/8/3N2P1/8/3P4/8/8/BR2K3 w - - 0 1",
-       QuietChecks, {"d4d5", "b1b8", "d6f7", "g6g7"}},
+      {"quiet checks: discovered, direct by men, direct by pawns",
+       "7k/8/3N2P1/8/3P4/8/8/BR2K3 w - - 0 1",
+       QuietChecks,
+       {"d4d5", "b1b8", "d6f7", "g6g7"}},
   };
   for (const Case& c : cases) {
     board_t board = FromFen(t, c.fen);
     list_t list;
     switch (c.stage) {
-      case Captures: t.add_captures(list, board); break;
-      case Quiets: t.add_quiet_moves(list, board); break;
+      case Captures:
+        t.add_captures(list, board);
+        break;
+      case Quiets:
+        t.add_quiet_moves(list, board);
+        break;
       case Evasions: {
         attack_t attack;
         t.attack_set(attack, board);
         t.gen_legal_evasions(list, board, attack);
         break;
       }
-      case QuietChecks: t.add_quiet_checks(list, board); break;
+      case QuietChecks:
+        t.add_quiet_checks(list, board);
+        break;
     }
     EXPECT_EQ(MoveTexts(t, list), c.moves) << c.what;
   }

@@ -20,7 +20,8 @@ TEST(TarvoOptions, DefaultsLookupsAndReadings) {
   EXPECT_EQ(t.option_find("Futility"), -1);
   EXPECT_FALSE(t.option_set("Futility", "true"));
 
-  for (const auto& [value, expected] : {std::pair{"true", true}, {"yes", true}, {"1", true}, {"YES", false}, {"on", false}}) {
+  for (const auto& [value, expected] :
+       {std::pair{"true", true}, {"yes", true}, {"1", true}, {"YES", false}, {"on", false}}) {
     ASSERT_TRUE(t.option_set("Ponder", value));
     EXPECT_EQ(t.option_get_bool("Ponder"), expected) << value;
   }

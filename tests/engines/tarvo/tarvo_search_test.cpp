@@ -159,10 +159,10 @@ TEST(TarvoSearchTest, EveryCheckReadsTheClock) {
 // second (a slow or loaded machine) the search ends at the first check
 // after four seconds, in every position.
 TEST(TarvoSearchTest, TheTimeLimitHoldsInsideALongRootMove) {
-  for (const char* fen : {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
-                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                          "2kr3r/pp1q1ppp/2n1b3/3p4/3P4/2PB1N2/P1Q2PPP/R4RK1 b - - 3 15",
-                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
+  for (const char* fen :
+       {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "2kr3r/pp1q1ppp/2n1b3/3p4/3P4/2PB1N2/P1Q2PPP/R4RK1 b - - 3 15", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
     QuietEngine q;
     q.engine.clock = [&q] { return q.engine.search_current.node_nb * 10; };
     q.Set(fen);
@@ -234,9 +234,9 @@ TEST(TarvoSearchTest, BestMovesAreLegalAlongRandomGames) {
   tarvo::TarvoChess& t = q.engine;
   std::mt19937 rng(2024);
   i64 searched = 0;
-  for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-                          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
+  for (const char* fen :
+       {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}) {
     tarvo::board_t& board = q.Set(fen);
     for (int ply = 0; ply < 30; ++ply) {
       tarvo::list_t legal;
@@ -245,8 +245,7 @@ TEST(TarvoSearchTest, BestMovesAreLegalAlongRandomGames) {
       if (ply % 5 == 0) {
         q.SearchDepth(3);
         const i64 best = t.search_best.move;
-        EXPECT_NE(std::find(legal.move.begin(), legal.move.begin() + legal.size, best),
-                  legal.move.begin() + legal.size)
+        EXPECT_NE(std::find(legal.move.begin(), legal.move.begin() + legal.size, best), legal.move.begin() + legal.size)
             << t.move_to_string(best) << " at ply " << ply << " of " << fen;
         ++searched;
       }

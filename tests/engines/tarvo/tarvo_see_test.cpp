@@ -26,18 +26,15 @@ const SeeCase kExchanges[] = {
     {"queen takes a pawn defended by a pawn", "4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", -900},
     {"undefended rook", "4k3/8/8/3r4/8/8/8/3RK3 w - - 0 1", "d1d5", 500},
     {"knight takes a pawn defended by a rook", "3rk3/8/8/3p4/8/4N3/8/4K3 w - - 0 1", "e3d5", -225},
-    {"x-ray: rook backed by the queen wins the defended pawn", "3rk3/8/8/3p4/8/8/3R4/3QK3 w - - 0 1",
-     "d2d5", 100},
-    {"x-ray on the defence: the second rook recaptures", "3rk3/3r4/8/3p4/8/8/3R4/3QK3 w - - 0 1", "d2d5",
-     -400},
+    {"x-ray: rook backed by the queen wins the defended pawn", "3rk3/8/8/3p4/8/8/3R4/3QK3 w - - 0 1", "d2d5", 100},
+    {"x-ray on the defence: the second rook recaptures", "3rk3/3r4/8/3p4/8/8/3R4/3QK3 w - - 0 1", "d2d5", -400},
     {"queen behind the bishop retakes", "4k3/8/5p2/4p3/8/8/1B6/Q3K3 w - - 0 1", "b2e5", -125},
     {"promotion on an empty square", "4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", 900},
     {"promotion into a rook's defence", "r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8q", -100},
     {"capture with promotion", "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8q", 1400},
     {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 100},
     {"en passant into a rook's file", "3rk3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", 0},
-    {"a king taking a defended man loses the king", "4k3/8/8/8/8/2b5/3r4/3QK3 w - - 0 1", "e1d2",
-     500 - 10000},
+    {"a king taking a defended man loses the king", "4k3/8/8/8/8/2b5/3r4/3QK3 w - - 0 1", "e1d2", 500 - 10000},
 };
 
 class TarvoSeeTest : public testing::TestWithParam<SeeCase> {};
@@ -76,13 +73,13 @@ TEST(TarvoSeeTest, GoodCapturesByRule) {
     bool good;
   };
   const Case cases[] = {
-      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", true},         // en passant
-      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", false},          // under-promotion
-      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8r", false},        // under-promotion with capture
-      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8q", true},         // promotion with capture
-      {"4k3/8/2p5/3q4/8/8/3R4/4K3 w - - 0 1", "d2d5", true},       // victim worth the attacker
-      {"4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", false},      // loses the queen
-      {"4k3/8/8/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", true},         // undefended
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", true},     // en passant
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", false},      // under-promotion
+      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8r", false},    // under-promotion with capture
+      {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8q", true},     // promotion with capture
+      {"4k3/8/2p5/3q4/8/8/3R4/4K3 w - - 0 1", "d2d5", true},   // victim worth the attacker
+      {"4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", false},  // loses the queen
+      {"4k3/8/8/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", true},     // undefended
   };
   for (const Case& c : cases) {
     QuietEngine q;

@@ -106,8 +106,9 @@ TEST(TarvoSortTest, HandsOutEveryLegalMoveOnceInStageOrder) {
 TEST(TarvoSortTest, QuiescenceEvasionsAreTheLegalMoves) {
   QuietEngine q;
   tarvo::TarvoChess& t = q.engine;
-  for (const char* fen : {"4k3/8/8/8/8/8/4q3/R3K2R w KQ - 0 1", "rnbqkbnr/ppp2ppp/8/1B1pp3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3",
-                          "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1"}) {
+  for (const char* fen :
+       {"4k3/8/8/8/8/8/4q3/R3K2R w KQ - 0 1", "rnbqkbnr/ppp2ppp/8/1B1pp3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3",
+        "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1"}) {
     tarvo::board_t& board = q.Set(fen);
     t.sort_init1();
     tarvo::attack_t attack;

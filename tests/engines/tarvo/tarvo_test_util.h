@@ -49,9 +49,7 @@ inline std::string Fen(const TarvoChess& t, const board_t& board) {
   return fen;
 }
 
-inline std::vector<i64> Moves(const list_t& list) {
-  return {list.move.begin(), list.move.begin() + list.size};
-}
+inline std::vector<i64> Moves(const list_t& list) { return {list.move.begin(), list.move.begin() + list.size}; }
 
 inline std::vector<std::string> MoveTexts(const TarvoChess& t, const list_t& list) {
   std::vector<std::string> texts;

@@ -27,25 +27,23 @@ std::vector<std::string> TableOf(const zaz::ZAZ& z, i64 color) {
 
 TEST(ZazBoard, PieceTablesAfterResetFollowTheMirrorWalk) {
   zaz::ZAZ z;
-  EXPECT_EQ(TableOf(z, zaz::WHITE),
-            (std::vector<std::string>{"Ke1", "Qd1", "Ra1", "Rh1", "Bc1", "Bf1", "Nb1", "Ng1", "Pa2", "Ph2", "Pb2",
-                                      "Pg2", "Pc2", "Pf2", "Pd2", "Pe2"}));
-  EXPECT_EQ(TableOf(z, zaz::BLACK),
-            (std::vector<std::string>{"Ke8", "Qd8", "Rh8", "Ra8", "Bf8", "Bc8", "Ng8", "Nb8", "Ph7", "Pa7", "Pg7",
-                                      "Pb7", "Pf7", "Pc7", "Pe7", "Pd7"}));
+  EXPECT_EQ(TableOf(z, zaz::WHITE), (std::vector<std::string>{"Ke1", "Qd1", "Ra1", "Rh1", "Bc1", "Bf1", "Nb1", "Ng1",
+                                                              "Pa2", "Ph2", "Pb2", "Pg2", "Pc2", "Pf2", "Pd2", "Pe2"}));
+  EXPECT_EQ(TableOf(z, zaz::BLACK), (std::vector<std::string>{"Ke8", "Qd8", "Rh8", "Ra8", "Bf8", "Bc8", "Ng8", "Nb8",
+                                                              "Ph7", "Pa7", "Pg7", "Pb7", "Pf7", "Pc7", "Pe7", "Pd7"}));
   EXPECT_EQ(z.lastOfficer, (std::array<i64, 2>{7, 7}));
   EXPECT_EQ(z.lastPiece, (std::array<i64, 2>{15, 15}));
   EXPECT_EQ(z.stackIndex, 1);
   EXPECT_EQ(z.Mpre().movpiece, 0);
-  EXPECT_EQ(z.board[4].index, 0);   // e1 king in slot 0
+  EXPECT_EQ(z.board[4].index, 0);    // e1 king in slot 0
   EXPECT_EQ(z.board[40].index, 16);  // empty squares carry no slot
 }
 
 TEST(ZazBoard, InitialPositionGeneratesTheTwentyMovesInOrder) {
   zaz::ZAZ z;
-  EXPECT_EQ(Generated(z), (std::vector<std::string>{"e2e3", "e2e4", "d2d3", "d2d4", "f2f3", "f2f4", "c2c3",
-                                                    "c2c4", "g2g3", "g2g4", "b2b3", "b2b4", "h2h3", "h2h4",
-                                                    "a2a3", "a2a4", "g1h3", "g1f3", "b1c3", "b1a3"}));
+  EXPECT_EQ(Generated(z),
+            (std::vector<std::string>{"e2e3", "e2e4", "d2d3", "d2d4", "f2f3", "f2f4", "c2c3", "c2c4", "g2g3", "g2g4",
+                                      "b2b3", "b2b4", "h2h3", "h2h4", "a2a3", "a2a4", "g1h3", "g1f3", "b1c3", "b1a3"}));
 }
 
 TEST(ZazBoard, KnightToF3IsNumberFifteenAfterE4E5) {
@@ -124,9 +122,13 @@ TEST(ZazBoard, TakeBackRestoresTheFullStateThroughEverySpecialMove) {
   };
   const std::vector<Line> lines = {
       {"captures", "", {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3", "d5a2", "a1a2"}},
-      {"en passant both ways", "", {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6", "c7d6", "h2h3", "b7b5", "h3h4", "b5b4", "c2c4", "b4c3"}},
+      {"en passant both ways",
+       "",
+       {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6", "c7d6", "h2h3", "b7b5", "h3h4", "b5b4", "c2c4", "b4c3"}},
       {"castling both sides", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1g1", "e8c8", "f1f8", "d8f8"}},
-      {"promotion with and without capture", "1n2k3/P7/8/8/8/8/7p/4K3 w - - 0 1", {"a7b8n", "h2h1r", "e1d2", "h1h8", "b8d7", "e8d7"}},
+      {"promotion with and without capture",
+       "1n2k3/P7/8/8/8/8/7p/4K3 w - - 0 1",
+       {"a7b8n", "h2h1r", "e1d2", "h1h8", "b8d7", "e8d7"}},
   };
   for (const Line& line : lines) {
     zaz::ZAZ z;

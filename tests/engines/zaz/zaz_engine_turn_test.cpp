@@ -1,6 +1,8 @@
 // The engine turn of the ZAZ adapter: the countdown, the library, the
 // search, and the answers when there is nothing to play.
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <set>
 
 #include "engines/zaz/zaz_engine.h"
@@ -15,6 +17,8 @@ class EngineTurn : public ::testing::Test {
     ZAZ::rnd.source = [](i64) { return i64{0}; };
     engine.zaz.clock = [] { return i64{0}; };  // searches run to their depth
     engine.zaz.output = [](const std::string&) {};
+    // The computing call waits for its answer: the turns below count calls.
+    engine.worker.quickWait = std::chrono::hours(1);
   }
   void TearDown() override { ZAZ::rnd.source = nullptr; }
 
@@ -86,6 +90,59 @@ TEST_F(EngineTurn, NoMoveAnswersThinkingOnEveryThirdCall) {
       EXPECT_EQ(engine.thinkCnt, 0);
     }
   }
+}
+
+// The search beside the game: the computing call answers "*" with the lamp
+// lit while it runs, the referee meanwhile answers from the game's board,
+// and once the answer waits (the listener hears it) the next call brings it,
+// with the search's results in the core.
+TEST_F(EngineTurn, ASearchBesideTheGameAnswersThinkingUntilItsMoveIsIn) {
+  engine.MakeMove(8, 16);  // 1.a3, out of the library
+  engine.worker.quickWait = std::chrono::milliseconds(0);
+  std::promise<void> release;
+  engine.zaz.clock = [held = release.get_future().share()] {
+    held.wait();
+    return i64{0};
+  };
+  std::promise<void> ready;
+  engine.answerReady = [&ready] { ready.set_value(); };
+  const std::string status = engine.Comment();
+  EXPECT_EQ(Turn(true), (std::vector<std::string>{"*", "*", "*"}));
+  EXPECT_EQ(engine.thinkCnt, 1);
+  EXPECT_EQ(engine.Calculate(true), "*");
+  EXPECT_EQ(engine.thinkCnt, 1);
+  EXPECT_EQ(engine.pieceColAt(52), 1);
+  EXPECT_EQ(engine.LegalMovesToSquares(52), (std::vector<std::int64_t>{44, 36}));
+  EXPECT_EQ(engine.Comment(), status);
+  release.set_value();
+  ASSERT_EQ(ready.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  const std::string move = engine.Calculate(true);
+  EXPECT_TRUE(engine.areMovesOk(move)) << move;
+  EXPECT_EQ(engine.thinkCnt, 0);
+  EXPECT_EQ(engine.zaz.iteration, 4) << "the search's results are the core's";
+  EXPECT_EQ(engine.zaz.stackIndex, 2);
+}
+
+// Stopped in the middle of a search without end (no clock, every ply): the
+// search ends, nothing of it is answered, and the next turn starts afresh.
+TEST_F(EngineTurn, AStoppedSearchIsDroppedAndTheNextTurnStartsAfresh) {
+  engine.MakeMove(8, 16);
+  engine.worker.quickWait = std::chrono::milliseconds(0);
+  ZAZ::depthLimit = zaz::MAXPLY;
+  bool answered = false;
+  engine.answerReady = [&answered] { answered = true; };
+  EXPECT_EQ(Turn(true), (std::vector<std::string>{"*", "*", "*"}));
+  engine.Stop();
+  ZAZ::depthLimit = 4;
+  EXPECT_FALSE(answered);
+  EXPECT_FALSE(engine.worker.Busy());
+  EXPECT_EQ(engine.thinkCnt, 0);
+  EXPECT_EQ(engine.zaz.stackIndex, 2);
+  EXPECT_EQ(engine.movesStr, "a2a3_");
+  engine.worker.quickWait = std::chrono::hours(1);
+  const auto answers = Turn(true);
+  EXPECT_EQ(answers[1], "*");
+  EXPECT_TRUE(engine.areMovesOk(answers[2])) << answers[2];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // ZAZ at the ladder's levels: each level's depth, time and window, the
 // window's bounds, and the lowest level still winning K+Q v K.
+#include <chrono>
 #include <set>
 
 #include "engines/contracts/level_ladder.h"
@@ -128,15 +129,15 @@ TEST(LevelEngineTurn, TheAdapterSearchesAtItsLevel) {
   ZazEngine engine;
   engine.zaz.clock = [] { return i64{0}; };
   engine.zaz.output = [](const std::string&) {};
+  // The computing call waits for its answer; the search's core comes back with it.
+  engine.worker.quickWait = std::chrono::hours(1);
   engine.MakeMove(8, 16);  // 1.a3, out of the library
-  i64 iterations = 0;
-  engine.zaz.onIteration = [&] { iterations = engine.zaz.iteration; };
   engine.SetLevel({2, 0, 0});
   for (int call = 0; call < 3; ++call) engine.Calculate(true);
-  EXPECT_EQ(iterations, 2);
+  EXPECT_EQ(engine.zaz.iteration, 2);
   engine.SetLevel(EngineLevel{});
   for (int call = 0; call < 3; ++call) engine.Calculate(true);
-  EXPECT_EQ(iterations, 4);
+  EXPECT_EQ(engine.zaz.iteration, 4);
   ZAZ::rnd.source = nullptr;
 }
 

@@ -60,7 +60,7 @@ TEST(PerftDivide, ListsLegalRootMovesInGenerationOrderWithPromotionLetters) {
     total += nodes;
   }
   const std::vector<std::string> expected = {"e7d8q", "e7d8r", "e7d8b", "e7d8n", "e7e8q", "e7e8r",
-                                             "e7e8b", "e7e8n", "a1b2", "a1a2", "a1b1"};
+                                             "e7e8b", "e7e8n", "a1b2",  "a1a2",  "a1b1"};
   EXPECT_EQ(moves, expected);
   EXPECT_EQ(total, 11);
   i64 depth2 = 0;

@@ -183,8 +183,23 @@ TEST(ZazNotation, DoMoveByStrChoosesThePromotionPiece) {
 
 // Text that names no generated move plays nothing.
 TEST(ZazNotation, BadTextPlaysNoMove) {
-  const char* texts[] = {"", "e", "e2", "e2e", "e2e5", "i2i4", "e9e4", "e0e4", "`2e4", "E2E4", "e2e4x",
-                         "e2e4q", "e7e8", "22e4", "e2\xff" "4", " e2e4"};
+  const char* texts[] = {"",
+                         "e",
+                         "e2",
+                         "e2e",
+                         "e2e5",
+                         "i2i4",
+                         "e9e4",
+                         "e0e4",
+                         "`2e4",
+                         "E2E4",
+                         "e2e4x",
+                         "e2e4q",
+                         "e7e8",
+                         "22e4",
+                         "e2\xff"
+                         "4",
+                         " e2e4"};
   for (const char* t : texts) {
     zaz::ZAZ z;
     const auto before = zaztest::Take(z);

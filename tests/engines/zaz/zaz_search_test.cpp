@@ -28,7 +28,7 @@ TEST_F(Search, SideWithoutMovesGetsNoMove) {
     i64 value;
   };
   for (const Case& c : {Case{"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", -32000},  // checkmated
-                        Case{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0}}) {      // stalemated
+                        Case{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0}}) {       // stalemated
     Fen(c.fen);
     const zaztest::Snapshot before = zaztest::Take(z);
     EXPECT_EQ(z.FindMove(), "") << c.fen;

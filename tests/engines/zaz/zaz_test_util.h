@@ -25,12 +25,8 @@ struct Snapshot {
 };
 
 inline Snapshot Take(const zaz::ZAZ& z) {
-  return {z.board,
-          z.pieceTab,
-          z.lastPiece,
-          z.player,
-          z.stackIndex,
-          std::vector<zaz::MOVETYPE>(z.moveStack.begin(), z.moveStack.begin() + z.stackIndex)};
+  return {z.board,  z.pieceTab,   z.lastPiece,
+          z.player, z.stackIndex, std::vector<zaz::MOVETYPE>(z.moveStack.begin(), z.moveStack.begin() + z.stackIndex)};
 }
 
 inline ::testing::AssertionResult SameState(const Snapshot& a, const Snapshot& b) {

@@ -8,17 +8,17 @@ TEST(BundlePath, PathsStayInsideTheDataFolder) {
     const char* path;
     bool inside;
   } cases[] = {
-      {"assets/images/wking.png", true},
-      {"assets/./images/wking.png", true},
-      {"assets/images/../../outside.png", false},
-      {"../app.so", false},
-      {"/etc/passwd", false},
+    {"assets/images/wking.png", true},
+    {"assets/./images/wking.png", true},
+    {"assets/images/../../outside.png", false},
+    {"../app.so", false},
+    {"/etc/passwd", false},
 #if defined(_WIN32)
-      {"C:\\Windows\\win.ini", false},
-      {"C:win.ini", false},
-      {"\\\\server\\share\\x.png", false},
-      {"\\Windows\\win.ini", false},
-      {"assets\\..\\..\\x.png", false},
+    {"C:\\Windows\\win.ini", false},
+    {"C:win.ini", false},
+    {"\\\\server\\share\\x.png", false},
+    {"\\Windows\\win.ini", false},
+    {"assets\\..\\..\\x.png", false},
 #endif
   };
   for (const auto& c : cases) {

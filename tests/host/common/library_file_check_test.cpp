@@ -31,12 +31,14 @@ void put(std::string& bytes, std::size_t at, int width, std::uint64_t value) {
 // bytes and one (.bss) that takes none.
 std::string elfLibrary() {
   std::string f(0x4000 + 3 * 64, '\0');
-  f.replace(0, 7, "\x7f" "ELF\x02\x01\x01");
-  put(f, 16, 2, 3);        // shared object
-  put(f, 18, 2, 62);       // x86-64
+  f.replace(0, 7,
+            "\x7f"
+            "ELF\x02\x01\x01");
+  put(f, 16, 2, 3);   // shared object
+  put(f, 18, 2, 62);  // x86-64
   put(f, 20, 4, 1);
-  put(f, 32, 8, 64);       // program headers
-  put(f, 40, 8, 0x4000);   // section headers
+  put(f, 32, 8, 64);      // program headers
+  put(f, 40, 8, 0x4000);  // section headers
   put(f, 52, 2, 64);
   put(f, 54, 2, 56);
   put(f, 56, 2, 2);
@@ -114,68 +116,68 @@ void expectProblems(const std::string& whole, const std::vector<DamageCase>& cas
 }
 
 TEST(LibraryFileCheck, ElfLibrariesThatAreDamagedOrForAnotherSystemAreRefused) {
-  expectProblems(elfLibrary(),
-                 {
-                     {"a whole library", nullptr, ""},
-                     {"an empty file", [](std::string& f) { f.clear(); }, "the file is empty"},
-                     {"cut to 4 KiB", [](std::string& f) { f.resize(4096); },
-                      "cut short: its headers describe 16576 bytes, the file has 4096"},
-                     {"only the identification", [](std::string& f) { f.resize(16); },
-                      "cut short: its headers describe 64 bytes, the file has 16"},
-                     {"four bytes", [](std::string& f) { f.resize(4); }, "cut short"},
-                     {"a 32-bit library", [](std::string& f) { f[4] = 1; }, "a 32-bit library; this program is 64-bit"},
-                     {"a big-endian library", [](std::string& f) { f[5] = 2; }, "a big-endian library"},
-                     {"another machine", [](std::string& f) { put(f, 18, 2, 183); },
-                      "built for ARM64; this program runs on x86-64"},
-                     {"a program", [](std::string& f) { put(f, 16, 2, 2); }, "a program, not a shared library"},
-                     {"an object file", [](std::string& f) { put(f, 16, 2, 1); }, "an object file"},
-                     {"a Windows DLL", [](std::string& f) { f = peLibrary(); }, "not an ELF shared library"},
-                     {"a text file", [](std::string& f) { f = "#!/bin/sh\necho hello\n"; }, "not an ELF shared library"},
-                     {"a segment past the end", [](std::string& f) { put(f, 64 + 56 + 32, 8, 0x10000); },
-                      "cut short: its headers describe 77824 bytes"},
-                     {"a section past the end", [](std::string& f) { put(f, 0x4000 + 64 + 32, 8, 0x8000); },
-                      "cut short: its headers describe 36864 bytes"},
-                     {"a segment whose end overflows", [](std::string& f) { put(f, 64 + 56 + 32, 8, ~0ull - 8); },
-                      "cut short: its headers describe more bytes"},
-                     {"the section count in the first section",
-                      [](std::string& f) {
-                        put(f, 60, 2, 0);
-                        put(f, 0x4000 + 32, 8, 3);
-                      },
-                      ""},
-                     {"a section count past the end",
-                      [](std::string& f) {
-                        put(f, 60, 2, 0);
-                        put(f, 0x4000 + 32, 8, 1ull << 40);
-                      },
-                      "cut short"},
-                     {"no program headers", [](std::string& f) { put(f, 56, 2, 0); }, "damaged ELF header"},
-                 },
-                 elfLibraryProblem);
+  expectProblems(
+      elfLibrary(),
+      {
+          {"a whole library", nullptr, ""},
+          {"an empty file", [](std::string& f) { f.clear(); }, "the file is empty"},
+          {"cut to 4 KiB", [](std::string& f) { f.resize(4096); },
+           "cut short: its headers describe 16576 bytes, the file has 4096"},
+          {"only the identification", [](std::string& f) { f.resize(16); },
+           "cut short: its headers describe 64 bytes, the file has 16"},
+          {"four bytes", [](std::string& f) { f.resize(4); }, "cut short"},
+          {"a 32-bit library", [](std::string& f) { f[4] = 1; }, "a 32-bit library; this program is 64-bit"},
+          {"a big-endian library", [](std::string& f) { f[5] = 2; }, "a big-endian library"},
+          {"another machine", [](std::string& f) { put(f, 18, 2, 183); },
+           "built for ARM64; this program runs on x86-64"},
+          {"a program", [](std::string& f) { put(f, 16, 2, 2); }, "a program, not a shared library"},
+          {"an object file", [](std::string& f) { put(f, 16, 2, 1); }, "an object file"},
+          {"a Windows DLL", [](std::string& f) { f = peLibrary(); }, "not an ELF shared library"},
+          {"a text file", [](std::string& f) { f = "#!/bin/sh\necho hello\n"; }, "not an ELF shared library"},
+          {"a segment past the end", [](std::string& f) { put(f, 64 + 56 + 32, 8, 0x10000); },
+           "cut short: its headers describe 77824 bytes"},
+          {"a section past the end", [](std::string& f) { put(f, 0x4000 + 64 + 32, 8, 0x8000); },
+           "cut short: its headers describe 36864 bytes"},
+          {"a segment whose end overflows", [](std::string& f) { put(f, 64 + 56 + 32, 8, ~0ull - 8); },
+           "cut short: its headers describe more bytes"},
+          {"the section count in the first section",
+           [](std::string& f) {
+             put(f, 60, 2, 0);
+             put(f, 0x4000 + 32, 8, 3);
+           },
+           ""},
+          {"a section count past the end",
+           [](std::string& f) {
+             put(f, 60, 2, 0);
+             put(f, 0x4000 + 32, 8, 1ull << 40);
+           },
+           "cut short"},
+          {"no program headers", [](std::string& f) { put(f, 56, 2, 0); }, "damaged ELF header"},
+      },
+      elfLibraryProblem);
 }
 
 TEST(LibraryFileCheck, WindowsDllsThatAreDamagedOrForAnotherSystemAreRefused) {
-  expectProblems(peLibrary(),
-                 {
-                     {"a whole DLL", nullptr, ""},
-                     {"an empty file", [](std::string& f) { f.clear(); }, "the file is empty"},
-                     {"cut to 4 KiB", [](std::string& f) { f.resize(4096); },
-                      "cut short: its headers describe 5632 bytes, the file has 4096"},
-                     {"cut inside the DOS header", [](std::string& f) { f.resize(40); }, "cut short"},
-                     {"a text file", [](std::string& f) { f = "@echo off\r\n"; }, "not a Windows DLL"},
-                     {"an ELF library", [](std::string& f) { f = elfLibrary(); }, "not a Windows DLL"},
-                     {"a DOS program", [](std::string& f) { f.replace(0x80, 2, "NE"); },
-                      "not a Windows DLL (no PE header)"},
-                     {"an x86 DLL", [](std::string& f) { put(f, 0x84, 2, 0x14C); },
-                      "built for x86; this program runs on x86-64"},
-                     {"a 32-bit optional header", [](std::string& f) { put(f, 0x98, 2, 0x10B); },
-                      "a 32-bit DLL; this program is 64-bit"},
-                     {"a program", [](std::string& f) { put(f, 0x96, 2, 0x0022); }, "a Windows program, not a DLL"},
-                     {"the PE header past the end", [](std::string& f) { put(f, 0x3C, 4, 0x10000000); }, "cut short"},
-                     {"a section past the end", [](std::string& f) { put(f, 0x188 + 40 + 16, 4, 0x10000); },
-                      "cut short: its headers describe 70656 bytes"},
-                 },
-                 peLibraryProblem);
+  expectProblems(
+      peLibrary(),
+      {
+          {"a whole DLL", nullptr, ""},
+          {"an empty file", [](std::string& f) { f.clear(); }, "the file is empty"},
+          {"cut to 4 KiB", [](std::string& f) { f.resize(4096); },
+           "cut short: its headers describe 5632 bytes, the file has 4096"},
+          {"cut inside the DOS header", [](std::string& f) { f.resize(40); }, "cut short"},
+          {"a text file", [](std::string& f) { f = "@echo off\r\n"; }, "not a Windows DLL"},
+          {"an ELF library", [](std::string& f) { f = elfLibrary(); }, "not a Windows DLL"},
+          {"a DOS program", [](std::string& f) { f.replace(0x80, 2, "NE"); }, "not a Windows DLL (no PE header)"},
+          {"an x86 DLL", [](std::string& f) { put(f, 0x84, 2, 0x14C); }, "built for x86; this program runs on x86-64"},
+          {"a 32-bit optional header", [](std::string& f) { put(f, 0x98, 2, 0x10B); },
+           "a 32-bit DLL; this program is 64-bit"},
+          {"a program", [](std::string& f) { put(f, 0x96, 2, 0x0022); }, "a Windows program, not a DLL"},
+          {"the PE header past the end", [](std::string& f) { put(f, 0x3C, 4, 0x10000000); }, "cut short"},
+          {"a section past the end", [](std::string& f) { put(f, 0x188 + 40 + 16, 4, 0x10000); },
+           "cut short: its headers describe 70656 bytes"},
+      },
+      peLibraryProblem);
 }
 
 std::string read(const std::filesystem::path& file) {
@@ -222,7 +224,8 @@ TEST(LibraryFileCheck, TheBuiltLibraryPassesAndDamagedCopiesOnDiskAreRefused) {
 
 #ifndef _WIN32
 TEST(LibraryFileCheck, AFifoIsRefusedWithoutWaitingForAWriter) {
-  const std::filesystem::path fifo = std::filesystem::temp_directory_path() / ("brelo-fifo-" + std::to_string(::getpid()));
+  const std::filesystem::path fifo =
+      std::filesystem::temp_directory_path() / ("brelo-fifo-" + std::to_string(::getpid()));
   std::filesystem::remove(fifo);
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto checking = std::async(std::launch::async, [&fifo] { return libraryFileProblem(fifo); });

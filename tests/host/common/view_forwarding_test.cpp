@@ -79,8 +79,7 @@ TEST_F(ViewForwardingTest, ThePageForwardsToTheWholeAddressAndIsReplacedEachTime
   addressToOpen("file:///opt/v.html?m=e2e4_", cache, error);
   addressToOpen("file:///opt/v.html?m=e2e4_e7e5_", cache, error);
   const std::string text = read(page());
-  EXPECT_NE(text.find("http-equiv=\"refresh\" content=\"0; url='file:///opt/v.html?m=e2e4_e7e5_'\""),
-            std::string::npos)
+  EXPECT_NE(text.find("http-equiv=\"refresh\" content=\"0; url='file:///opt/v.html?m=e2e4_e7e5_'\""), std::string::npos)
       << text;
   EXPECT_NE(text.find("href=\"file:///opt/v.html?m=e2e4_e7e5_\""), std::string::npos) << text;
   EXPECT_EQ(text.find("?m=e2e4_'"), std::string::npos) << "the earlier record is gone";
@@ -89,8 +88,7 @@ TEST_F(ViewForwardingTest, ThePageForwardsToTheWholeAddressAndIsReplacedEachTime
 
 TEST_F(ViewForwardingTest, QuotesAndMarkupInTheAddressStayInsideIt) {
   const std::string text = forwardingPage("file:///a b/v.html?m=e2e4_'\"><script>x&y=1");
-  EXPECT_NE(text.find("url='file:///a%20b/v.html?m=e2e4_%27%22%3E%3Cscript%3Ex&amp;y=1'"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("url='file:///a%20b/v.html?m=e2e4_%27%22%3E%3Cscript%3Ex&amp;y=1'"), std::string::npos) << text;
   EXPECT_EQ(text.find("<script"), std::string::npos) << text;
   EXPECT_EQ(text.find("e2e4_'"), std::string::npos) << text;
 }

@@ -15,6 +15,7 @@ Arguments: the build's bin folder, the window-closing helper.
 """
 
 import argparse
+import html
 import os
 import re
 import shutil
@@ -25,13 +26,16 @@ import time
 
 SKIP = 77
 WIDTH, HEIGHT = 1280, 720
-# The layout of a 1280 x 720 window: squares of 89 pixels, buttons in a
-# column right of the board.
-SQ = 89
+# The layout of a 1280 x 720 window: squares of 87 pixels (the board keeps
+# 10 px to the bottom edge as to the top), buttons in a column right of it.
+SQ = 87
 R = 1 - (7 - SQ / 10) / 18
 LIGHT = (0xF0, 0xEF, 0xCA)
 DARK = (0x64, 0x3D, 0x2B)
 BACKGROUND = (0x2F, 0x3B, 0x40)
+# The last move's squares.
+TINT_LIGHT = (0xF3, 0xE1, 0x7A)
+TINT_DARK = (0xAD, 0x86, 0x30)
 
 
 def square_rect(name, human_white=True, sq=SQ):
@@ -87,8 +91,8 @@ def far(a, b, limit=40):
 def piece_pixels(screen, name, human_white=True, sq=SQ):
     """Pixels of the square that are not the square's own colour."""
     file, rank = ord(name[0]) - ord("a"), int(name[1]) - 1
-    own = LIGHT if (file + rank) % 2 else DARK
-    return [p for p in screen.region(square_rect(name, human_white, sq), inset=6) if far(p, own)]
+    own, tint = (LIGHT, TINT_LIGHT) if (file + rank) % 2 else (DARK, TINT_DARK)
+    return [p for p in screen.region(square_rect(name, human_white, sq), inset=6) if far(p, own) and far(p, tint)]
 
 
 def has_piece(screen, name, human_white=True, sq=SQ):
@@ -96,12 +100,15 @@ def has_piece(screen, name, human_white=True, sq=SQ):
 
 
 def board_drawn_at(screen, sq, human_white):
-    """Every square's corner shows that square's colour at this square size."""
+    """Every square's top-right corner (clear of the coordinates) shows that
+    square's colour, or its last-move tint, at this square size."""
     for file in "abcdefgh":
         for rank in "12345678":
-            left, top, _, _ = square_rect(file + rank, human_white, sq)
-            own = LIGHT if (ord(file) - ord("a") + int(rank) - 1) % 2 else DARK
-            if far(screen.pixel(int(left) + 3, int(top) + 3), own, 12):
+            _, top, right, _ = square_rect(file + rank, human_white, sq)
+            light = (ord(file) - ord("a") + int(rank) - 1) % 2
+            own, tint = (LIGHT, TINT_LIGHT) if light else (DARK, TINT_DARK)
+            at = screen.pixel(int(right) - 4, int(top) + 3)
+            if far(at, own, 12) and far(at, tint, 12):
                 return False
     return True
 
@@ -147,10 +154,13 @@ class Session:
     """A private X server, optionally with X resources merged, and the game on it."""
 
     def __init__(self, bin_dir, close_window, screen="1600x1000x24", resources=None):
-        self.bin_dir, self.close_window = bin_dir, close_window
+        self.bin_dir, self.close_window = os.path.abspath(bin_dir), os.path.abspath(close_window)
         self.screen, self.resources = screen, resources
         self.work = tempfile.mkdtemp()
         self.xvfb = self.game = None
+        # The kept game lives here, so that every run starts from the test's own.
+        self.state = os.path.join(self.work, "state")
+        self.args, self.extra_env = [], {}
 
     def start(self):
         # The server picks a free display itself and tells its number; it must
@@ -179,10 +189,15 @@ class Session:
             f.write('#!/bin/sh\nprintf "%s\\n" "$1" >> "$BRELO_TEST_OPENED"\n')
         os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
         self.cache = os.path.join(self.work, "cache")
-        env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""), BRELO_TEST_OPENED=self.opened,
-                   XDG_CACHE_HOME=self.cache)
-        self.game = subprocess.Popen([os.path.join(self.bin_dir, "brelo_chess")], cwd=self.work, stdout=self.log,
-                                     stderr=subprocess.STDOUT, env=env)
+        self.env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""),
+                        BRELO_TEST_OPENED=self.opened, XDG_CACHE_HOME=self.cache, XDG_STATE_HOME=self.state)
+        self.env.update(self.extra_env)
+        self.launch()
+
+    def launch(self):
+        """Starts the game (again) on the running server, its output added to the log."""
+        self.game = subprocess.Popen([os.path.join(self.bin_dir, "brelo_chess"), *self.args], cwd=self.work,
+                                     stdout=self.log, stderr=subprocess.STDOUT, env=self.env)
 
     def window(self):
         def find():
@@ -262,7 +277,10 @@ def play(session, screenshot):
     assert view == "file://" + forwarding, view
     target = re.search(r"url='([^']*)'", open(forwarding).read()).group(1)
     assert target.startswith(data + "/assets/web/view.html?m=e2e4_"), target
-    assert len(target.split("?m=")[1]) == 10, "two half-moves: " + target
+    target = html.unescape(target)
+    record, _, rest = target.split("?m=")[1].partition("&")
+    assert len(record) == 10, "two half-moves: " + target
+    assert rest == "you=w&engine=zaz", "your side and the engine: " + target
     assert os.path.exists(target[len("file://"):].split("?")[0]), target
     assert about == data + "/assets/web/about.html", about
 
@@ -283,10 +301,11 @@ def play(session, screenshot):
         return s if not all(top_two) else None
     wait_until("engine 1 to open the new game", white_opened, 20)
 
-    # An upright window: the board shrinks to squares of 74 and the buttons
+    # An upright window: the board shrinks to squares of 68, so that the
+    # status image beside the button row fits the width, and the buttons
     # move below it.
     subprocess.run(["xdotool", "windowsize", window, "600", "800"], check=True)
-    small = 74
+    small = 68
 
     def relaid():
         s = Screen(window, width=600)
@@ -304,6 +323,27 @@ def lamp_rect(slot):
     f = 1.2
     left, top = 8 * SQ + 0.55 * SQ * f, slot * SQ + 0.6 * SQ * f
     return left, top, left + 12 * f, top + 12 * f
+
+
+SELECTION_FRAME = (0x00, 0x56, 0xEB)
+
+
+def tap_move(session, window, shot, human_from, human_to):
+    """Taps a move once the board takes taps: a slow machine may still be in
+    the pause after an engine's selection, so the first tap is repeated until
+    the piece shows its selection frame."""
+    def selected():
+        return any(not far(p, SELECTION_FRAME) for p in shot().region(square_rect(human_from)))
+    deadline = time.time() + 15
+    while True:
+        session.click(window, centre(square_rect(human_from)))
+        try:
+            wait_until(f"the selection frame on {human_from}", selected, 1.5)
+            break
+        except AssertionError:
+            if time.time() > deadline:
+                raise
+    session.click(window, centre(square_rect(human_to)))
 
 
 def select_engine(session, engine):
@@ -330,8 +370,7 @@ def play_engine3(session):
     window, shot, lit = select_engine(session, 3)
 
     def reply(human_from, human_to, engine_from, engine_to, what):
-        session.click(window, centre(square_rect(human_from)))
-        session.click(window, centre(square_rect(human_to)))
+        tap_move(session, window, shot, human_from, human_to)
         def answered():
             s = shot()
             done = has_piece(s, human_to) and not has_piece(s, human_from)
@@ -375,8 +414,7 @@ def play_engine2(session):
 
     def reply(human_from, human_to, what, seconds, watch_lamp=False):
         before = shot().region(black_half)
-        session.click(window, centre(square_rect(human_from)))
-        session.click(window, centre(square_rect(human_to)))
+        tap_move(session, window, shot, human_from, human_to)
         if watch_lamp:
             wait_until("engine 2's lamp while it thinks", lambda: lit(shot()), 5)
             if session.ping:

@@ -49,9 +49,7 @@ class AssetBundleTest : public ::testing::Test {
     std::filesystem::create_directories(dir / "assets/images");
     savePng("good.png", 7, 5);
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::filesystem::path image(const std::string& name) const { return dir / "assets/images" / name; }
 
@@ -109,7 +107,8 @@ TEST_F(AssetBundleTest, GoodImagesDecodeAndEachBadOneIsNamedWithItsReason) {
   {
     SdlAssetBundle bundle(dir, ui, console);
     for (const auto& c : cases)
-      bundle.loadImage(c.path, [&results, path = c.path](toolkit::ImagePtr image) { results[path] = std::move(image); });
+      bundle.loadImage(c.path,
+                       [&results, path = c.path](toolkit::ImagePtr image) { results[path] = std::move(image); });
     EXPECT_TRUE(results.empty()) << "completions wait for the UI thread";
     collect(ui, results, std::size(cases));
   }

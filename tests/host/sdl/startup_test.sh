@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real host under a private X server: the window appears with its title,
-# size, class and icon, closing it ends the program with 0, also when images
-# are damaged; without a usable application library the program exits 1 and
-# says why.
+# size, class and icon, drawn without OpenGL; closing it ends the program
+# with 0, also when images are damaged; without a usable application library
+# the program exits 1 and says why.
 # Arguments: the build's bin folder, the window-closing helper.
 set -uo pipefail
 bin=$1
@@ -14,6 +14,10 @@ start_game "$bin/brelo_chess"
 id=$(wait_for_window 30) || fail "no visible brelo_chess window"
 geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 [[ "$geometry" == "1280x720" ]] || fail "window size is $geometry, not 1280x720"
+# Xvfb offers no direct rendering, so the window draws without OpenGL: no GL
+# driver, and none of the software rasteriser's libraries, is mapped.
+gl=$(grep -oE '[^/ ]*(libGL|_dri\.so|libLLVM|libgallium)[^/ ]*$' "/proc/$GAME_PID/maps" | sort -u | tr '\n' ' ')
+[[ -z "$gl" ]] || fail "the window draws through OpenGL: $gl"
 # The class is the desktop entry's name, so that desktops match the two.
 class=$(xprop -id "$id" WM_CLASS)
 [[ "$class" == 'WM_CLASS(STRING) = "org.brelochess.BreloChess", "org.brelochess.BreloChess"' ]] || fail "window class: $class"

@@ -40,7 +40,8 @@ trap cleanup EXIT
 
 # Starts the game (path in $1) from an unrelated folder; output in $WORK/game.log.
 start_game() {
-  (cd "$WORK" && exec "$1" >"$WORK/game.log" 2>&1) &
+  # The kept game of this run only.
+  (cd "$WORK" && XDG_STATE_HOME="$WORK/state" exec "$1" >"$WORK/game.log" 2>&1) &
   GAME_PID=$!
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND, DWORD attribute, LPCVOID value,
-                                                                       DWORD size) {
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    DwmSetWindowAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size) {
   wchar_t path[MAX_PATH];
   if (GetEnvironmentVariableW(L"BRELO_TEST_DWM_LOG", path, MAX_PATH) == 0) return S_OK;
   FILE* log = _wfopen(path, L"a");

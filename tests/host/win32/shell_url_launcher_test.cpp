@@ -32,13 +32,12 @@ std::optional<bool> answer(UiTaskQueue& ui, std::optional<bool>& result) {
 TEST(ShellUrlLauncher, OnlyAllowedAddressesReachTheShell) {
   UiTaskQueue ui;
   std::vector<std::wstring> opened;
-  ShellUrlLauncher launcher(
-      ui,
-      [&opened](const std::wstring& address) {
-        opened.push_back(address);
-        return true;
-      },
-      {});
+  ShellUrlLauncher launcher(ui,
+                            [&opened](const std::wstring& address) {
+                              opened.push_back(address);
+                              return true;
+                            },
+                            {});
   const struct {
     const char* url;
     bool allowed;

@@ -6,7 +6,10 @@ TEST(WideText, ArgumentsAreConvertedOneByOneAndBrokenOnesBecomeEmpty) {
   const wchar_t lone[] = {L'a', static_cast<wchar_t>(0xD800), L'b', 0};
   const wchar_t* argv[] = {L"brelo_chess.exe", L"--plain", L"\u00e9checs \u265e", lone, L"", L"\U0001F600"};
   const std::vector<std::string> args = argumentsFrom(6, argv);
-  const std::vector<std::string> expected = {"--plain", "\xC3\xA9" "checs \xE2\x99\x9E", "", "", "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> expected = {"--plain",
+                                             "\xC3\xA9"
+                                             "checs \xE2\x99\x9E",
+                                             "", "", "\xF0\x9F\x98\x80"};
   EXPECT_EQ(args, expected);
   EXPECT_TRUE(argumentsFrom(1, argv).empty()) << "the program's own name is not an argument";
 }

@@ -2,10 +2,15 @@
 //   window_probe bounds   prints "left top width height" of the window
 //   window_probe close    asks it to close, as its close button does
 //   window_probe recolour tells it the colour scheme changed
+//   window_probe ping MS  waits up to MS ms for its thread to take a
+//                         message, as Windows asks before it calls a
+//                         window "not responding"; exit code 2 when not
+//   window_probe size W H gives it a client area of W x H pixels
 // Exit code 1 when there is no such window.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 int wmain(int argc, wchar_t** argv) {
@@ -21,6 +26,19 @@ int wmain(int argc, wchar_t** argv) {
   if (argc > 1 && std::wcscmp(argv[1], L"close") == 0) return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
   if (argc > 1 && std::wcscmp(argv[1], L"recolour") == 0)
     return PostMessageW(window, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0) ? 0 : 1;
+  if (argc > 2 && std::wcscmp(argv[1], L"ping") == 0) {
+    DWORD_PTR result = 0;
+    const UINT ms = static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10));
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, ms, &result) ? 0 : 2;
+  }
+  if (argc > 3 && std::wcscmp(argv[1], L"size") == 0) {
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    const int w = std::wcstol(argv[2], nullptr, 10) + (outer.right - outer.left) - client.right;
+    const int h = std::wcstol(argv[3], nullptr, 10) + (outer.bottom - outer.top) - client.bottom;
+    return SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+  }
   RECT r{};
   GetWindowRect(window, &r);
   std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);

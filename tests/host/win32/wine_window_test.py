@@ -9,13 +9,20 @@
 2. Light theme on and the display at 144 DPI: the window is created at
    (15, 15) with 1920 x 1080 pixels, the dark-mode attribute cleared; three
    damaged images are each named on the console with the reason.
-3. Without data\\app.so, and with one cut short, the program ends with exit
+3. An engine thinking beside the window: the lit frame on the selected
+   engine's button moves with the engine buttons; while Tarvo searches the
+   window answers a ping, a resize repaints at the new layout, a tap on
+   Gorvel stops the search and Gorvel's move comes instead, New gives the
+   new game, and closing the window during a search ends the program with
+   exit code 0 at once.
+4. Without data\\app.so, and with one cut short, the program ends with exit
    code 1 and says why.
 
 Arguments: the build's bin folder, the stand-in dwmapi.dll, window_probe.exe.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -24,7 +31,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
-from game_window_test import Screen, far, has_piece, square_rect, centre, wait_until, LIGHT, DARK  # noqa: E402
+from game_window_test import Screen, board_drawn_at, far, has_piece, square_rect, centre, wait_until, LIGHT, DARK  # noqa: E402
+import game_window_test as gw  # noqa: E402
+import think_window_test as tw  # noqa: E402
 
 SKIP = 77
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
@@ -89,14 +98,15 @@ class Wine:
 
 
 class Game:
-    def __init__(self, wine, folder, probe, name):
+    def __init__(self, wine, folder, probe, name, args=("--new",)):
+        # A new game by default: the prefix, and so the kept game, is shared by the build's tests.
         self.wine, self.probe = wine, probe
         self.log_path = os.path.join(wine.work, name + ".log")
         self.dwm_log = os.path.join(wine.work, name + ".dwm")
         env = dict(wine.env, BRELO_TEST_DWM_LOG="Z:" + self.dwm_log.replace("/", "\\"))
         self.log = open(self.log_path, "w")
         self.started = time.time()
-        self.process = subprocess.Popen([wine.wine, os.path.join(folder, "brelo_chess.exe")], cwd=wine.work,
+        self.process = subprocess.Popen([wine.wine, os.path.join(folder, "brelo_chess.exe"), *args], cwd=wine.work,
                                         env=env, stdout=self.log, stderr=subprocess.STDOUT)
 
     def window(self):
@@ -117,8 +127,14 @@ class Game:
         return [tuple(int(v) for v in line.split()) for line in open(self.dwm_log)]
 
     def close(self):
+        """Closes the window as its close button does; the exit code. The time
+        from the request to the end is kept in `closing`: under Xvfb it holds
+        Wine's wait of about 2 s for a window manager that never answers."""
         self.wine.run(self.probe, "close")
-        return self.process.wait(timeout=30)
+        asked = time.time()
+        code = self.process.wait(timeout=30)
+        self.closing = time.time() - asked
+        return code
 
     def output(self):
         self.log.flush()
@@ -132,9 +148,7 @@ class Game:
 def board_square_size(screen):
     """The square size at which every square shows its own colour, if any."""
     for sq in range(30, 91):
-        if all(not far(screen.pixel(int(square_rect(f + r, True, sq)[0]) + 3, int(square_rect(f + r, True, sq)[1]) + 3),
-                       LIGHT if (ord(f) - ord("a") + int(r) - 1) % 2 else DARK, 12)
-               for f in "abcdefgh" for r in "12345678"):
+        if board_drawn_at(screen, sq, True):
             return sq
     return None
 
@@ -164,6 +178,155 @@ def play(game):
     wait_until("the pawn on e4", lambda: (lambda s: not has_piece(s, "e2", True, sq) and has_piece(s, "e4", True, sq))
                (shot()), 10)
     wait_until("the engine's answer", lambda: black_side(shot()) != before, 30)
+    # The side panel beside the buttons holds the moves in GDI+ text.
+    r = 1 - (7 - sq / 10) / 18
+    panel = (int(8 * sq - 2 * r + 1.8 * sq + 8) + 2, 12, width - 12, 708)
+    panel_back = (0x26, 0x31, 0x36)
+    text = lambda s: sum(1 for p in s.region(panel) if far(p, panel_back, 120))
+    wait_until("text in the side panel", lambda: text(shot()) > 200, 10)
+    if os.environ.get("BRELO_WINE_SCREENSHOT"):
+        Screen(window, os.environ["BRELO_WINE_SCREENSHOT"], width=width)
+
+
+def play_think(game, idle_closing):
+    window = game.window()
+    geometry = lambda: tuple(int(v) for v in subprocess.run(
+        ["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout.split("Geometry: ")[1].split()[0]
+        .split("x"))
+    shot = lambda: Screen(window, width=geometry()[0])
+    pixels = tw.Pixels()
+    SQ = gw.SQ
+    # The layout of the Linux window test: a client area of 1280 x 720.
+    game.wine.run(game.probe, "size", "1280", "720")
+    wait_until("the client area of 1280 x 720", lambda: geometry() == (1280, 720), 10)
+
+    def settled():
+        s = shot()
+        return s if board_square_size(s) == SQ and all(has_piece(s, f + r) for f in "abcdefgh" for r in "1278") else None
+    start = wait_until("the starting position", gw.all_images(shot, settled), 30)
+    assert tw.marks(start) == [True, False, False], f"the frame at the start: {tw.marks(start)}"
+
+    def click(point):
+        subprocess.run(["xdotool", "mousemove", "--window", window, *map(str, point), "click", "1"], check=True)
+        time.sleep(0.2)
+
+    def move(a, b, human_white=True):
+        click(centre(square_rect(a, human_white)))
+        click(centre(square_rect(b, human_white)))
+
+    click(centre(gw.button_rect(3)))
+    wait_until("the frame on Tarvo", lambda: tw.marks(shot()) == [False, True, False], 10)
+    board = wait_until("Tarvo's selection lamp to go out", lambda: (lambda s: s if not tw.lit(s, 2) else None)(shot()), 10)
+    black_half = (10, 10, 10 + 8 * SQ, 10 + 4 * SQ)
+
+    def answered(before, what):
+        return wait_until(what, lambda: (lambda s: s if s.region(black_half) != before and not tw.lit(s, 2) else None)(
+            shot()), 30)
+
+    def quiet_pawn_step(screen, human_white=True):
+        """Steps one pawn forward, trying them in turn."""
+        step = 1 if human_white else -1
+        for pawn in [f + r for r in ("23" if human_white else "76") for f in "hgbcaf"]:
+            ahead = pawn[0] + str(int(pawn[1]) + step)
+            if not has_piece(screen, pawn, human_white) or has_piece(screen, ahead, human_white):
+                continue
+            move(pawn, ahead, human_white)
+            try:
+                return wait_until("the pawn's step", lambda: not has_piece(shot(), pawn, human_white), 3)
+            except AssertionError:
+                continue
+        raise AssertionError("no pawn could step")
+
+    def lamp_lit_now(engine, sq=SQ, upright=False):
+        values = [pixels.brightness(window, tw.lamp(e + 1, sq, upright)) for e in (1, 2, 3)]
+        return values[engine - 1] > min(values) + 20
+
+    before = board.region(black_half)
+    move("e2", "e4")
+    board = answered(before, "Tarvo's list reply")
+
+    # Tarvo searches 2.a3; a resize meanwhile shows the new layout at once,
+    # with Tarvo still thinking.
+    before = board.region(black_half)
+    move("a2", "a3")
+    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    game.wine.run(game.probe, "size", "600", "800")
+    resized = time.time()
+    while pixels.brightness(window, (300, 780, 301, 781)) < 20 and time.time() - resized < 10:
+        pass
+    print(f"new area painted {(time.time() - resized) * 1000:.0f} ms after the resize")
+    assert lamp_lit_now(2, tw.UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was painted"
+
+    def relaid():
+        if geometry() != (600, 800):
+            return None
+        s = Screen(window, width=600)
+        return s if gw.board_drawn_at(s, tw.UPRIGHT_SQ, True) and gw.button_row_below(s, tw.UPRIGHT_SQ) else None
+    wait_until("the new layout", relaid, 10)
+    game.wine.run(game.probe, "size", "1280", "720")
+    wait_until("the wide layout again", lambda: geometry() == (1280, 720) and board_square_size(shot()) == SQ, 10)
+    board = answered(before, "Tarvo's searched reply to 2.a3")
+
+    # During the next search the window's thread takes messages at once.
+    before = board.region(black_half)
+    quiet_pawn_step(board)
+    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    started = time.time()
+    answered_ping = game.wine.run(game.probe, "ping", "1000", check=False).returncode
+    print(f"ping answered in {(time.time() - started) * 1000:.0f} ms (with the probe's start) during the search")
+    assert answered_ping == 0, "the window's thread took no message for 1 s during the search"
+    assert lamp_lit_now(2), "Tarvo's search ended before the ping was answered"
+    board = answered(before, "Tarvo's searched reply")
+
+    # Gorvel during Tarvo's next search: its lamp lights and its move, not
+    # Tarvo's, comes on the board.
+    before = board.region(black_half)
+    quiet_pawn_step(board)
+    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    l, t, r, b = tw.lamp(4)
+    gorvel_lamp = (l + 4, t + 4, l + 10, t + 10)
+    lamp_off = pixels.brightness(window, gorvel_lamp)
+    tap = subprocess.Popen(["xdotool", "mousemove", "--window", window, *map(str, centre(gw.button_rect(4))),
+                            "click", "1"])
+    tapped = time.time()
+    gorvel_lit = False
+    while time.time() - tapped < 10:
+        on = pixels.brightness(window, gorvel_lamp) > lamp_off + 20
+        if gorvel_lit and not on:
+            break
+        gorvel_lit = gorvel_lit or on
+    tap.wait()
+    s = wait_until("Gorvel's move", lambda: (lambda s: s if s.region(black_half) != before else None)(shot()), 15)
+    print(f"Gorvel's move on the board {(time.time() - tapped) * 1000:.0f} ms after the tap (with screenshots)")
+    assert gorvel_lit, "Gorvel's lamp never lit"
+    assert tw.marks(s) == [False, False, True], f"the frame after the tap on Gorvel: {tw.marks(s)}"
+    lines = wait_until("Gorvel's searched line on the console", lambda: [
+        l for l in game.output().splitlines() if re.fullmatch(r"([a-h][1-8][a-h][1-8] )+", l.strip() + " ")], 10)
+    gorvel_move = lines[-1].strip()[:4]
+    time.sleep(1)  # time for a dropped answer to show, were it not dropped
+    s = shot()
+    assert not has_piece(s, gorvel_move[:2]) and has_piece(s, gorvel_move[2:]), f"Gorvel's {gorvel_move} is not on the board"
+    assert s.region(black_half) == shot().region(black_half), "another move came after Gorvel's"
+
+    # New during Tarvo's search: the new game, opened by Tarvo.
+    click(centre(gw.button_rect(3)))
+    wait_until("the frame on Tarvo", lambda: tw.marks(shot()) == [False, True, False], 10)
+    board = wait_until("Tarvo's selection lamp to go out", lambda: (lambda s: s if not tw.lit(s, 2) else None)(shot()), 10)
+    quiet_pawn_step(board)
+    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    click(centre(gw.button_rect(0)))
+    opened = wait_until("Tarvo to open the new game", lambda: (lambda s: s if has_piece(s, "h8", human_white=False) and sum(
+        not has_piece(s, f + r, human_white=False) for f in "abcdefgh" for r in "12") == 1 and not tw.lit(s, 2) else None)(
+        shot()), 30)
+
+    # Closing during a search.
+    quiet_pawn_step(opened, human_white=False)
+    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    code = game.close()
+    print(f"the program ended {game.closing * 1000:.0f} ms after its window was closed during the search,"
+          f" {idle_closing * 1000:.0f} ms when idle")
+    assert code == 0, f"exit code {code} after closing the window during a search"
+    assert game.closing < idle_closing + 1.5, "the program went on for the search"
 
 
 def main():
@@ -197,11 +360,16 @@ def main():
         wait_until("the title bar to turn light", lambda: game.attributes()[-1:] == [(20, 0)], 10)
         code = game.close()
         assert code == 0, f"exit code {code} after closing the window: {game.output()}"
+        idle_closing = game.closing
 
-        # From here on three images are damaged, each in its own way.
+        # For the light run three images are damaged, each in its own way.
         images = os.path.join(folder, "data", "assets", "images")
         with open(os.path.join(images, "bknight.png"), "rb") as good:
             knight = good.read()
+        originals = {}
+        for name in ("about.png", "bpawn.png", "bknight.png"):
+            with open(os.path.join(images, name), "rb") as good:
+                originals[name] = good.read()
         damaged = {
             "about.png": (b"not an image\n", "not a PNG image"),
             "bpawn.png": (b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\1\x86\xa0\0\1\x86\xa0\x08\x06\0\0\0",
@@ -234,6 +402,13 @@ def main():
         finally:
             wine.set_dword(DESKTOP, "LogPixels", None)
             wine.set_dword(PERSONALIZE, "AppsUseLightTheme", None)
+            for name, content in originals.items():
+                with open(os.path.join(images, name), "wb") as out:
+                    out.write(content)
+
+        game = Game(wine, folder, probe, "think")
+        games.append(game)
+        play_think(game, idle_closing)
 
         os.remove(os.path.join(folder, "data", "app.so"))
         result = wine.run(os.path.join(folder, "brelo_chess.exe"), check=False)

@@ -56,8 +56,8 @@ class RecordingEngine final : public uci::BlockingEngine {
     using uci::kMaxClockMs;
     if (!Within(l.depth, 0, uci::kMaxSearchDepth) || !Within(l.nodes, 0, uci::kMaxSearchNodes) ||
         !Within(l.movetimeMs, 0, kMaxClockMs) || !Within(l.wtimeMs, -1, kMaxClockMs) ||
-        !Within(l.btimeMs, -1, kMaxClockMs) || !Within(l.wincMs, 0, kMaxClockMs) ||
-        !Within(l.bincMs, 0, kMaxClockMs) || !Within(l.movestogo, 0, uci::kMaxMovesToGo))
+        !Within(l.btimeMs, -1, kMaxClockMs) || !Within(l.wincMs, 0, kMaxClockMs) || !Within(l.bincMs, 0, kMaxClockMs) ||
+        !Within(l.movestogo, 0, uci::kMaxMovesToGo))
       std::abort();
     if (!Within(budgetMs, 0, uci::kMaxClockMs)) std::abort();
     info(uci::SearchInfo{});

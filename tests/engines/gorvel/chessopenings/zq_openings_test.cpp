@@ -26,7 +26,9 @@ TEST(BookLookup, FollowsTheTextsRules) {
   };
   const std::vector<Case> cases = {
       {"equal weights: the last one in the text first", {"e2e42-1d2d42-1g1f32"}, "", "g1f3 (2) d2d4 (2) e2e4 (2) "},
-      {"highest weight first, then the fixed order", {"a2a31-1b2b43-1c2c42-1d2d43"}, "",
+      {"highest weight first, then the fixed order",
+       {"a2a31-1b2b43-1c2c42-1d2d43"},
+       "",
        "d2d4 (3) b2b4 (3) c2c4 (2) a2a3 (1) "},
       {"back and root tokens", {"e2e45e7e52-1c7c54-2.d2d43d7d51"}, "e2e4", "c7c5 (4) e7e5 (2) "},
       {"the state carries over between pieces", {"e2e45", "e7e52-1", "c7c54"}, "e2e4", "c7c5 (4) e7e5 (2) "},
@@ -114,7 +116,8 @@ TEST(CommittedBook, EveryMoveIsLegal) {
 
 TEST(BookBuilder, RebuildsTheCommittedBook) {
   zaz::book::BuildStats readStats;
-  const auto lines = zaz::book::ReadOpeningLines(zaz::book::OpeningFiles(BRELO_SOURCE_DIR "/tools/openings"), readStats);
+  const auto lines =
+      zaz::book::ReadOpeningLines(zaz::book::OpeningFiles(BRELO_SOURCE_DIR "/tools/openings"), readStats);
   book::BookStats stats;
   const auto pieces = book::SplitIntoPieces(book::BuildBookText(lines, stats), book::kPieceSize);
   EXPECT_TRUE(stats.problems.empty()) << stats.problems.front();
@@ -132,10 +135,9 @@ TEST(BookBuilder, ReadsLinesUpToTheFirstBadMove) {
     return zaz::book::OpeningLine{"test", eco, "", std::move(san)};
   };
   book::BookStats stats;
-  const std::string text = book::BuildBookText(
-      {line("C20", {"e4", "e5"}), line("C40", {"e4", "e5", "Nf3"}), line("X00", {"e4", "e5", "Ke3", "Nc6"}),
-       line("A40", {"d4"})},
-      stats);
+  const std::string text = book::BuildBookText({line("C20", {"e4", "e5"}), line("C40", {"e4", "e5", "Nf3"}),
+                                                line("X00", {"e4", "e5", "Ke3", "Nc6"}), line("A40", {"d4"})},
+                                               stats);
   // d4: round(5 × 1 / 3) = 2; after 1.e4 the fixed weights apply.
   EXPECT_EQ(text, "d2d42A40..e2e45e7e52C20.g1f35C40.");
   EXPECT_EQ(stats.linesCut, 1u);

@@ -1,0 +1,21 @@
+#include "app/command_line.h"
+
+#include <string_view>
+
+CommandLine ReadCommandLine(int argc, const char* const* argv) {
+  CommandLine out;
+  bool optionsEnd = false;
+  for (int i = 0; i < argc && argv[i] != nullptr; ++i) {
+    const std::string_view arg = argv[i];
+    if (!optionsEnd && arg == "--") {
+      optionsEnd = true;
+    } else if (!optionsEnd && arg == "--new") {
+      out.newGame = true;
+    } else if ((optionsEnd || arg.empty() || arg[0] != '-') && out.pgnFile.empty()) {
+      out.pgnFile = arg;
+    } else {
+      out.unknown.emplace_back(arg);
+    }
+  }
+  return out;
+}

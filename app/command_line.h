@@ -1,0 +1,14 @@
+// What the program was started with: `--new` (a new game, the kept one left
+// unread) and a PGN file to open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool newGame = false;
+  std::string pgnFile;               // "" when none
+  std::vector<std::string> unknown;  // said on the console and otherwise ignored
+};
+
+CommandLine ReadCommandLine(int argc, const char* const* argv);

@@ -1,0 +1,44 @@
+// The game's score sheet: every move played, in SAN as the rules write it,
+// numbered as on paper, and how the game stands at its end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/rules/game.h"
+#include "app/rules/game_end.h"
+#include "app/rules/move.h"
+
+class MoveList {
+ public:
+  // One row of the sheet: "1." with White's move and Black's ("" while it
+  // is not played yet).
+  struct Row {
+    int number = 1;
+    std::string white, black;
+  };
+
+  // Plays a legal move; false, and nothing changes, for any other. A pawn
+  // move to the last rank without a letter is refused like any illegal move.
+  bool Play(const rules::Move& move);
+  // Takes the last half-move back; false when there is none.
+  bool TakeBack();
+  void Clear();
+
+  const rules::Game& game() const { return game_; }
+  std::size_t Plies() const { return san_.size(); }
+  // SAN per half-move, from the first.
+  const std::vector<std::string>& San() const { return san_; }
+  std::vector<Row> Rows() const;
+  // The last half-move, or nothing before the first.
+  const rules::Move* LastMove() const { return game_.Moves().empty() ? nullptr : &game_.Moves().back(); }
+
+  rules::GameEnd End() const { return rules::EndOf(game_); }
+  // "Checkmate: Black wins 0-1", "Draw by repetition"...; "" while it goes on.
+  std::string ResultText() const { return rules::EndText(End()); }
+
+ private:
+  rules::Game game_;
+  std::vector<std::string> san_;
+};

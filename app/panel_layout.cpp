@@ -1,0 +1,28 @@
+#include "app/panel_layout.h"
+
+#include <algorithm>
+
+#include "app/painter_helper.h"
+
+namespace {
+constexpr double kMargin = 10;
+constexpr double kGap = 8;  // from the buttons' pictures
+}  // namespace
+
+// The buttons' and the status picture's far edges are those myPainter draws:
+// slots of 1.2a from 4r past the slot, the status of 1.8a from -2r (across)
+// and -20r (along).
+std::optional<toolkit::Rect> SidePanelRect(double a, double width, double height) {
+  const double r = PainterHelper::sizeFactor(a);
+  const bool upright = width <= height;
+  toolkit::Rect box{};
+  if (upright) {
+    const double below = std::max(8 * a + 4 * r + 1.2 * a, 8 * a - 20 * r + 1.8 * a);
+    box = {kMargin, below + kGap, width - kMargin, height - kMargin};
+  } else {
+    const double beside = std::max(8 * a + 4 * r + 1.2 * a, 8 * a - 2 * r + 1.8 * a);
+    box = {beside + kGap, kMargin, width - kMargin, height - kMargin};
+  }
+  if (box.width() < kPanelMinWidth || box.height() < kPanelMinHeight) return std::nullopt;
+  return box;
+}

@@ -1,0 +1,64 @@
+#include "app/pgn_games.h"
+
+#include "app/rules/pgn_reader.h"
+#include "app/rules/pgn_writer.h"
+
+namespace {
+
+// The file's name without its folders, for messages.
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string HalfMoves(std::size_t count) { return std::to_string(count) + (count == 1 ? " half-move" : " half-moves"); }
+
+const char* EngineName(PainterHelper::i64 engine) {
+  switch (engine) {
+    case 2:
+      return "Tarvo";
+    case 3:
+      return "Gorvel";
+    default:
+      return "ZAZ";
+  }
+}
+
+std::string GamePgn(const PainterHelper& game, const std::string& date) {
+  rules::PgnTags tags;
+  tags.date = date;
+  const std::string engine = EngineName(game.activeEngine);
+  tags.white = game.humanWhite ? "You" : engine;
+  tags.black = game.humanWhite ? engine : "You";
+  return rules::WritePgn(game.record(), tags);
+}
+
+std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
+  using Status = toolkit::FileText::Status;
+  const std::string name = BaseName(file.path);
+  switch (file.status) {
+    case Status::cancelled:
+      return "";
+    case Status::noChooser:
+      return "No file chooser on this desktop: open a game with brelo_chess FILE.pgn";
+    case Status::none:
+      return "No such file: " + file.path;
+    case Status::failed:
+      return "Cannot open " + (file.path.empty() ? std::string("the game") : name) + ": " + file.error;
+    case Status::read:
+      break;
+  }
+  rules::PgnGame pgn;
+  if (std::string refused = rules::ReadPgn(file.text, pgn); !refused.empty()) return name + " refused: " + refused;
+  const std::vector<rules::Move>& moves = pgn.game.Moves();
+  const rules::Game before = game.record();
+  const bool beforeWhite = game.humanWhite;
+  const PainterHelper::i64 engine = game.activeEngine;
+  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine)) {
+    game.replay(before.Moves(), beforeWhite, engine);
+    return name + " refused: the engines do not follow its moves";
+  }
+  return "Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " + (game.humanWhite ? "white" : "black");
+}

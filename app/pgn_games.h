@@ -1,0 +1,24 @@
+// The game as a PGN file: written for saving, and a file's game put on the
+// board.
+#pragma once
+
+#include <string>
+
+#include "app/painter_helper.h"
+#include "toolkit/user_files.h"
+
+// "1 half-move", "4 half-moves".
+std::string HalfMoves(std::size_t count);
+
+// The engines' names as players: "ZAZ", "Tarvo", "Gorvel".
+const char* EngineName(PainterHelper::i64 engine);
+
+// The game so far with the seven-tag roster: "You" and the engine as White
+// and Black, `date` as "2026.12.21".
+std::string GamePgn(const PainterHelper& game, const std::string& date);
+
+// Puts the first game of a chosen or named file on the board: replayed on
+// every engine, the human on the side to move, the engine as it was. A file
+// that is refused leaves the game as it stands. Returns the notice to show
+// ("" when the chooser was closed without choosing).
+std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file);

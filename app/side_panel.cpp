@@ -1,0 +1,110 @@
+#include "app/side_panel.h"
+
+#include <algorithm>
+
+#include "app/pgn_games.h"
+
+namespace {
+
+constexpr toolkit::Color kPanelBack = 0xFF263136;
+constexpr toolkit::Color kText = 0xFFE8ECEE;
+constexpr toolkit::Color kDim = 0xFFA9B6BC;
+constexpr toolkit::Color kLastMoveBack = 0xFF8A6D1F;
+constexpr toolkit::Color kResult = 0xFFFFD54F;
+constexpr toolkit::Color kNotice = 0xFFFF8A80;
+
+using i64 = PainterHelper::i64;
+
+}  // namespace
+
+const char* SidePanel::engineName(i64 engine) { return EngineName(engine); }
+
+void SidePanel::line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
+                     toolkit::TextAlign align) {
+  std::string shown = text;
+  if (canvas_.measureText(shown, font).width > box.width()) {
+    // Whole UTF-8 characters come off the end until it fits with the ellipsis.
+    while (!shown.empty() && canvas_.measureText(shown + "\xE2\x80\xA6", font).width > box.width()) {
+      shown.pop_back();
+      while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+    }
+    shown += "\xE2\x80\xA6";
+  }
+  canvas_.drawText(shown, box, font, color, align);
+}
+
+void SidePanel::draw(const toolkit::Rect& box) {
+  game_.panelRect = box;
+  canvas_.fillRect(box, kPanelBack);
+  const double size = std::clamp(game_.sqSize * 0.2, 11.0, 17.0);
+  const toolkit::Font regular{size, toolkit::FontWeight::regular};
+  const toolkit::Font bold{size, toolkit::FontWeight::bold};
+  const double lh = canvas_.measureText("Ag", regular).height;
+  const double pad = std::max(8.0, size * 0.7);
+  const double left = box.left + pad;
+  const double right = box.right - pad;
+  const double width = right - left;
+  double y = box.top + pad;
+  auto next = [&](double h) {
+    const toolkit::Rect r{left, y, right, y + h};
+    y += h;
+    return r;
+  };
+
+  // The engine and what it does.
+  std::string doing;
+  if (game_.isThinking)
+    doing = "thinking";
+  else if (game_.isCheckMate || game_.isStaleMate)
+    doing = "game over";
+  else if (game_.isYourMove)
+    doing = "your move";
+  line(std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing), next(lh), bold, kText);
+  if (!game_.infoScore.empty()) line(game_.infoScore, next(lh), regular, kDim);
+  if (!game_.infoLine.empty()) line(game_.infoLine, next(lh), regular, kDim);
+  y += lh * 0.5;
+
+  // What stays at the bottom: the result, the typed move, the notice.
+  const std::string result = game_.moveList.ResultText();
+  std::vector<std::pair<std::string, std::pair<toolkit::Font, toolkit::Color>>> footer;
+  if (!game_.typedMove.empty()) footer.push_back({"Move: " + game_.typedMove, {bold, kText}});
+  if (!game_.notice.empty()) footer.push_back({game_.notice, {regular, kNotice}});
+  if (!result.empty()) footer.push_back({result, {bold, kResult}});
+  const double footerTop = box.bottom - pad - lh * static_cast<double>(footer.size());
+
+  // The score sheet, the last move's row in view unless the wheel moved it.
+  const std::vector<MoveList::Row> rows = game_.moveList.Rows();
+  const i64 visible = std::max<i64>(0, static_cast<i64>((footerTop - y - lh * 0.25) / lh));
+  game_.listRowsShown = visible;
+  const i64 total = static_cast<i64>(rows.size());
+  game_.listScroll = std::clamp<i64>(game_.listScroll, 0, std::max<i64>(0, total - visible));
+  const i64 first = std::max<i64>(0, total - visible - game_.listScroll);
+  const double numberWidth = canvas_.measureText("000.", regular).width;
+  const double column = std::min((width - numberWidth - pad) / 2, size * 4.5);
+  const std::size_t plies = game_.moveList.Plies();
+  const bool whiteStarts = game_.moveList.game().Start().WhiteToMove();
+  for (i64 i = first; i < std::min(total, first + visible); ++i) {
+    const MoveList::Row& row = rows[static_cast<std::size_t>(i)];
+    const toolkit::Rect r = next(lh);
+    canvas_.drawText(std::to_string(row.number) + ".", {r.left, r.top, r.left + numberWidth, r.bottom}, regular, kDim,
+                     toolkit::TextAlign::right);
+    for (int half = 0; half < 2; ++half) {
+      const std::string& san = half == 0 ? row.white : row.black;
+      if (san.empty()) continue;
+      const double x = r.left + numberWidth + pad / 2 + column * half;
+      const toolkit::Rect cell{x, r.top, x + column, r.bottom};
+      // A sheet that starts with Black to move is one half-move behind.
+      const i64 ply = 2 * i + half - (whiteStarts ? 0 : 1);
+      if (ply + 1 == static_cast<i64>(plies) && san != "...") {
+        const double w = std::min(column - 2, canvas_.measureText(san, bold).width + 8);
+        canvas_.fillRect({cell.left - 4, cell.top, cell.left - 4 + w, cell.bottom}, kLastMoveBack);
+        line(san, cell, bold, kText);
+      } else {
+        line(san, cell, regular, kText);
+      }
+    }
+  }
+
+  y = footerTop;
+  for (const auto& [text, look] : footer) line(text, next(lh), look.first, look.second);
+}

@@ -1,0 +1,27 @@
+// Draws the side panel: the engine you play and what it does, its depth,
+// score and line, the game's moves as a score sheet with the last one
+// marked, the move being typed, a notice, and the result once the game is
+// over. Records the panel's box and how many rows of moves it shows, for the
+// wheel.
+#pragma once
+
+#include "app/painter_helper.h"
+#include "toolkit/canvas.h"
+
+class SidePanel {
+ public:
+  SidePanel(PainterHelper& game, toolkit::Canvas& canvas) : game_(game), canvas_(canvas) {}
+
+  void draw(const toolkit::Rect& box);
+
+  // "ZAZ", "Tarvo" or "Gorvel" for the controller's engine number.
+  static const char* engineName(PainterHelper::i64 engine);
+
+ private:
+  // One line of text cut to the box's width with "…" when it is longer.
+  void line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
+            toolkit::TextAlign align = toolkit::TextAlign::left);
+
+  PainterHelper& game_;
+  toolkit::Canvas& canvas_;
+};

@@ -1,0 +1,24 @@
+// The program's arguments.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CommandLine Read(std::vector<const char*> args) { return ReadCommandLine(static_cast<int>(args.size()), args.data()); }
+
+TEST(CommandLine, NewGameAndAPgnFileAndWhatIsIgnored) {
+  EXPECT_FALSE(Read({}).newGame);
+  EXPECT_EQ(ReadCommandLine(0, nullptr).pgnFile, "");
+  EXPECT_TRUE(Read({"--new"}).newGame);
+  const CommandLine both = Read({"--new", "games/one.pgn"});
+  EXPECT_TRUE(both.newGame);
+  EXPECT_EQ(both.pgnFile, "games/one.pgn");
+  // After "--" a name that starts with '-' is a file.
+  EXPECT_EQ(Read({"--", "-odd.pgn"}).pgnFile, "-odd.pgn");
+  const CommandLine odd = Read({"--fullscreen", "a.pgn", "b.pgn"});
+  EXPECT_EQ(odd.pgnFile, "a.pgn");
+  EXPECT_EQ(odd.unknown, (std::vector<std::string>{"--fullscreen", "b.pgn"}));
+}
+
+}  // namespace

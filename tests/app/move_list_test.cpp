@@ -1,0 +1,94 @@
+// The panel's score sheet as the controller builds it from engine 1's
+// record, against the rules' SAN and game ends.
+#include "app/move_list.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/painter_helper.h"
+#include "app/rules/san.h"
+#include "engines/zaz/zaz_engine.h"
+#include "tests/app/rules/whole_games.h"
+
+namespace {
+
+std::vector<rules::Move> Moves(const char* text) {
+  std::vector<rules::Move> moves;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) moves.push_back(*rules::ParseCoordinates(word));
+  return moves;
+}
+
+// The controller plays every move as it does after an animation, with the
+// real referee; the panel's list must be the rules' SAN of the same game.
+TEST(PanelMoveList, IsTheRulesSanOfEveryWholeGame) {
+  PainterHelper game(std::make_unique<ZazEngine>(), nullptr, nullptr);
+  for (const rules_test::WholeGame& whole : rules_test::WholeGames()) {
+    game.NewGame();
+    rules::Game expected;
+    std::vector<std::string> san;
+    for (const rules::Move& move : Moves(whole.moves)) {
+      san.push_back(rules::ToSan(expected.Current(), move));
+      ASSERT_TRUE(expected.Play(move));
+      game.animFrom = move.from;
+      game.animTo = move.to;
+      game.animPromotion = move.promotion;
+      game.MoveAfterAnimation();
+    }
+    EXPECT_EQ(game.moveList.San(), san) << whole.name;
+    EXPECT_EQ(game.moveList.ResultText(), rules::EndText(rules::EndOf(expected))) << whole.name;
+    ASSERT_FALSE(san.empty());
+    const rules::Move last = expected.Moves().back();
+    EXPECT_EQ(game.lastFrom, last.from) << whole.name;
+    EXPECT_EQ(game.lastTo, last.to) << whole.name;
+  }
+}
+
+TEST(PanelMoveList, ResultTextOfEachEnd) {
+  struct Case {
+    const char* moves;
+    const char* text;
+  };
+  for (const Case& c : {
+           Case{"f2f3 e7e5 g2g4 d8h4", "Checkmate: Black wins 0-1"},
+           Case{"e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7", "Checkmate: White wins 1-0"},
+           Case{"e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6",
+                "Stalemate: draw"},
+           Case{"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "Draw by repetition"},
+           Case{"e2e4 e7e5", ""},
+       }) {
+    MoveList list;
+    for (const rules::Move& move : Moves(c.moves)) ASSERT_TRUE(list.Play(move)) << c.moves;
+    EXPECT_EQ(list.ResultText(), c.text) << c.moves;
+  }
+  // The fifty-move rule comes from a whole game of the table.
+  bool fifty = false;
+  for (const rules_test::WholeGame& whole : rules_test::WholeGames()) {
+    MoveList list;
+    for (const rules::Move& move : Moves(whole.moves)) list.Play(move);
+    if (list.End() != rules::GameEnd::fiftyMoves) continue;
+    fifty = true;
+    EXPECT_EQ(list.ResultText(), "Draw by the fifty-move rule");
+  }
+  EXPECT_TRUE(fifty);
+}
+
+TEST(PanelMoveList, NumbersRowsAsAScoreSheetAndFollowsTakeBack) {
+  MoveList list;
+  for (const rules::Move& move : Moves("e2e4 e7e5 g1f3")) list.Play(move);
+  const std::vector<MoveList::Row> rows = list.Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].number, 1);
+  EXPECT_EQ(rows[0].white, "e4");
+  EXPECT_EQ(rows[0].black, "e5");
+  EXPECT_EQ(rows[1].number, 2);
+  EXPECT_EQ(rows[1].white, "Nf3");
+  EXPECT_EQ(rows[1].black, "");
+  EXPECT_FALSE(list.Play(*rules::ParseCoordinates("e2e4"))) << "an illegal move is refused";
+  ASSERT_TRUE(list.TakeBack());
+  EXPECT_EQ(list.Rows().size(), 1u);
+  EXPECT_EQ(list.LastMove()->to, 36);
+}
+
+}  // namespace

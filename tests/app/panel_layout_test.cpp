@@ -1,0 +1,67 @@
+// The side panel's place over a sweep of window sizes, against the
+// rectangles a paint records for the board's squares and the button slots.
+#include "app/panel_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "app/painter.h"
+#include "tests/app/fake_adapters.h"
+#include "tests/app/fake_platform.h"
+
+namespace {
+
+bool overlap(const toolkit::Rect& a, const toolkit::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(SidePanelLayout, NeverCoversTheBoardOrAButtonAndHidesBelowItsMinimum) {
+  CallLog log;
+  PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
+  game.isThinking = true;  // the status slot is drawn too
+  int shown = 0, hidden = 0;
+  for (int w = 200; w <= 2600; w += 37) {
+    for (int h = 200; h <= 2000; h += 41) {
+      RecordingCanvas canvas;
+      myPainter(game).paint(canvas, {double(w), double(h)});
+      const auto panel = SidePanelRect(game.sqSize, w, h);
+      ASSERT_EQ(panel.has_value(), game.panelRect.has_value()) << w << "x" << h;
+      if (!panel) {
+        ++hidden;
+        continue;
+      }
+      ++shown;
+      const std::string at = std::to_string(w) + "x" + std::to_string(h);
+      EXPECT_GE(panel->width(), kPanelMinWidth) << at;
+      EXPECT_GE(panel->height(), kPanelMinHeight) << at;
+      EXPECT_GE(panel->left, 0) << at;
+      EXPECT_GE(panel->top, 0) << at;
+      EXPECT_LE(panel->right, w) << at;
+      EXPECT_LE(panel->bottom, h) << at;
+      for (const sqData& square : game.sqDatas) ASSERT_FALSE(overlap(*square.rect, *panel)) << at << " board";
+      for (std::size_t slot = 0; slot < game.btDatas.size(); ++slot) {
+        ASSERT_TRUE(game.btDatas[slot].rect) << slot;
+        const toolkit::Rect button = *game.btDatas[slot].rect;
+        // The status picture is drawn only in its slot's upper part, which
+        // is what must stay clear; its slot's lower edge may pass the window's.
+        ASSERT_FALSE(overlap(button, *panel)) << at << " slot " << slot;
+      }
+    }
+  }
+  EXPECT_GT(shown, 100);
+  EXPECT_GT(hidden, 10);
+}
+
+TEST(SidePanelLayout, TakesTheFreeStripBesideOrBelowTheButtons) {
+  // 1280 x 720: squares of 87, the buttons' column ends near 900.
+  const auto wide = SidePanelRect(87, 1280, 720);
+  ASSERT_TRUE(wide);
+  EXPECT_GT(wide->width(), 350);
+  EXPECT_EQ(wide->bottom, 710);
+  const auto upright = SidePanelRect(70, 620, 1000);
+  ASSERT_TRUE(upright);
+  EXPECT_EQ(upright->left, 10);
+  EXPECT_GT(upright->height(), 250);
+  EXPECT_FALSE(SidePanelRect(87, 900, 720)) << "a sliver beside the buttons is no panel";
+}
+
+}  // namespace

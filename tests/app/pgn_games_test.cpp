@@ -1,0 +1,106 @@
+// The game saved as PGN and put back on the board from a file.
+#include "app/pgn_games.h"
+
+#include <gtest/gtest.h>
+
+#include "app/rules/move_reader.h"
+#include "engines/gorvel/gorvel_engine.h"
+#include "engines/tarvo/tarvo_engine.h"
+#include "engines/zaz/zaz_engine.h"
+
+namespace {
+
+using Status = toolkit::FileText::Status;
+
+class PgnGamesTest : public ::testing::Test {
+ protected:
+  // Plays SAN moves from the start on every engine.
+  void Play(const std::vector<std::string>& sans, bool humanWhite = true) {
+    rules::Game g;
+    for (const std::string& san : sans) {
+      rules::Move move;
+      ASSERT_EQ(rules::ReadMove(g.Current(), san, move, rules::MoveSyntax::san), "") << san;
+      g.Play(move);
+    }
+    ASSERT_TRUE(game.replay(g.Moves(), humanWhite, 1));
+  }
+  toolkit::FileText File(std::string text) { return {Status::read, "/home/you/games/" + name, std::move(text), ""}; }
+  std::string Moves() const { return game.Zaz->movesStr; }
+
+  PainterHelper game{std::make_unique<ZazEngine>(), std::make_unique<TarvoEngine>(), std::make_unique<GorvelEngine>()};
+  std::string name = "game.pgn";
+};
+
+TEST_F(PgnGamesTest, SavedGamesOpenAgainOnEveryEngineWithTheHumanToMove) {
+  const struct {
+    const char* what;
+    std::vector<std::string> sans;
+    const char* result;
+  } games[] = {
+      {"castling both ways", {"e4", "e5", "Nf3", "Nc6", "Bc4", "d6", "O-O", "Be6", "d3", "Qd7", "Nc3", "O-O-O"}, "*"},
+      {"en passant and check", {"e4", "Nf6", "e5", "d5", "exd6", "Qd7", "dxc7", "Qd5", "cxb8=Q", "Qe6+"}, "*"},
+      {"a mate", {"f3", "e5", "g4", "Qh4#"}, "0-1"},
+      {"an under-promotion", {"h4", "g5", "hxg5", "h6", "gxh6", "Bg7", "hxg7", "e6", "gxh8=N"}, "*"},
+  };
+  for (const auto& g : games) {
+    SCOPED_TRACE(g.what);
+    Play(g.sans, true);
+    const std::string played = Moves();
+    const std::string text = GamePgn(game, "2026.12.21");
+    EXPECT_NE(text.find("[Date \"2026.12.21\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[White \"You\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Black \"ZAZ\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("[Result \"") + g.result + "\"]"), std::string::npos) << text;
+    game.NewGame();
+    ASSERT_EQ(OpenPgnGame(game, File(text)),
+              "Opened game.pgn: " + HalfMoves(g.sans.size()) + ", you play " + (g.sans.size() % 2 ? "black" : "white"));
+    EXPECT_EQ(Moves(), played);
+    EXPECT_EQ(game.humanWhite, g.sans.size() % 2 == 0);
+    EXPECT_TRUE(game.Zaz->isItMyMove(game.humanWhite));
+    EXPECT_EQ(game.Tarvo->movesStr.empty(), false);
+    EXPECT_EQ(game.isCheckMate, std::string(g.result) != "*");
+  }
+}
+
+TEST_F(PgnGamesTest, TheEngineIsNamedOnItsSide) {
+  Play({"e4"}, false);
+  game.saveButTxtRect(3, {0, 0, 10, 10});
+  game.pressButton(3);
+  const std::string text = GamePgn(game, "2026.01.05");
+  EXPECT_NE(text.find("[White \"Tarvo\"]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Black \"You\"]"), std::string::npos) << text;
+  EXPECT_NE(text.find("1. e4 *"), std::string::npos) << text;
+}
+
+TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
+  const struct {
+    const char* text;
+    const char* notice;
+  } refused[] = {
+      {"[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1 *\n",
+       "game.pgn refused: line 1: the game starts from a set-up position"},
+      {"1. e4 e5 (1... c5) 2. Nf3 *\n", "game.pgn refused: line 1: move 2. variations"},
+      {"1. e4 e5\n2. Ke3 *\n", "game.pgn refused: line 2: move 2. Ke3"},
+      {"1. e4 e5 2. Nf3\n", "game.pgn refused: "},
+  };
+  Play({"d4", "d5"});
+  const std::string before = Moves();
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.text);
+    const std::string notice = OpenPgnGame(game, File(r.text));
+    EXPECT_EQ(notice.rfind(r.notice, 0), 0u) << notice;
+    EXPECT_EQ(Moves(), before);
+    EXPECT_TRUE(game.humanWhite);
+  }
+}
+
+TEST_F(PgnGamesTest, WhatTheFileServiceAnswersIsSaidInWords) {
+  EXPECT_EQ(OpenPgnGame(game, {Status::cancelled, "", "", ""}), "");
+  EXPECT_EQ(OpenPgnGame(game, {Status::noChooser, "", "", ""}),
+            "No file chooser on this desktop: open a game with brelo_chess FILE.pgn");
+  EXPECT_EQ(OpenPgnGame(game, {Status::none, "/x/a.pgn", "", ""}), "No such file: /x/a.pgn");
+  EXPECT_EQ(OpenPgnGame(game, {Status::failed, "/x/a.pgn", "", "Permission denied"}),
+            "Cannot open a.pgn: Permission denied");
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""The game played from the keyboard in a real window, and kept across runs.
+
+Each part runs the game on one private X server with its own state and
+documents folders, drives it with xdotool and reads the results from the kept
+game's file (moves, colour and engine, written after every change), from the
+console lines and from screenshots:
+
+  typed     "e4" + Enter plays and the engine answers; "Nd2" for two knights
+            and "e5" are refused with their messages
+  shortcuts Ctrl+2/3/1, Ctrl+Z and Ctrl+N, also while engine 2 searches;
+            Ctrl+Q ends the program
+  kept      three moves, SIGKILL, the same game at the next start; a newer
+            file and a link are moved aside and the game starts new
+  cursor    a mate given with the arrow keys and Space only
+  pgn       Ctrl+S saves the game, Ctrl+O opens it through a stand-in zenity,
+            a refused file leaves the game as it was, FILE.pgn on the
+            command line
+
+Arguments: the build's bin folder, the window-closing helper, the part.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_window_test as gw  # noqa: E402
+
+# Generous: a loaded 2-core machine runs several engines' searches at once.
+WAIT = 40
+
+
+class KeySession(gw.Session):
+    def __init__(self, bin_dir, close_window):
+        super().__init__(bin_dir, close_window)
+        self.home = os.path.join(self.work, "home")
+        os.makedirs(os.path.join(self.home, "Documents"))
+        self.kept = os.path.join(self.state, "brelo-chess", "game.txt")
+        # No desktop portal: the stand-in zenity answers the chooser.
+        self.extra_env = {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                          "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.work, "no-bus"),
+                          "XDG_CURRENT_DESKTOP": "GNOME"}
+        self.hold_first = False  # the part starts the game itself
+
+    def launch(self):
+        if self.hold_first:
+            self.hold_first = False
+            return
+        super().launch()
+
+    def keys(self, window, *names, check=True):
+        subprocess.run(["xdotool", "key", "--window", window, "--delay", "120", *names], check=check,
+                       stderr=None if check else subprocess.DEVNULL)
+        time.sleep(0.2)
+
+    def type(self, window, text):
+        subprocess.run(["xdotool", "type", "--window", window, "--delay", "120", text], check=True)
+        time.sleep(0.2)
+
+    def press_until(self, window, key, what, check):
+        """Presses `key` until the kept game passes `check`: like a button, a
+        key does nothing during the short pause after a move."""
+        for _ in range(WAIT // 2):
+            self.keys(window, key)
+            try:
+                return self.wait_kept(what, check, 2)
+            except AssertionError:
+                pass
+        raise AssertionError("timed out waiting for " + what)
+
+    def log_lines(self):
+        self.log.flush()
+        return open(os.path.join(self.work, "game.log")).read().splitlines()
+
+    def wait_line(self, what, pattern, seconds=WAIT, after=0):
+        def found():
+            lines = [l for l in self.log_lines()[after:] if re.search(pattern, l)]
+            return lines[-1] if lines else None
+        return gw.wait_until(what, found, seconds)
+
+    def kept_game(self):
+        """The kept file's fields, or None while there is none."""
+        try:
+            text = open(self.kept).read()
+        except FileNotFoundError:
+            return None
+        fields = dict(line.split(" ", 1) for line in text.splitlines() if " " in line)
+        return {"human": fields.get("human"), "engine": fields.get("engine"),
+                "moves": fields.get("moves", "").split()}
+
+    def wait_kept(self, what, check, seconds=WAIT):
+        return gw.wait_until(what, lambda: (lambda k: k if k and check(k) else None)(self.kept_game()), seconds)
+
+    def settled_window(self, human_white=True, squares=None):
+        """The window once its images are in, with `squares` (default: the
+        starting position's) occupied."""
+        window = self.window()
+        shot = lambda: gw.Screen(window)
+        wanted = squares or [f + r for f in "abcdefgh" for r in "1278"]
+        def ready():
+            s = shot()
+            return s if all(gw.has_piece(s, sq, human_white) for sq in wanted) else None
+        gw.wait_until("the board", gw.all_images(shot, ready), WAIT)
+        # Keys go to the focused window.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+        return window, shot
+
+    def close(self, window):
+        subprocess.run([self.close_window, window], check=True)
+        code = self.game.wait(timeout=30)
+        assert code == 0, f"exit code {code}"
+
+
+def typed(session):
+    window, shot = session.settled_window()
+    session.type(window, "e4")
+    session.keys(window, "Return")
+    kept = session.wait_kept("e4 and the engine's answer", lambda k: len(k["moves"]) == 2)
+    assert kept["moves"][0] == "e2e4", kept
+    s = shot()
+    assert gw.has_piece(s, "e4") and not gw.has_piece(s, "e2"), "the pawn is not on e4"
+
+    # A position where both knights reach d2, whatever the engine would
+    # have answered: planted as the kept game.
+    session.close(window)
+    with open(session.kept, "w") as f:
+        f.write("brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e5 g1f3 b8c6 d2d3 g8f6\n")
+    session.launch()
+    window, shot = session.settled_window(squares=["e4", "f3", "d3", "c6", "f6"])
+    tried = len(session.log_lines())
+    session.type(window, "Nd2")
+    session.keys(window, "Return")
+    line = session.wait_line("the ambiguous move refused", r"^Notice: ", after=tried)
+    assert line == "Notice: Nd2 fits two knights: Nbd2 or Nfd2", line
+    session.keys(window, "Escape")
+    tried = len(session.log_lines())
+    session.type(window, "Ke3")
+    session.keys(window, "Return")
+    line = session.wait_line("the illegal move refused", r"^Notice: ", after=tried)
+    assert line == "Notice: Ke3 is not a legal move here", line
+    # BackSpace edits the typed text: "Ke3" becomes "Ke2".
+    session.keys(window, "BackSpace")
+    session.type(window, "2")
+    session.keys(window, "Return")
+    kept = session.wait_kept("Ke2 and the answer", lambda k: len(k["moves"]) == 8)
+    assert kept["moves"][6] == "e1e2", kept
+    session.close(window)
+
+
+def shortcuts(session):
+    window, shot = session.settled_window()
+    # Keys, like the buttons, wait out the pause after a move: they are
+    # pressed once engine 2's lamp shows its search.
+    lamp_off = gw.brightness(shot().region(gw.lamp_rect(3)))
+    searching = lambda: gw.brightness(shot().region(gw.lamp_rect(3))) > lamp_off + 20
+    session.press_until(window, "ctrl+2", "Ctrl+2 chooses engine 2", lambda k: k["engine"] == "tarvo")
+    session.type(window, "e4")
+    session.keys(window, "Return")
+    session.wait_kept("engine 2's answer to e4", lambda k: len(k["moves"]) == 2)
+    # Engine 2 searches about 4 s for its answer to 2.d4.
+    session.type(window, "d4")
+    session.keys(window, "Return")
+    session.wait_kept("d4 played", lambda k: len(k["moves"]) == 3)
+    gw.wait_until("engine 2's search", searching, WAIT)
+    session.keys(window, "ctrl+3")
+    # Engine 3 takes the search over (it may answer before the file is read).
+    session.wait_kept("Ctrl+3 during the search", lambda k: k["engine"] == "gorvel", 10)
+    session.wait_kept("engine 3's answer in engine 2's place", lambda k: len(k["moves"]) == 4)
+
+    # Engine 2 searches again: Ctrl+Z takes back during its search.
+    session.press_until(window, "ctrl+2", "Ctrl+2 again", lambda k: k["engine"] == "tarvo")
+    session.type(window, "Nc3")
+    session.keys(window, "Return")
+    session.wait_kept("Nc3 played", lambda k: len(k["moves"]) == 5)
+    gw.wait_until("engine 2's search", searching, WAIT)
+    session.keys(window, "ctrl+z")
+    # Nc3 and the answer before it are gone; engine 2 then answers d4 again.
+    session.wait_kept("Ctrl+Z during the search", lambda k: "b1c3" not in k["moves"] and len(k["moves"]) <= 4)
+    session.wait_kept("engine 2 answers again", lambda k: len(k["moves"]) == 4)
+    # BackSpace with nothing typed takes back too.
+    time.sleep(1)
+    session.keys(window, "BackSpace")
+    session.wait_kept("BackSpace takes back", lambda k: len(k["moves"]) == 2)
+
+    time.sleep(1)
+    session.keys(window, "ctrl+n")
+    session.wait_kept("Ctrl+N", lambda k: k["human"] == "black" and len(k["moves"]) <= 1)
+    session.press_until(window, "ctrl+1", "Ctrl+1 chooses engine 1", lambda k: k["engine"] == "zaz")
+    session.wait_kept("engine 1 opens the new game", lambda k: len(k["moves"]) == 1)
+    # Ctrl+Q ends the program as closing the window does.
+    # The window may be gone before the key's release is sent.
+    session.keys(window, "ctrl+q", check=False)
+    code = session.game.wait(timeout=30)
+    assert code == 0, f"exit code {code}"
+
+
+def occupied_after(moves):
+    """The squares with a piece after these opening moves (no castling or en passant)."""
+    board = {f + r for f in "abcdefgh" for r in "1278"}
+    for m in moves:
+        board.discard(m[0:2])
+        board.add(m[2:4])
+    return board
+
+
+def kept(session):
+    window, shot = session.settled_window()
+    session.press_until(window, "ctrl+3", "engine 3", lambda k: k["engine"] == "gorvel")
+    session.type(window, "e4")
+    session.keys(window, "Return")
+    session.wait_kept("the answer to e4", lambda k: len(k["moves"]) == 2)
+    session.type(window, "d4")
+    session.keys(window, "Return")
+    before = session.wait_kept("the answer to d4", lambda k: len(k["moves"]) == 4)
+    time.sleep(0.5)
+    session.game.kill()
+    session.game.wait(timeout=30)
+    start = len(session.log_lines())
+    session.launch()
+    line = session.wait_line("the resumed game", r"^Resumed the kept game", after=start)
+    assert line.startswith("Resumed the kept game: 4 half-moves, you play white, engine gorvel"), line
+    occupied = occupied_after(before["moves"])
+    window, shot = session.settled_window(squares=sorted(occupied))
+    s = shot()
+    for square in (f + r for f in "abcdefgh" for r in "12345678"):
+        assert gw.has_piece(s, square) == (square in occupied), "the board differs on " + square
+
+    # A file of a newer format, then a link at the file's name: each is moved
+    # aside, said on the console, and the game starts new.
+    for name, plant in (("newer", lambda: open(session.kept, "w").write(
+                            "brelo-chess-game 7\nhuman black\nengine zaz\nmoves e2e4\n")),
+                        ("link", lambda: os.symlink(os.path.join(session.work, "elsewhere"), session.kept))):
+        session.close(window)
+        os.replace(session.kept, session.kept + ".old") if os.path.exists(session.kept) else None
+        plant()
+        planted = os.readlink(session.kept) if os.path.islink(session.kept) else open(session.kept).read()
+        start = len(session.log_lines())
+        session.launch()
+        line = session.wait_line(name + " file moved aside", r"^The kept game ", after=start)
+        assert "moved to " in line and "a new game starts" in line, line
+        aside = line.split("moved to ")[1].split(" and a new game")[0]
+        kept_aside = os.readlink(aside) if os.path.islink(aside) else open(aside).read()
+        assert kept_aside == planted, name + ": the bad file is not kept"
+        window, shot = session.settled_window()
+    session.close(window)
+
+
+def cursor(session):
+    # Black to move after 1.f3 e5 2.g4: the human is Black, at the bottom.
+    os.makedirs(os.path.dirname(session.kept), mode=0o700)
+    with open(session.kept, "w") as f:
+        f.write("brelo-chess-game 1\nhuman black\nengine zaz\nmoves f2f3 e7e5 g2g4\n")
+    session.launch()
+    window, shot = session.settled_window(human_white=False, squares=["d8", "f3", "g4", "e5"])
+    # The first arrow shows the cursor on e7; on the turned board Right goes
+    # towards the a-file and Down towards the 8th rank.
+    session.keys(window, "Up", "Down", "Right", "space")
+    session.keys(window, "Up", "Up", "Up", "Up", "Left", "Left", "Left", "Left", "space")
+    kept = session.wait_kept("the queen's move", lambda k: len(k["moves"]) == 4)
+    assert kept["moves"][3] == "d8h4", kept
+    gw.wait_until("the queen on h4", lambda: gw.has_piece(shot(), "h4", human_white=False), WAIT)
+    time.sleep(3)
+    assert len(session.kept_game()["moves"]) == 4, "the engine moved after the mate"
+    session.close(window)
+
+
+def pgn(session):
+    window, shot = session.settled_window()
+    for move in ("e4", "Nf3"):
+        count = len(session.kept_game()["moves"]) if session.kept_game() else 0
+        session.type(window, move)
+        session.keys(window, "Return")
+        session.wait_kept(move + " and its answer", lambda k: len(k["moves"]) == count + 2)
+    played = session.kept_game()["moves"]
+    start = len(session.log_lines())
+    session.keys(window, "ctrl+s")
+    line = session.wait_line("the saved file", r"^Notice: Saved to ", after=start)
+    saved = line[len("Notice: Saved to "):]
+    assert saved.startswith(os.path.join(session.home, "Documents") + "/Brelo Chess "), saved
+    text = open(saved).read()
+    for tag in ('[White "You"]', '[Black "ZAZ"]', '[Result "*"]', '[Event "Brelo Chess game"]'):
+        assert tag in text, tag + " missing in\n" + text
+    assert "1. e4 " in text and " 2. Nf3 " in text, text
+
+    # A new game, then the saved one opened through the chooser.
+    session.keys(window, "ctrl+n")
+    session.wait_kept("the new game", lambda k: k["human"] == "black")
+    chooser = os.path.join(session.work, "chooser")
+    os.mkdir(chooser)
+    answer = os.path.join(session.work, "answer.txt")
+    with open(os.path.join(chooser, "zenity"), "w") as f:
+        f.write('#!/bin/sh\ncat "%s"\n' % answer)
+    os.chmod(os.path.join(chooser, "zenity"), 0o755)
+    # The chooser is found on the PATH the game started with.
+    session.close(window)
+    session.env["PATH"] = chooser + os.pathsep + session.env["PATH"]
+    session.launch()
+    window, shot = session.settled_window(human_white=False, squares=[f + r for f in "abcdefgh" for r in "78"])
+    # Engine 1 opens as White; wait for its move.
+    session.wait_kept("engine 1's first move", lambda k: len(k["moves"]) == 1)
+    with open(answer, "w") as f:
+        f.write(saved + "\n")
+    start = len(session.log_lines())
+    session.keys(window, "ctrl+o")
+    line = session.wait_line("the opened game", r"^Notice: Opened ", after=start)
+    assert line == "Notice: Opened " + os.path.basename(saved) + ": 4 half-moves, you play white", line
+    kept = session.wait_kept("the opened game kept", lambda k: k["moves"] == played)
+    assert kept["human"] == "white", kept
+
+    # A refused file: the game stays as it was.
+    bad = os.path.join(session.work, "bad.pgn")
+    with open(bad, "w") as f:
+        f.write('[Event "x"]\n\n1. e4 e5 2. Ke3 *\n')
+    with open(answer, "w") as f:
+        f.write(bad + "\n")
+    start = len(session.log_lines())
+    session.keys(window, "ctrl+o")
+    line = session.wait_line("the refused file", r"^Notice: bad.pgn refused: ", after=start)
+    assert "line 3" in line and "Ke3" in line, line
+    time.sleep(1)
+    assert session.kept_game()["moves"] == played, "a refused file changed the game"
+    session.close(window)
+
+    # The file on the command line.
+    session.args = [saved]
+    start = len(session.log_lines())
+    session.launch()
+    line = session.wait_line("the game from the command line", r"^Notice: Opened ", after=start)
+    assert ": 4 half-moves, you play white" in line, line
+    window, shot = session.settled_window(squares=["e4", "f3"])
+    session.close(window)
+
+
+PARTS = {"typed": typed, "shortcuts": shortcuts, "kept": kept, "cursor": cursor, "pgn": pgn}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in PARTS:
+        print("usage: keyboard_window_test.py BIN_DIR CLOSE_WINDOW " + "|".join(PARTS), file=sys.stderr)
+        return 2
+    if gw.missing_tools():
+        return gw.SKIP
+    session = KeySession(sys.argv[1], sys.argv[2])
+    part = PARTS[sys.argv[3]]
+    # The cursor's part plants the kept game before the first start.
+    session.hold_first = part is cursor
+    return gw.run(session, lambda: part(session))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
