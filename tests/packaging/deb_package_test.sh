@@ -49,6 +49,8 @@ answer=$(printf 'uci\nquit\n' | timeout 30 /usr/games/brelo-uci --engine tarvo) 
 grep -qx "id name Brelo Tarvo" <<<"$answer" || fail "brelo-uci named another engine: $answer"
 grep -qx "uciok" <<<"$answer" || fail "brelo-uci did not answer uci: $answer"
 
+# The window helper comes from a build of the tree; CI runs this before the tests.
+[[ -f "$build/build.ninja" ]] || cmake -S "$root" -B "$build" -G Ninja
 [[ -x "$build/test-bin/x11_close_window" ]] || cmake --build "$build" --target x11_close_window
 python3 "$here/installed_window_test.py" /usr/games/brelo-chess "$desktop" "$build/test-bin/x11_close_window" \
   || fail "the installed game's window"
