@@ -32,19 +32,18 @@ std::vector<Level> Build() {
       {kZaz, {2, 0, 45}},      // 4
       {kZaz, {}},              // 5
       {kGorvel, {3, 0, 150}},  // 6
-      {kGorvel, {3, 0, 60}},   // 7
-      {kGorvel, {}},           // 8
+      {kGorvel, {}},           // 7
+      {kTarvo, {3, 0, 100}},   // 8
       {kTarvo, {3, 0, 40}},    // 9
       {kTarvo, {3, 0, 0}},     // 10
-      {kTarvo, {4, 0, 60}},    // 11
+      {kTarvo, {4, 0, 30}},    // 11
       {kTarvo, {4, 0, 0}},     // 12
       {kTarvo, {5, 0, 0}},     // 13
-      {kTarvo, {6, 0, 40}},    // 14
-      {kTarvo, {6, 0, 0}},     // 15
-      {kTarvo, {7, 0, 0}},     // 16
-      {kTarvo, {8, 0, 0}},     // 17
-      {kTarvo, {9, 0, 0}},     // 18
-      {kTarvo, {}},            // 19
+      {kTarvo, {6, 0, 0}},     // 14
+      {kTarvo, {7, 0, 0}},     // 15
+      {kTarvo, {8, 0, 0}},     // 16
+      {kTarvo, {9, 0, 0}},     // 17
+      {kTarvo, {}},            // 18
   };
   std::vector<Level> levels;
   for (const Row& row : kRows) {
