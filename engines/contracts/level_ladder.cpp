@@ -29,21 +29,24 @@ std::vector<Level> Build() {
       {kZaz, {2, 0, 300}},     // 1
       {kZaz, {2, 0, 150}},     // 2
       {kZaz, {2, 0, 90}},      // 3
-      {kZaz, {2, 0, 45}},      // 4
-      {kZaz, {}},              // 5
-      {kGorvel, {3, 0, 150}},  // 6
-      {kGorvel, {}},           // 7
-      {kTarvo, {3, 0, 100}},   // 8
-      {kTarvo, {3, 0, 40}},    // 9
-      {kTarvo, {3, 0, 0}},     // 10
-      {kTarvo, {4, 0, 30}},    // 11
-      {kTarvo, {4, 0, 0}},     // 12
-      {kTarvo, {5, 0, 0}},     // 13
-      {kTarvo, {6, 0, 0}},     // 14
-      {kTarvo, {7, 0, 0}},     // 15
-      {kTarvo, {8, 0, 0}},     // 16
-      {kTarvo, {9, 0, 0}},     // 17
-      {kTarvo, {}},            // 18
+      {kZaz, {2, 0, 65}},      // 4
+      {kZaz, {2, 0, 45}},      // 5
+      {kZaz, {3, 0, 0}},       // 6
+      {kZaz, {}},              // 7
+      {kGorvel, {3, 0, 150}},  // 8
+      {kGorvel, {}},           // 9
+      {kTarvo, {3, 0, 70}},    // 10
+      {kTarvo, {3, 0, 40}},    // 11
+      {kTarvo, {3, 0, 0}},     // 12
+      {kTarvo, {4, 0, 45}},    // 13
+      {kTarvo, {4, 0, 0}},     // 14
+      {kTarvo, {5, 0, 30}},    // 15
+      {kTarvo, {5, 0, 0}},     // 16
+      {kTarvo, {6, 0, 0}},     // 17
+      {kTarvo, {7, 0, 0}},     // 18
+      {kTarvo, {8, 0, 0}},     // 19
+      {kTarvo, {9, 0, 0}},     // 20
+      {kTarvo, {}},            // 21
   };
   std::vector<Level> levels;
   for (const Row& row : kRows) {
