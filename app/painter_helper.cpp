@@ -148,8 +148,8 @@ void PainterHelper::stepLevel(i64 step) {
   if (waitCnt > 0 || animCnt > 0 || !canStepLevel(step)) return;
   SelectLevel(level + step);
   const ladder::Level& now = ladder::LevelAt(level);
-  notice = "Level " + std::to_string(now.number) + ": " + EngineName(now.engine) + ", " +
-           ladder::SettingsText(now.settings);
+  notice =
+      "Level " + std::to_string(now.number) + ": " + EngineName(now.engine) + ", " + ladder::SettingsText(now.settings);
   needPaint = true;
 }
 
@@ -446,8 +446,9 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
   // engine is not built, the engine plays at its Full level.
   const i64 wanted = levelNumber > 0 ? ladder::LevelAt(levelNumber).engine : engine;
   activeEngine = adapterOf(wanted) != nullptr ? wanted : 1;
-  const ladder::Level& at = levelNumber > 0 && wanted == activeEngine ? ladder::LevelAt(levelNumber)
-                                                                       : ladder::LevelAt(ladder::FullLevel(activeEngine));
+  const ladder::Level& at = levelNumber > 0 && wanted == activeEngine
+                                ? ladder::LevelAt(levelNumber)
+                                : ladder::LevelAt(ladder::FullLevel(activeEngine));
   level = at.number;
   activeAdapter()->SetLevel(at.settings);
   waitCnt = 0;

@@ -80,9 +80,9 @@ TEST_F(KeeperTest, ResumesAtTheKeptLevel) {
     FakeUserFiles caseFiles;
     FakeConsole caseConsole;
     GameKeeper caseKeeper(caseFiles, caseConsole);
-    caseFiles.kept = {toolkit::FileText::Status::read, "/state/brelo-chess/game.txt",
-                      "brelo-chess-game 1\nhuman white\nengine " + c.engineLine + "\n" + c.levelLine + "moves e2e4 e7e5\n",
-                      ""};
+    caseFiles.kept = {
+        toolkit::FileText::Status::read, "/state/brelo-chess/game.txt",
+        "brelo-chess-game 1\nhuman white\nengine " + c.engineLine + "\n" + c.levelLine + "moves e2e4 e7e5\n", ""};
     game.SelectLevel(c.level == 1 ? top : 1);  // somewhere else first
     ASSERT_TRUE(caseKeeper.resume(game));
     EXPECT_EQ(moves(), (std::vector<std::string>{"e2e4", "e7e5"}));

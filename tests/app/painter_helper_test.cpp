@@ -532,8 +532,8 @@ TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
     EXPECT_EQ(game->activeEngine, l.engine) << "the step chooses the level's engine, its frame moves";
     EXPECT_EQ(levelOf(l.engine), l.settings);
     EXPECT_EQ(pickCntOf(l.engine), 20) << "its lamp, as for its button";
-    EXPECT_EQ(game->notice, "Level " + std::to_string(to) + ": " + EngineName(l.engine) + ", " +
-                                ladder::SettingsText(l.settings));
+    EXPECT_EQ(game->notice,
+              "Level " + std::to_string(to) + ": " + EngineName(l.engine) + ", " + ladder::SettingsText(l.settings));
     ticks(20 + 15);
   }
   EXPECT_EQ(kept, top - 1) << "the kept game follows each step once";

@@ -456,8 +456,8 @@ TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
       EXPECT_LE(levelLine->rect.right, down.left);
       EXPECT_NEAR(down.top, up.top, 1e-9);
       // Each control: its face and its sign, faint where it cannot step.
-      for (const auto& [rect, sign, enabled] : {std::tuple{down, "\xE2\x88\x92", number > 1},
-                                                std::tuple{up, "+", number < top}}) {
+      for (const auto& [rect, sign, enabled] :
+           {std::tuple{down, "\xE2\x88\x92", number > 1}, std::tuple{up, "+", number < top}}) {
         bool face = false, drawn = false;
         for (const auto& op : canvas.ops) {
           if (op.kind == "fill" && op.rect.left == rect.left && op.rect.top == rect.top)
