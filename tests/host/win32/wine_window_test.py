@@ -339,6 +339,9 @@ ENGINES = {"zaz": 1, "tarvo": 2, "gorvel": 3}
 
 
 def play_levels(game, folder):
+    # Once the game's window is up, so that no Wine service starts with this
+    # program's output and keeps it open.
+    window = game.window()
     out = game.wine.run(os.path.join(folder, "brelo_uci.exe"), "--levels").stdout
     steps = {}
     for line in out.splitlines()[1:]:
@@ -346,7 +349,6 @@ def play_levels(game, folder):
         steps[int(fields[0])] = (fields[1], fields[2])
     full1 = next(n for n, (engine, settings) in steps.items() if engine == "zaz" and settings == "Full")
     assert full1 + 1 in steps and steps[full1 + 1][0] != "zaz", f"no engine after engine 1's own level: {steps}"
-    window = game.window()
     game.wine.run(game.probe, "size", "1280", "720")
     shot = lambda: Screen(window, width=1280)
 
@@ -367,29 +369,47 @@ def play_levels(game, folder):
             return fields.get("level"), fields.get("engine")
         return None
 
-    def at(level):
-        engine = steps[level][0]
-        want = [e == ENGINES[engine] for e in (1, 2, 3)]
-        return lambda: kept_level() == (str(level), engine) and tw.marks(shot()) == want
+    # The prefix is the build's tests' own; what an earlier run kept goes,
+    # and the game (started new) writes the file at its first change.
+    for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Brelo Chess", "game.txt")):
+        os.remove(path)
 
-    for key, level in (("ctrl+plus", full1 + 1), ("ctrl+KP_Subtract", full1), ("ctrl+KP_Add", full1 + 1),
-                       ("ctrl+minus", full1), ("ctrl+equal", full1 + 1)):
-        # Like a button, a key does nothing during the pause after a step.
-        for _ in range(10):
+    def frame_on(level):
+        want = [e == ENGINES[steps[level][0]] for e in (1, 2, 3)]
+        return lambda: tw.marks(shot()) == want
+
+    level = full1
+    for key, to in (("ctrl+plus", full1 + 1), ("ctrl+KP_Subtract", full1), ("ctrl+KP_Add", full1 + 1),
+                    ("ctrl+minus", full1), ("ctrl+equal", full1 + 1)):
+        # Like a button, a key does nothing during the lamp's pause after a
+        # step, which lasts long where frames are slow; the keys wait in the
+        # queue meanwhile, so each is pressed once the lamp is out, and again
+        # only when nothing came of it.
+        for _ in range(3):
+            wait_until("the lamp to go out", lambda: not tw.lit(shot(), ENGINES[steps[level][0]]), 20)
+            time.sleep(2)
             subprocess.run(["xdotool", "key", "--delay", "120", key], check=True)
             try:
-                wait_until(f"{key} to level {level}", at(level), 3)
+                wait_until(f"{key} to level {to}", lambda: kept_level() not in (None, (str(level), steps[level][0])),
+                           15)
                 break
             except AssertionError:
                 pass
-        wait_until(f"{key} to level {level}", at(level), 1)
+        assert kept_level() == (str(to), steps[to][0]), f"{key} from level {level}: kept {kept_level()}"
+        wait_until(f"the frame on level {to}'s engine", frame_on(to), 10)
+        level = to
     if os.environ.get("BRELO_WINE_LEVEL_SCREENSHOT"):
         Screen(window, os.environ["BRELO_WINE_LEVEL_SCREENSHOT"], width=1280)
     # No key left a character behind: "e4" and Enter play the move.
-    time.sleep(1)
+    wait_until("the lamp to go out", lambda: not tw.lit(shot(), ENGINES[steps[level][0]]), 20)
+    time.sleep(2)
     subprocess.run(["xdotool", "type", "--delay", "120", "e4"], check=True)
     subprocess.run(["xdotool", "key", "Return"], check=True)
-    wait_until("e4 typed after the level keys", lambda: has_piece(shot(), "e4") and not has_piece(shot(), "e2"), 10)
+    try:
+        wait_until("e4 typed after the level keys", lambda: has_piece(shot(), "e4") and not has_piece(shot(), "e2"), 15)
+    except AssertionError:
+        Screen(window, os.path.join(game.wine.work, "typed.png"), width=1280)
+        raise
     code = game.close()
     assert code == 0, f"exit code {code} after closing the window: {game.output()}"
 
