@@ -381,21 +381,31 @@ def levels(session):
     def at(level):
         return lambda k: k["level"] == str(level) and k["engine"] == steps[level][0]
 
-    # Above engine 1's own limits the next engine plays.
-    session.press_until(window, "ctrl+plus", "Ctrl+Plus", at(full1 + 1))
+    def step(press, what, source, target):
+        """A step is no repeatable shortcut: it is pressed again only while
+        the level stays where it was (the pause after the last step)."""
+        for _ in range(5):
+            time.sleep(1)
+            press()
+            try:
+                session.wait_kept(what, lambda k: k["level"] is not None and not at(source)(k), 5)
+                break
+            except AssertionError:
+                pass
+        kept = session.kept_game()
+        assert at(target)(kept), f"{what} from level {source}: {kept}"
+
+    # Above engine 1's own limits the next engine plays; at the start no
+    # file is kept yet.
+    step(lambda: session.keys(window, "ctrl+plus"), "Ctrl+Plus", full1, full1 + 1)
     assert steps[full1 + 1][0] != "zaz", "the step crosses to another engine"
     point = plus_control(shot())
-    for _ in range(WAIT // 2):
-        session.click(window, point)
-        try:
-            session.wait_kept("the panel's +", at(full1 + 2), 2)
-            break
-        except AssertionError:
-            pass
-    session.wait_kept("the panel's +", at(full1 + 2), 1)
-    for key, level in (("ctrl+minus", full1 + 1), ("ctrl+KP_Subtract", full1), ("ctrl+KP_Add", full1 + 1),
-                       ("ctrl+equal", full1 + 2)):
-        session.press_until(window, key, key, at(level))
+    step(lambda: session.click(window, point), "the panel's +", full1 + 1, full1 + 2)
+    level = full1 + 2
+    for key, to in (("ctrl+minus", full1 + 1), ("ctrl+KP_Subtract", full1), ("ctrl+KP_Add", full1 + 1),
+                    ("ctrl+equal", full1 + 2)):
+        step(lambda: session.keys(window, key), key, level, to)
+        level = to
     # None of those keys typed its character: a move typed now plays, once
     # the step's lamp and pause are over.
     for _ in range(5):
@@ -417,7 +427,7 @@ def levels(session):
     assert (", engine %s, level %d, " % (steps[full1 + 2][0], full1 + 2)) in line, line
     window, shot = session.settled_window(squares=sorted(occupied_after(before["moves"])))
     # It goes on from the kept level.
-    session.press_until(window, "ctrl+minus", "Ctrl+Minus after the restart", at(full1 + 1))
+    step(lambda: session.keys(window, "ctrl+minus"), "Ctrl+Minus after the restart", full1 + 2, full1 + 1)
     session.close(window)
 
 
