@@ -1,8 +1,29 @@
 #include "app/game_keeper.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "app/pgn_games.h"
 #include "app/rules/engine_key.h"
 #include "app/rules/kept_game.h"
+
+namespace {
+
+// A whole number, perhaps negative; a long one saturates, since any number
+// off the ladder stands for its nearest level. Nothing for other text.
+std::optional<PainterHelper::i64> LevelNumber(const std::string& text) {
+  const bool negative = text[0] == '-';
+  if (text.size() == (negative ? 1u : 0u)) return std::nullopt;
+  PainterHelper::i64 value = 0;
+  for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min<PainterHelper::i64>(value * 10 + (c - '0'), 1000000);
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
 
 bool GameKeeper::resume(PainterHelper& game) {
   const toolkit::FileText file = files_.readKeptGame();
@@ -16,13 +37,23 @@ bool GameKeeper::resume(PainterHelper& game) {
     setAside(refused);
     return false;
   }
-  if (!game.replay(kept.moves, kept.humanWhite, kept.engine)) {
+  // A file without a level plays the engine's Full level.
+  std::optional<PainterHelper::i64> level;
+  if (!kept.level.empty()) {
+    level = LevelNumber(kept.level);
+    if (!level) {
+      setAside("its level \"" + kept.level + "\" is not a number");
+      return false;
+    }
+  }
+  if (!game.replay(kept.moves, kept.humanWhite, kept.engine, level ? ladder::LevelAt(*level).number : 0)) {
     setAside("the engines refuse one of its moves");
     return false;
   }
   console_.print("Resumed the kept game: " + HalfMoves(kept.moves.size()) + ", you play " +
-                 (kept.humanWhite ? "white" : "black") + ", engine " + std::string(rules::EngineKey(kept.engine)) +
-                 ", from " + files_.keptGamePath());
+                 (kept.humanWhite ? "white" : "black") + ", engine " +
+                 std::string(rules::EngineKey(static_cast<int>(game.activeEngine))) + ", level " +
+                 std::to_string(game.level) + ", from " + files_.keptGamePath());
   return true;
 }
 
@@ -43,6 +74,7 @@ void GameKeeper::keep(const PainterHelper& game) {
   rules::KeptGame kept;
   kept.humanWhite = game.humanWhite;
   kept.engine = static_cast<int>(game.activeEngine);
+  kept.level = std::to_string(game.level);
   kept.moves = game.record().Moves();
   toolkit::Console& console = console_;
   files_.keepGame(rules::WriteKeptGame(kept), [&console](const std::string& error) {

@@ -32,6 +32,8 @@ KeyCommand CommandFor(const toolkit::KeyPress& key) {
           return KeyCommand::none;
       }
     }
+    if (key.key == Key::plus) return KeyCommand::levelUp;
+    if (key.key == Key::minus) return KeyCommand::levelDown;
     return KeyCommand::none;
   }
   if (key.ctrl || key.alt) return KeyCommand::none;

@@ -10,6 +10,8 @@ enum class KeyCommand {
   engine1,
   engine2,
   engine3,
+  levelDown,  // Ctrl+Minus, on the main keys or the keypad
+  levelUp,    // Ctrl+Plus, Ctrl+= or the keypad's +
   viewGame,
   about,
   save,

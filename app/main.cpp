@@ -187,6 +187,12 @@ void GameBoardState::keyDown(const toolkit::KeyPress& key) {
     case KeyCommand::engine3:
       game->pressButton(2 + static_cast<int>(CommandFor(key)) - static_cast<int>(KeyCommand::engine1));
       break;
+    case KeyCommand::levelDown:
+      game->stepLevel(-1);
+      break;
+    case KeyCommand::levelUp:
+      game->stepLevel(1);
+      break;
     case KeyCommand::viewGame:
       game->pressButton(5);
       openRequestedLinks();

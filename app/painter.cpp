@@ -39,6 +39,8 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   drawDragged();
   drawPromotionChooser();
   game.panelRect.reset();
+  game.levelDownRect.reset();
+  game.levelUpRect.reset();
   if (const auto panel = SidePanelRect(game.sqSize, size.width, size.height)) SidePanel(game, canvas).draw(*panel);
   // The canvas lives only as long as this paint.
   game.canvas = nullptr;

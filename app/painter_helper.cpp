@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/pgn_games.h"
 #include "app/rules/move_reader.h"
 #include "app/rules/move.h"
 #include "app/rules/san.h"
@@ -102,36 +103,54 @@ EngineAdapter* PainterHelper::activeAdapter() const {
 }
 
 void PainterHelper::selectEngine(i64 engine) {
+  const i64 full = ladder::FullLevel(engine);
+  SelectLevel(full != 0 ? full : ladder::FullLevel(1));
+}
+
+EngineAdapter* PainterHelper::adapterOf(i64 engine) const {
+  return engine == 1 ? Zaz.get() : engine == 2 ? Tarvo.get() : engine == 3 ? Gorvel.get() : nullptr;
+}
+
+void PainterHelper::SelectLevel(i64 number) {
   awaitEngines();
-  EngineAdapter* adapter = engine == 2 ? Tarvo.get() : engine == 3 ? Gorvel.get() : nullptr;
+  const ladder::Level* chosen = &ladder::LevelAt(number);
+  EngineAdapter* adapter = adapterOf(chosen->engine);
   if (adapter == nullptr) {
-    engine = 1;
+    chosen = &ladder::LevelAt(ladder::FullLevel(1));
     adapter = Zaz.get();
   }
-  // The engine plays at its own limits, its Full level, from its next search.
-  level = ladder::FullLevel(engine);
-  adapter->SetLevel(EngineLevel{});
+  const bool unchanged = chosen->engine == activeEngine && chosen->number == level;
+  level = chosen->number;
   if (isThinking) {
-    // The engine that thinks already goes on thinking.
-    if (engine == activeEngine) return;
+    // The search that runs keeps the settings it began with: it goes on
+    // only when nothing changed, else it is dropped and the chosen engine
+    // thinks on the same position at the next tick, without lamp or pause.
+    if (unchanged) return;
     activeAdapter()->Stop();
-    activeEngine = engine;
+    adapter->SetLevel(chosen->settings);
+    activeEngine = chosen->engine;
     needPaint = true;
     changed();
     return;
   }
-  activeEngine = engine;
+  adapter->SetLevel(chosen->settings);
+  activeEngine = chosen->engine;
   adapter->pickCnt = kPickTicks;
   changed();
 }
 
-void PainterHelper::SelectLevel(i64 number) {
-  const ladder::Level& chosen = ladder::LevelAt(number);
-  selectEngine(chosen.engine);
-  if (activeEngine != chosen.engine) return;
-  level = chosen.number;
-  activeAdapter()->SetLevel(chosen.settings);
-  changed();
+bool PainterHelper::canStepLevel(i64 step) const {
+  const i64 to = level + step;
+  return step != 0 && to >= 1 && to <= static_cast<i64>(ladder::Levels().size());
+}
+
+void PainterHelper::stepLevel(i64 step) {
+  if (waitCnt > 0 || animCnt > 0 || !canStepLevel(step)) return;
+  SelectLevel(level + step);
+  const ladder::Level& now = ladder::LevelAt(level);
+  notice =
+      "Level " + std::to_string(now.number) + ": " + EngineName(now.engine) + ", " + ladder::SettingsText(now.settings);
+  needPaint = true;
 }
 
 void PainterHelper::gameloop() {
@@ -403,7 +422,7 @@ std::string PainterHelper::playTyped(std::string_view text) {
   return "";
 }
 
-bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine) {
+bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber) {
   awaitEngines();
   stopThinking();
   selSquare = -1;
@@ -423,7 +442,15 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
   if (!played)
     for (EngineAdapter* adapter : all) adapter->NewGame();
   humanWhite = white;
-  activeEngine = engine == 2 && Tarvo ? 2 : engine == 3 && Gorvel ? 3 : 1;
+  // A level of the ladder names its engine; without one, or when that
+  // engine is not built, the engine plays at its Full level.
+  const i64 wanted = levelNumber > 0 ? ladder::LevelAt(levelNumber).engine : engine;
+  activeEngine = adapterOf(wanted) != nullptr ? wanted : 1;
+  const ladder::Level& at = levelNumber > 0 && wanted == activeEngine
+                                ? ladder::LevelAt(levelNumber)
+                                : ladder::LevelAt(ladder::FullLevel(activeEngine));
+  level = at.number;
+  activeAdapter()->SetLevel(at.settings);
   waitCnt = 0;
   followRecord();
   updateTexts();
@@ -438,6 +465,9 @@ void PainterHelper::verifyTap(double x, double y) {
   const toolkit::Point p{x, y};
   bool onButton = false;
   for (const sqData& button : btDatas) onButton = onButton || (button.rect && button.rect->contains(p));
+  const bool onLevelDown = levelDownRect && levelDownRect->contains(p);
+  const bool onLevelUp = levelUpRect && levelUpRect->contains(p);
+  onButton = onButton || onLevelDown || onLevelUp;
   if (promotionPending() && !onButton) {
     // The chooser's pieces lie in the squares from the promotion square
     // towards the board's middle, queen first; a tap elsewhere but on a
@@ -501,6 +531,8 @@ void PainterHelper::verifyTap(double x, double y) {
         break;
     }
   }
+  if (onLevelDown) stepLevel(-1);
+  if (onLevelUp) stepLevel(1);
 }
 
 PainterHelper::i64 PainterHelper::chooserSquare(i64 k) const {

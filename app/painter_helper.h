@@ -99,6 +99,9 @@ class PainterHelper {
   // and how many rows of moves it shows.
   std::optional<toolkit::Rect> panelRect;
   i64 listRowsShown = 0;
+  // Left by the last paint: the panel's level controls, "-" and "+" (none
+  // while the panel or the line is hidden).
+  std::optional<toolkit::Rect> levelDownRect, levelUpRect;
   // The thinking engine's latest depth and score (from the human's side),
   // and the start of its line in SAN; kept after it answers.
   std::string infoScore, infoLine;
@@ -119,8 +122,16 @@ class PainterHelper {
   // Chooses a level of the ladder (a number off it: the nearest level): its
   // engine becomes the active one, with its lamp lit as for its button, and
   // plays at the level's settings from its next move on. A level whose
-  // engine is not built chooses engine 1's Full level.
+  // engine is not built chooses engine 1's Full level. During a think it
+  // acts as an engine button does.
   void SelectLevel(i64 number);
+  // One level down (-1) or up (+1) the ladder, as the panel's controls and
+  // Ctrl+Minus / Ctrl+Plus do: refused during a pause or an animation, as
+  // the buttons are, and nothing past the ladder's ends. The notice says
+  // what it chose.
+  void stepLevel(i64 step);
+  // False at the ladder's end the step would pass.
+  bool canStepLevel(i64 step) const;
   std::string get_MoveslistUcis() const;
 
   // ---- engines beside the frames ---------------------------------------------
@@ -156,10 +167,11 @@ class PainterHelper {
   // The game as the rules see it: the moves played so far.
   rules::Game record() const;
   // Replaces the game with `moves` from the start, on every engine and
-  // without animation; the human plays `white`, `engine` answers (and
-  // thinks at once when it is its turn). False, with the game left new,
-  // when an engine refuses a move.
-  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine);
+  // without animation; the human plays `white`, `engine` answers at its
+  // Full level (and thinks at once when it is its turn), or, when
+  // `levelNumber` is above 0, that level of the ladder and its engine.
+  // False, with the game left new, when an engine refuses a move.
+  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0);
   // The pointer that pressed on a piece of the human's moved (a drag), and
   // was released: on a framed target the move is played at once, without
   // the animation; anywhere else the piece goes back. A release without a
@@ -212,8 +224,11 @@ class PainterHelper {
 
  private:
   EngineAdapter* activeAdapter() const;
-  // Selecting an engine that is not there selects engine 1. During a think
-  // the chosen engine takes over the think at once, without lamp or pause.
+  // Null for an engine that is not built.
+  EngineAdapter* adapterOf(i64 engine) const;
+  // The engine's Full level; an engine that is not there selects engine 1.
+  // During a think the chosen engine takes over the think at once, without
+  // lamp or pause.
   void selectEngine(i64 engine);
   std::vector<EngineAdapter*> adapters() const;
   // Asks the active engine; falls back to engine 1 when engine 3's move is

@@ -29,7 +29,10 @@ const char* EngineName(PainterHelper::i64 engine) {
 std::string GamePgn(const PainterHelper& game, const std::string& date) {
   rules::PgnTags tags;
   tags.date = date;
-  const std::string engine = EngineName(game.activeEngine);
+  // Below its Full level the engine is another player.
+  const ladder::Level& level = ladder::LevelAt(game.level);
+  std::string engine = EngineName(game.activeEngine);
+  if (level.engine == game.activeEngine && !level.settings.Full()) engine += ", level " + std::to_string(level.number);
   tags.white = game.humanWhite ? "You" : engine;
   tags.black = game.humanWhite ? engine : "You";
   return rules::WritePgn(game.record(), tags);
@@ -56,8 +59,9 @@ std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const rules::Game before = game.record();
   const bool beforeWhite = game.humanWhite;
   const PainterHelper::i64 engine = game.activeEngine;
-  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine)) {
-    game.replay(before.Moves(), beforeWhite, engine);
+  const PainterHelper::i64 level = game.level;
+  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
+    game.replay(before.Moves(), beforeWhite, engine, level);
     return name + " refused: the engines do not follow its moves";
   }
   return "Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " + (game.humanWhite ? "white" : "black");

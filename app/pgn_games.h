@@ -14,11 +14,12 @@ std::string HalfMoves(std::size_t count);
 const char* EngineName(PainterHelper::i64 engine);
 
 // The game so far with the seven-tag roster: "You" and the engine as White
-// and Black, `date` as "2026.12.21".
+// and Black ("Tarvo", or "Tarvo, level 9" below its Full level), `date` as
+// "2026.12.21".
 std::string GamePgn(const PainterHelper& game, const std::string& date);
 
 // Puts the first game of a chosen or named file on the board: replayed on
-// every engine, the human on the side to move, the engine as it was. A file
-// that is refused leaves the game as it stands. Returns the notice to show
-// ("" when the chooser was closed without choosing).
+// every engine, the human on the side to move, the engine and its level as
+// they were. A file that is refused leaves the game as it stands. Returns
+// the notice to show ("" when the chooser was closed without choosing).
 std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file);

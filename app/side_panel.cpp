@@ -12,6 +12,12 @@ constexpr toolkit::Color kDim = 0xFFA9B6BC;
 constexpr toolkit::Color kLastMoveBack = 0xFF8A6D1F;
 constexpr toolkit::Color kResult = 0xFFFFD54F;
 constexpr toolkit::Color kNotice = 0xFFFF8A80;
+// The level's "-" and "+": raised while they step, flat and faint at the
+// ladder's ends.
+constexpr toolkit::Color kControlBack = 0xFF3C4C54;
+constexpr toolkit::Color kControlEdge = 0xFF7D9099;
+constexpr toolkit::Color kControlDisabled = 0xFF2E3A40;
+constexpr toolkit::Color kControlDisabledText = 0xFF56656C;
 
 using i64 = PainterHelper::i64;
 
@@ -31,6 +37,33 @@ void SidePanel::line(const std::string& text, const toolkit::Rect& box, toolkit:
     shown += "\xE2\x80\xA6";
   }
   canvas_.drawText(shown, box, font, color, align);
+}
+
+// The level on the left, its "-" and "+" on the right, each a square of
+// the row's height. The rating goes first when the row is short of room;
+// a row too narrow for "Level 10" and both controls is left out.
+void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font sign) {
+  const ladder::Level& level = ladder::LevelAt(game_.level);
+  const double side = row.height();
+  const double gap = side * 0.3;
+  const toolkit::Rect up{row.right - side, row.top, row.right, row.bottom};
+  const toolkit::Rect down{up.left - gap - side, row.top, up.left - gap, row.bottom};
+  const toolkit::Rect text{row.left, row.top, down.left - gap, row.bottom};
+  const std::string shortLabel = "Level " + std::to_string(level.number);
+  const double shortest = canvas_.measureText("Level 00", font).width;
+  if (text.width() < shortest) return;
+  const std::string label = level.rating > 0 ? ladder::LevelLabel(level) : shortLabel;
+  const bool fits = canvas_.measureText(label, font).width <= text.width();
+  canvas_.drawText(fits ? label : shortLabel, text, font, kDim, toolkit::TextAlign::left);
+  const auto control = [&](const toolkit::Rect& r, const char* glyph, bool enabled) {
+    canvas_.fillRect(r, enabled ? kControlBack : kControlDisabled);
+    canvas_.strokeRect(r, enabled ? kControlEdge : kControlDisabled, 1.0);
+    canvas_.drawText(glyph, r, sign, enabled ? kText : kControlDisabledText, toolkit::TextAlign::centre);
+  };
+  control(down, "\xE2\x88\x92", game_.canStepLevel(-1));
+  control(up, "+", game_.canStepLevel(1));
+  game_.levelDownRect = down;
+  game_.levelUpRect = up;
 }
 
 void SidePanel::draw(const toolkit::Rect& box) {
@@ -60,6 +93,7 @@ void SidePanel::draw(const toolkit::Rect& box) {
   else if (game_.isYourMove)
     doing = "your move";
   line(std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing), next(lh), bold, kText);
+  levelLine(next(lh * 1.3), regular, bold);
   if (!game_.infoScore.empty()) line(game_.infoScore, next(lh), regular, kDim);
   if (!game_.infoLine.empty()) line(game_.infoLine, next(lh), regular, kDim);
   y += lh * 0.5;

@@ -1,8 +1,9 @@
-// Draws the side panel: the engine you play and what it does, its depth,
-// score and line, the game's moves as a score sheet with the last one
-// marked, the move being typed, a notice, and the result once the game is
-// over. Records the panel's box and how many rows of moves it shows, for the
-// wheel.
+// Draws the side panel: the engine you play and what it does, the level
+// with its "-" and "+", the engine's depth, score and line, the game's moves
+// as a score sheet with the last one marked, the move being typed, a
+// notice, and the result once the game is over. Records the panel's box and
+// how many rows of moves it shows, for the wheel, and the level's controls,
+// for taps.
 #pragma once
 
 #include "app/painter_helper.h"
@@ -21,6 +22,9 @@ class SidePanel {
   // One line of text cut to the box's width with "…" when it is longer.
   void line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
             toolkit::TextAlign align = toolkit::TextAlign::left);
+
+  // The level and its two controls, whose boxes the game keeps for taps.
+  void levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font sign);
 
   PainterHelper& game_;
   toolkit::Canvas& canvas_;

@@ -174,6 +174,9 @@ void SdlPlatform::handle(const SDL_Event& event) {
       if (std::optional<toolkit::KeyPress> key = keyPressOf(event.key)) ui_.post([this, key = *key] { keyDown(key); });
       break;
     case SDL_TEXTINPUT:
+      // A shortcut's key may come as text too ("+" of Ctrl+Plus): it is no
+      // typing.
+      if ((SDL_GetModState() & (KMOD_CTRL | KMOD_GUI)) != 0) break;
       ui_.post([this, text = std::string(event.text.text)] { typed(text); });
       break;
     case SDL_MOUSEWHEEL: {

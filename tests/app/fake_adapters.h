@@ -30,7 +30,10 @@ class FakeEngine : public EngineAdapter {
     log.add(name + ".Calculate");
     ++calculateCalls;
     if (*whiteToMove == humanWhite) return "";
-    if (thinkCnt == 0) thinkCnt = 3;
+    if (thinkCnt == 0) {
+      thinkCnt = 3;
+      searchLevel = level;
+    }
     if (--thinkCnt != 0) return "*";
     if (answers.empty()) return "*";
     std::string answer = answers.front();
@@ -68,6 +71,7 @@ class FakeEngine : public EngineAdapter {
   std::deque<std::string> answers;
   int calculateCalls = 0;
   EngineLevel level;
+  EngineLevel searchLevel;  // the level the latest countdown began at
 };
 
 // Thinks beside the game as the shipped adapters do: the computing call

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/rules/engine_key.h"
 #include "app/rules/kept_game.h"
 #include "tests/app/fake_platform.h"
 
@@ -52,6 +53,48 @@ TEST_F(KeeperTest, ResumedOnTheEnginesTurnItThinksAtOnce) {
   game.stopThinking();
 }
 
+// The level line: the game resumes at it, and with its engine; a file
+// without one (written before there were levels) plays the engine's Full
+// level; a number off the ladder is its nearest level.
+TEST_F(KeeperTest, ResumesAtTheKeptLevel) {
+  const std::int64_t top = static_cast<std::int64_t>(ladder::Levels().size());
+  const ladder::Level& low = ladder::LevelAt(1);
+  const std::string lowKey(rules::EngineKey(static_cast<int>(low.engine)));
+  struct Case {
+    std::string what;
+    std::string engineLine, levelLine;
+    std::int64_t level;
+  };
+  const Case cases[] = {
+      {"none", "gorvel", "", ladder::FullLevel(3)},
+      {"the lowest", lowKey, "level 1\n", 1},
+      {"the highest", "tarvo", "level " + std::to_string(top) + "\n", top},
+      {"the level names its engine", "zaz", "level " + std::to_string(ladder::FullLevel(2)) + "\n",
+       ladder::FullLevel(2)},
+      {"zero", lowKey, "level 0\n", 1},
+      {"below the ladder", lowKey, "level -3\n", 1},
+      {"above the ladder", "tarvo", "level 99999999999999999999\n", top},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeUserFiles caseFiles;
+    FakeConsole caseConsole;
+    GameKeeper caseKeeper(caseFiles, caseConsole);
+    caseFiles.kept = {
+        toolkit::FileText::Status::read, "/state/brelo-chess/game.txt",
+        "brelo-chess-game 1\nhuman white\nengine " + c.engineLine + "\n" + c.levelLine + "moves e2e4 e7e5\n", ""};
+    game.SelectLevel(c.level == 1 ? top : 1);  // somewhere else first
+    ASSERT_TRUE(caseKeeper.resume(game));
+    EXPECT_EQ(moves(), (std::vector<std::string>{"e2e4", "e7e5"}));
+    EXPECT_EQ(game.level, c.level);
+    EXPECT_EQ(game.activeEngine, ladder::LevelAt(c.level).engine);
+    ASSERT_EQ(caseConsole.lines.size(), 1u);
+    EXPECT_NE(caseConsole.lines[0].find(", level " + std::to_string(c.level) + ", "), std::string::npos)
+        << caseConsole.lines[0];
+    EXPECT_TRUE(caseFiles.movedAside.empty());
+  }
+}
+
 TEST_F(KeeperTest, NoKeptGameIsANewGameWithoutALine) {
   EXPECT_FALSE(keeper.resume(game));
   EXPECT_TRUE(console.lines.empty());
@@ -74,6 +117,16 @@ TEST_F(KeeperTest, AnUnusableFileIsMovedAsideTheGameStartsNewAndOneLineSaysWhy) 
       {"binary", Status::read, std::string("brelo\0\x01\x02\xff", 9), "", "binary"},
       {"newer", Status::read, "brelo-chess-game 2\nhuman white\nengine zaz\nmoves\n", "", "newer"},
       {"illegal move", Status::read, "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e2e4\n", "", "e2e4"},
+      {"level not a number", Status::read, "brelo-chess-game 1\nhuman white\nengine zaz\nlevel full\nmoves\n", "",
+       "level \"full\" is not a number"},
+      {"level half a number", Status::read, "brelo-chess-game 1\nhuman white\nengine zaz\nlevel 3-\nmoves\n", "",
+       "level \"3-\""},
+      {"level a bare sign", Status::read, "brelo-chess-game 1\nhuman white\nengine zaz\nlevel -\nmoves\n", "",
+       "level \"-\""},
+      {"level twice", Status::read, "brelo-chess-game 1\nhuman white\nengine zaz\nlevel 2\nlevel 3\nmoves\n", "",
+       "level is given twice"},
+      {"level with a blank", Status::read, "brelo-chess-game 1\nhuman white\nengine zaz\nlevel 2 3\nmoves\n", "",
+       "bad level"},
       {"link", Status::failed, "", "it is a symbolic link, not a plain file", "symbolic link"},
       {"unreadable", Status::failed, "", "Permission denied", "Permission denied"},
   };
@@ -116,6 +169,7 @@ TEST_F(KeeperTest, KeepWritesTheMovesTheColourAndTheEngineAndSaysAFailure) {
   ASSERT_EQ(rules::ReadKeptGame(files.kept.text, kept), "");
   EXPECT_TRUE(kept.humanWhite);
   EXPECT_EQ(kept.engine, 2);
+  EXPECT_EQ(kept.level, std::to_string(ladder::FullLevel(2)));
   EXPECT_EQ(kept.moves, (std::vector<rules::Move>{{12, 28}, {52, 36}}));
   files.answer();
   EXPECT_TRUE(console.lines.empty());
@@ -124,6 +178,24 @@ TEST_F(KeeperTest, KeepWritesTheMovesTheColourAndTheEngineAndSaysAFailure) {
   files.answer();
   ASSERT_EQ(console.lines.size(), 1u);
   EXPECT_EQ(console.lines[0], "The game could not be kept: No space left on device");
+}
+
+// Each level of the ladder is kept and resumed as it was chosen.
+TEST_F(KeeperTest, EveryLevelIsKeptAndResumed) {
+  for (const ladder::Level& level : ladder::Levels()) {
+    SCOPED_TRACE("level " + std::to_string(level.number));
+    game.replay({{12, 28}}, false, 1);
+    game.SelectLevel(level.number);
+    keeper.keep(game);
+    files.answer();
+    game.replay({}, true, 1);
+    ASSERT_TRUE(keeper.resume(game));
+    EXPECT_EQ(game.level, level.number);
+    EXPECT_EQ(game.activeEngine, level.engine);
+    EXPECT_FALSE(game.humanWhite);
+    EXPECT_EQ(moves(), (std::vector<std::string>{"e2e4"}));
+    console.lines.clear();
+  }
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ TEST(KeyCommands, EachShortcutAndKeyHasItsCommand) {
       {Plain(Key::enter), KeyCommand::enter},
       {Plain(Key::escape), KeyCommand::clear},
       {Plain(Key::backspace), KeyCommand::erase},
+      // The hosts pass '+', '=' and the keypad's + as plus, '-' and the keypad's - as minus.
+      {Ctrl(Key::plus, 0), KeyCommand::levelUp},
+      {Ctrl(Key::minus, 0), KeyCommand::levelDown},
+      {{Key::plus, 0, true, true, false}, KeyCommand::levelUp},
       // Shift does not change a shortcut.
       {{Key::letter, 'n', true, true, false}, KeyCommand::newGame},
       // Not the game's: other letters and digits, Alt (the window's own keys), Ctrl+Alt (AltGr).
@@ -44,6 +48,8 @@ TEST(KeyCommands, EachShortcutAndKeyHasItsCommand) {
       {{Key::f1, 0, false, false, true}, KeyCommand::none},
       {Ctrl(Key::enter, 0), KeyCommand::none},
       {Plain(Key::plus), KeyCommand::none},
+      {Plain(Key::minus), KeyCommand::none},
+      {{Key::minus, 0, true, false, true}, KeyCommand::none},
   };
   for (const auto& row : table)
     EXPECT_EQ(CommandFor(row.key), row.command) << "key " << static_cast<int>(row.key.key) << " '" << row.key.character

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/pgn_games.h"
 #include "tests/app/fake_adapters.h"
 
 namespace {
@@ -332,6 +333,7 @@ TEST_F(ControllerTest, DuringAThinkTheBoardIsLockedAndTheButtonsAct) {
     game->NewGame();
     if (!game->humanWhite) game->NewGame();
     game->activeEngine = 2;
+    game->level = ladder::FullLevel(2);
     ticks(10);
     humanPlaysE2E4();
     ticks(2);  // Tarvo counts down: "*", "*"
@@ -501,6 +503,110 @@ TEST_F(LevelTest, TheFallBackToEngineOneGoesToItsFullLevel) {
   EXPECT_EQ(game->activeEngine, 1);
   EXPECT_EQ(game->level, ladder::FullLevel(1));
   EXPECT_TRUE(referee->engine.level.Full());
+}
+
+// The first level whose upper neighbour plays `sameEngine` ? the same : another engine.
+std::int64_t StepFrom(bool sameEngine) {
+  const auto& levels = ladder::Levels();
+  for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+    if ((levels[i].engine == levels[i + 1].engine) == sameEngine) return levels[i].number;
+  return 0;
+}
+
+TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
+  const std::int64_t top = static_cast<std::int64_t>(ladder::Levels().size());
+  game->SelectLevel(1);
+  ticks(20 + 15);
+  int kept = 0;
+  game->gameChanged = [&kept] { ++kept; };
+  game->stepLevel(-1);
+  EXPECT_EQ(game->level, 1) << "the bottom end";
+  EXPECT_EQ(kept, 0);
+  EXPECT_TRUE(game->notice.empty());
+  EXPECT_FALSE(game->canStepLevel(-1));
+  for (std::int64_t to = 2; to <= top; ++to) {
+    SCOPED_TRACE("up to level " + std::to_string(to));
+    game->stepLevel(1);
+    const ladder::Level& l = ladder::LevelAt(to);
+    EXPECT_EQ(game->level, to);
+    EXPECT_EQ(game->activeEngine, l.engine) << "the step chooses the level's engine, its frame moves";
+    EXPECT_EQ(levelOf(l.engine), l.settings);
+    EXPECT_EQ(pickCntOf(l.engine), 20) << "its lamp, as for its button";
+    EXPECT_EQ(game->notice,
+              "Level " + std::to_string(to) + ": " + EngineName(l.engine) + ", " + ladder::SettingsText(l.settings));
+    ticks(20 + 15);
+  }
+  EXPECT_EQ(kept, top - 1) << "the kept game follows each step once";
+  EXPECT_FALSE(game->canStepLevel(1));
+  game->stepLevel(1);
+  EXPECT_EQ(game->level, top) << "the top end";
+  EXPECT_EQ(kept, top - 1);
+  game->stepLevel(-1);
+  EXPECT_EQ(game->level, top - 1);
+}
+
+TEST_F(LevelTest, AStepWaitsOutAPauseAndAnAnimationAsTheButtonsDo) {
+  const std::int64_t from = game->level;
+  humanPlaysE2E4();
+  game->TakeBack();  // a take back's pause
+  ASSERT_GT(game->waitCnt, 0);
+  game->stepLevel(-1);
+  game->stepLevel(1);
+  EXPECT_EQ(game->level, from);
+  ticks(10);
+  referee->targets[e2] = {e4};
+  tapSquare(e2);
+  tapSquare(e4);
+  ASSERT_GT(game->animCnt, 0);
+  game->stepLevel(-1);
+  EXPECT_EQ(game->level, from);
+}
+
+// During a think a step drops the running search: the chosen level's engine
+// counts down on the next tick at its settings, without lamp or pause,
+// whether the step stays with the thinking engine or crosses to another.
+TEST_F(LevelTest, AStepDuringAThinkStopsTheSearchAndTheNewLevelThinksAtOnce) {
+  for (bool sameEngine : {true, false}) {
+    SCOPED_TRACE(sameEngine ? "the same engine" : "another engine");
+    const std::int64_t from = StepFrom(sameEngine);
+    ASSERT_NE(from, 0) << "the ladder has such a step";
+    game->NewGame();
+    if (!game->humanWhite) game->NewGame();
+    ticks(10);
+    game->SelectLevel(from);
+    ticks(20 + 15);
+    humanPlaysE2E4();
+    ticks(2);
+    ASSERT_TRUE(game->isThinking);
+    const std::int64_t thinker = game->activeEngine;
+    log.calls.clear();
+    game->stepLevel(1);
+    const ladder::Level& to = ladder::LevelAt(from + 1);
+    EXPECT_EQ(game->level, to.number);
+    EXPECT_EQ(game->activeEngine, to.engine);
+    EXPECT_EQ(count(std::string(thinker == 2 ? "Tarvo" : thinker == 3 ? "Gorvel" : "Zaz") + ".Stop"), 1);
+    EXPECT_EQ(pickCntOf(to.engine), 0) << "no lamp countdown";
+    EXPECT_TRUE(game->isThinking);
+    ticks(1);
+    FakeEngine& chosen = to.engine == 2 ? *tarvo : to.engine == 3 ? *gorvel : referee->engine;
+    EXPECT_EQ(chosen.thinkCnt, 2) << "the chosen level counts down at once";
+    EXPECT_EQ(chosen.searchLevel, to.settings);
+    game->stopThinking();
+  }
+}
+
+TEST_F(LevelTest, ThePanelsMinusAndPlusStepTheLevel) {
+  game->levelDownRect = toolkit::Rect{200, 0, 210, 1};
+  game->levelUpRect = toolkit::Rect{220, 0, 230, 1};
+  const std::int64_t from = game->level;
+  game->verifyTap(225, 0.5);
+  EXPECT_EQ(game->level, from + 1);
+  ticks(20 + 15);
+  game->verifyTap(205, 0.5);
+  EXPECT_EQ(game->level, from);
+  ticks(20 + 15);
+  game->verifyTap(215, 0.5);  // between them
+  EXPECT_EQ(game->level, from);
 }
 
 TEST(MissingEngines, TheirLevelsChooseEngineOnesFullLevel) {

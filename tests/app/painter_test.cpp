@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "app/side_panel.h"
 #include "tests/app/fake_adapters.h"
 #include "tests/app/fake_platform.h"
 
@@ -414,6 +417,64 @@ TEST_F(PainterTest, ThePanelListsTheMovesAndShowsTheTypedMoveAndTheNotice) {
   for (const auto& op : canvas.of("text"))
     marked = marked || (op.text == "Nf3" && op.font.weight == toolkit::FontWeight::bold);
   EXPECT_TRUE(marked);
+}
+
+// The level under the engine line in both layouts, with "-" and "+" beside
+// it, faint at the ladder's ends; a tap on a painted control steps it.
+TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
+  constexpr toolkit::Color kEnabled = 0xFF3C4C54, kDisabled = 0xFF2E3A40;
+  const std::int64_t top = static_cast<std::int64_t>(ladder::Levels().size());
+  struct Layout {
+    const char* what;
+    double w, h;
+  };
+  for (const Layout& layout : {Layout{"wide", 1280, 720}, Layout{"upright", 620, 1000}}) {
+    for (std::int64_t number : {std::int64_t{1}, (top + 1) / 2, top}) {
+      SCOPED_TRACE(std::string(layout.what) + ", level " + std::to_string(number));
+      CallLog log;
+      auto zaz = std::make_unique<FakeReferee>(log);
+      FakeReferee* referee = zaz.get();
+      PainterHelper game(std::move(zaz), std::make_unique<FakeEngine>("Tarvo", log, &referee->whiteToMove),
+                         std::make_unique<FakeEngine>("Gorvel", log, &referee->whiteToMove));
+      game.SelectLevel(number);
+      for (int i = 0; i < 20 + 15; ++i) game.gameloop();
+      RecordingCanvas canvas;
+      myPainter(game).paint(canvas, {layout.w, layout.h});
+      ASSERT_TRUE(game.panelRect && game.levelDownRect && game.levelUpRect);
+      const ladder::Level& level = ladder::LevelAt(number);
+      const std::string label = level.rating > 0 ? ladder::LevelLabel(level) : "Level " + std::to_string(number);
+      const RecordingCanvas::Op* engineLine = nullptr;
+      const RecordingCanvas::Op* levelLine = nullptr;
+      for (const auto& op : canvas.ops) {
+        if (op.kind != "text") continue;
+        if (op.text.rfind(SidePanel::engineName(level.engine), 0) == 0 && !engineLine) engineLine = &op;
+        if (op.text == label) levelLine = &op;
+      }
+      ASSERT_TRUE(engineLine && levelLine);
+      EXPECT_GE(levelLine->rect.top, engineLine->rect.bottom) << "under the engine line";
+      const toolkit::Rect down = *game.levelDownRect, up = *game.levelUpRect;
+      EXPECT_LE(levelLine->rect.right, down.left);
+      EXPECT_NEAR(down.top, up.top, 1e-9);
+      // Each control: its face and its sign, faint where it cannot step.
+      for (const auto& [rect, sign, enabled] :
+           {std::tuple{down, "\xE2\x88\x92", number > 1}, std::tuple{up, "+", number < top}}) {
+        bool face = false, drawn = false;
+        for (const auto& op : canvas.ops) {
+          if (op.kind == "fill" && op.rect.left == rect.left && op.rect.top == rect.top)
+            face = op.color == (enabled ? kEnabled : kDisabled);
+          if (op.kind == "text" && op.text == sign && op.rect.left == rect.left) drawn = true;
+        }
+        EXPECT_TRUE(face) << sign << (enabled ? " raised" : " faint");
+        EXPECT_TRUE(drawn) << sign;
+      }
+      // A tap on "+" where it can step, on "-" at the top.
+      const bool stepUp = number < top;
+      const toolkit::Rect control = stepUp ? up : down;
+      game.verifyTap((control.left + control.right) / 2, (control.top + control.bottom) / 2);
+      EXPECT_EQ(game.level, number + (stepUp ? 1 : -1));
+      EXPECT_EQ(game.activeEngine, ladder::LevelAt(game.level).engine);
+    }
+  }
 }
 
 TEST_F(PainterTest, TheWheelScrollsTheMoveListAndAMoveBringsItsEndBack) {

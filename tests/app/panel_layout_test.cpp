@@ -18,7 +18,7 @@ TEST(SidePanelLayout, NeverCoversTheBoardOrAButtonAndHidesBelowItsMinimum) {
   CallLog log;
   PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
   game.isThinking = true;  // the status slot is drawn too
-  int shown = 0, hidden = 0;
+  int shown = 0, hidden = 0, unlevelled = 0;
   for (int w = 200; w <= 2600; w += 37) {
     for (int h = 200; h <= 2000; h += 41) {
       RecordingCanvas canvas;
@@ -27,6 +27,7 @@ TEST(SidePanelLayout, NeverCoversTheBoardOrAButtonAndHidesBelowItsMinimum) {
       ASSERT_EQ(panel.has_value(), game.panelRect.has_value()) << w << "x" << h;
       if (!panel) {
         ++hidden;
+        EXPECT_FALSE(game.levelDownRect || game.levelUpRect) << "no controls without the panel";
         continue;
       }
       ++shown;
@@ -45,10 +46,35 @@ TEST(SidePanelLayout, NeverCoversTheBoardOrAButtonAndHidesBelowItsMinimum) {
         // is what must stay clear; its slot's lower edge may pass the window's.
         ASSERT_FALSE(overlap(button, *panel)) << at << " slot " << slot;
       }
+      // The level's line and its controls: the whole label left of "-", "+"
+      // right of it, all inside the panel; or, in a panel too narrow for
+      // them, none of them.
+      bool labelled = false;
+      for (const auto& op : canvas.of("text")) labelled = labelled || op.text.rfind("Level ", 0) == 0;
+      ASSERT_EQ(labelled, game.levelDownRect && game.levelUpRect) << at;
+      if (!labelled) {
+        ++unlevelled;
+        continue;
+      }
+      const toolkit::Rect down = *game.levelDownRect, up = *game.levelUpRect;
+      for (const auto& op : canvas.of("text")) {
+        if (op.text.rfind("Level ", 0) != 0) continue;
+        EXPECT_LE(canvas.measureText(op.text, op.font).width, op.rect.width() + 1e-9) << at << " " << op.text;
+        EXPECT_GE(op.rect.left, panel->left) << at;
+        EXPECT_LE(op.rect.right, down.left) << at;
+      }
+      EXPECT_LE(down.right, up.left) << at;
+      for (const toolkit::Rect& control : {down, up}) {
+        EXPECT_GE(control.left, panel->left) << at;
+        EXPECT_LE(control.right, panel->right) << at;
+        EXPECT_GE(control.top, panel->top) << at;
+        EXPECT_LE(control.bottom, panel->bottom) << at;
+      }
     }
   }
   EXPECT_GT(shown, 100);
   EXPECT_GT(hidden, 10);
+  EXPECT_LT(unlevelled, shown / 10) << "only the narrowest panels leave the level out";
 }
 
 TEST(SidePanelLayout, TakesTheFreeStripBesideOrBelowTheButtons) {

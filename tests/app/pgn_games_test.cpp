@@ -72,6 +72,25 @@ TEST_F(PgnGamesTest, TheEngineIsNamedOnItsSide) {
   EXPECT_NE(text.find("1. e4 *"), std::string::npos) << text;
 }
 
+// Below its Full level the engine's name carries the level; the file opens
+// again, and at the level the game was played at.
+TEST_F(PgnGamesTest, AnEngineBelowItsFullLevelIsNamedWithItsLevel) {
+  for (const ladder::Level& level : ladder::Levels()) {
+    SCOPED_TRACE("level " + std::to_string(level.number));
+    Play({"e4", "e5"});
+    game.SelectLevel(level.number);
+    const std::string name = std::string(EngineName(level.engine)) +
+                             (level.settings.Full() ? "" : ", level " + std::to_string(level.number));
+    const std::string text = GamePgn(game, "2026.01.05");
+    EXPECT_NE(text.find("[Black \"" + name + "\"]"), std::string::npos) << text;
+    game.NewGame();
+    ASSERT_EQ(OpenPgnGame(game, File(text)), "Opened game.pgn: 2 half-moves, you play white");
+    EXPECT_EQ(Moves(), "e2e4_e7e5_");
+    EXPECT_EQ(game.level, level.number);
+    EXPECT_EQ(game.activeEngine, level.engine);
+  }
+}
+
 TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
   const struct {
     const char* text;

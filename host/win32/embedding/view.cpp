@@ -102,6 +102,9 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (message == WM_KEYDOWN) return 0;
       break;
     case WM_CHAR:
+      // A shortcut's key may come as a character too (the keypad's + of
+      // Ctrl+Plus): it is no typing. Ctrl with Alt is AltGr, which types.
+      if ((GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_MENU) & 0x8000) == 0) return 0;
       if (std::string text = typed_.add(static_cast<wchar_t>(wparam)); !text.empty()) platform_->text(text);
       return 0;
     case WM_SIZE:

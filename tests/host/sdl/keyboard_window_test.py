@@ -16,6 +16,10 @@ console lines and from screenshots:
   pgn       Ctrl+S saves the game, Ctrl+O opens it through a stand-in zenity,
             a refused file leaves the game as it was, FILE.pgn on the
             command line
+  levels    Ctrl+Plus, the panel's "+", Ctrl+= and the keypad's + and -
+            step the level along the ladder (brelo_uci --levels), the
+            engine changing with it; SIGKILL, and the next start resumes at
+            that level
 
 Arguments: the build's bin folder, the window-closing helper, the part.
 """
@@ -88,7 +92,7 @@ class KeySession(gw.Session):
         except FileNotFoundError:
             return None
         fields = dict(line.split(" ", 1) for line in text.splitlines() if " " in line)
-        return {"human": fields.get("human"), "engine": fields.get("engine"),
+        return {"human": fields.get("human"), "engine": fields.get("engine"), "level": fields.get("level"),
                 "moves": fields.get("moves", "").split()}
 
     def wait_kept(self, what, check, seconds=WAIT):
@@ -334,7 +338,100 @@ def pgn(session):
     session.close(window)
 
 
-PARTS = {"typed": typed, "shortcuts": shortcuts, "kept": kept, "cursor": cursor, "pgn": pgn}
+def ladder(session):
+    """{number: (engine, settings)} as brelo_uci lists the ladder."""
+    out = subprocess.run([os.path.join(session.bin_dir, "brelo_uci"), "--levels"], capture_output=True, text=True,
+                         check=True).stdout
+    rows = {}
+    for line in out.splitlines()[1:]:
+        fields = re.split(r"\s{2,}", line.strip())
+        rows[int(fields[0])] = (fields[1], fields[2])
+    return rows
+
+
+# The panel's level controls, "-" and "+", raised while they can step.
+CONTROL = (0x3C, 0x4C, 0x54)
+
+
+def plus_control(screen):
+    """The middle of the panel's "+": the rightmost of the control-coloured
+    boxes near the panel's top."""
+    left = int(8 * gw.SQ - 2 * gw.R + 1.8 * gw.SQ + 8)
+    found = [(x, y) for y in range(10, 150) for x in range(left, gw.WIDTH - 10)
+             if not gw.far(screen.pixel(x, y), CONTROL, 10)]
+    assert found, "no level controls in the panel"
+    xs = sorted({x for x, _ in found})
+    start = xs[-1]
+    for x in reversed(xs):
+        if start - x > 3:
+            break
+        start = x
+    box = [(x, y) for x, y in found if x >= start]
+    return ((min(x for x, _ in box) + max(x for x, _ in box)) // 2,
+            (min(y for _, y in box) + max(y for _, y in box)) // 2)
+
+
+def levels(session):
+    steps = ladder(session)
+    full1 = next(n for n, (engine, settings) in steps.items() if engine == "zaz" and settings == "Full")
+    top = max(steps)
+    assert top >= full1 + 2, "the ladder has two levels above engine 1's own"
+    window, shot = session.settled_window()
+
+    def at(level):
+        return lambda k: k["level"] == str(level) and k["engine"] == steps[level][0]
+
+    def step(press, what, source, target):
+        """A step is no repeatable shortcut: it is pressed again only while
+        the level stays where it was (the pause after the last step)."""
+        for _ in range(5):
+            time.sleep(1)
+            press()
+            try:
+                session.wait_kept(what, lambda k: k["level"] is not None and not at(source)(k), 5)
+                break
+            except AssertionError:
+                pass
+        kept = session.kept_game()
+        assert at(target)(kept), f"{what} from level {source}: {kept}"
+
+    # Above engine 1's own limits the next engine plays; at the start no
+    # file is kept yet.
+    step(lambda: session.keys(window, "ctrl+plus"), "Ctrl+Plus", full1, full1 + 1)
+    assert steps[full1 + 1][0] != "zaz", "the step crosses to another engine"
+    point = plus_control(shot())
+    step(lambda: session.click(window, point), "the panel's +", full1 + 1, full1 + 2)
+    level = full1 + 2
+    for key, to in (("ctrl+minus", full1 + 1), ("ctrl+KP_Subtract", full1), ("ctrl+KP_Add", full1 + 1),
+                    ("ctrl+equal", full1 + 2)):
+        step(lambda: session.keys(window, key), key, level, to)
+        level = to
+    # None of those keys typed its character: a move typed now plays, once
+    # the step's lamp and pause are over.
+    for _ in range(5):
+        time.sleep(1)
+        session.type(window, "e4")
+        session.keys(window, "Return")
+        try:
+            session.wait_kept("e4", lambda k: k["moves"][:1] == ["e2e4"], 3)
+            break
+        except AssertionError:
+            session.keys(window, "Escape")
+    before = session.wait_kept("e4 and its answer at that level", lambda k: len(k["moves"]) == 2 and at(full1 + 2)(k))
+    time.sleep(0.5)
+    session.game.kill()
+    session.game.wait(timeout=30)
+    start = len(session.log_lines())
+    session.launch()
+    line = session.wait_line("the resumed game", r"^Resumed the kept game", after=start)
+    assert (", engine %s, level %d, " % (steps[full1 + 2][0], full1 + 2)) in line, line
+    window, shot = session.settled_window(squares=sorted(occupied_after(before["moves"])))
+    # It goes on from the kept level.
+    step(lambda: session.keys(window, "ctrl+minus"), "Ctrl+Minus after the restart", full1 + 2, full1 + 1)
+    session.close(window)
+
+
+PARTS = {"typed": typed, "shortcuts": shortcuts, "kept": kept, "cursor": cursor, "pgn": pgn, "levels": levels}
 
 
 def main():

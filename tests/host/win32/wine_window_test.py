@@ -15,12 +15,18 @@
    Gorvel stops the search and Gorvel's move comes instead, New gives the
    new game, and closing the window during a search ends the program with
    exit code 0 at once.
-4. Without data\\app.so, and with one cut short, the program ends with exit
+4. The level from the keyboard: Ctrl+Plus, Ctrl+= and the keypad's + and -
+   (VK_OEM_PLUS, VK_ADD, VK_OEM_MINUS, VK_SUBTRACT) step it along the ladder
+   that brelo_uci.exe --levels lists; the kept game holds the level and the
+   lit frame moves to its engine; none of the keys is typed, so a move typed
+   afterwards plays.
+5. Without data\\app.so, and with one cut short, the program ends with exit
    code 1 and says why.
 
 Arguments: the build's bin folder, the stand-in dwmapi.dll, window_probe.exe.
 """
 
+import glob
 import os
 import re
 import shutil
@@ -329,6 +335,85 @@ def play_think(game, idle_closing):
     assert game.closing < idle_closing + 1.5, "the program went on for the search"
 
 
+ENGINES = {"zaz": 1, "tarvo": 2, "gorvel": 3}
+
+
+def play_levels(game, folder):
+    # Once the game's window is up, so that no Wine service starts with this
+    # program's output and keeps it open.
+    window = game.window()
+    out = game.wine.run(os.path.join(folder, "brelo_uci.exe"), "--levels").stdout
+    steps = {}
+    for line in out.splitlines()[1:]:
+        fields = re.split(r"\s{2,}", line.strip())
+        steps[int(fields[0])] = (fields[1], fields[2])
+    full1 = next(n for n, (engine, settings) in steps.items() if engine == "zaz" and settings == "Full")
+    assert full1 + 1 in steps and steps[full1 + 1][0] != "zaz", f"no engine after engine 1's own level: {steps}"
+    game.wine.run(game.probe, "size", "1280", "720")
+    shot = lambda: Screen(window, width=1280)
+
+    def settled():
+        s = shot()
+        return s if board_square_size(s) == gw.SQ and all(has_piece(s, f + r) for f in "abcdefgh" for r in "1278") \
+            else None
+    wait_until("the starting position", gw.all_images(shot, settled), 30)
+    # Keys go to the focused window, from the X server's own keyboard.
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+    prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+
+    def kept_level():
+        """The kept game's level and engine, once it is written."""
+        for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Brelo Chess",
+                                           "game.txt")):
+            fields = dict(line.split(" ", 1) for line in open(path).read().splitlines() if " " in line)
+            return fields.get("level"), fields.get("engine")
+        return None
+
+    # The prefix is the build's tests' own; what an earlier run kept goes,
+    # and the game (started new) writes the file at its first change.
+    for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Brelo Chess", "game.txt")):
+        os.remove(path)
+
+    def frame_on(level):
+        want = [e == ENGINES[steps[level][0]] for e in (1, 2, 3)]
+        return lambda: tw.marks(shot()) == want
+
+    level = full1
+    for key, to in (("ctrl+plus", full1 + 1), ("ctrl+KP_Subtract", full1), ("ctrl+KP_Add", full1 + 1),
+                    ("ctrl+minus", full1), ("ctrl+equal", full1 + 1)):
+        # Like a button, a key does nothing during the lamp's pause after a
+        # step, which lasts long where frames are slow; the keys wait in the
+        # queue meanwhile, so each is pressed once the lamp is out, and again
+        # only when nothing came of it.
+        for _ in range(3):
+            wait_until("the lamp to go out", lambda: not tw.lit(shot(), ENGINES[steps[level][0]]), 20)
+            time.sleep(2)
+            subprocess.run(["xdotool", "key", "--delay", "120", key], check=True)
+            try:
+                wait_until(f"{key} to level {to}", lambda: kept_level() not in (None, (str(level), steps[level][0])),
+                           15)
+                break
+            except AssertionError:
+                pass
+        assert kept_level() == (str(to), steps[to][0]), f"{key} from level {level}: kept {kept_level()}"
+        wait_until(f"the frame on level {to}'s engine", frame_on(to), 10)
+        level = to
+    if os.environ.get("BRELO_WINE_LEVEL_SCREENSHOT"):
+        Screen(window, os.environ["BRELO_WINE_LEVEL_SCREENSHOT"], width=1280)
+    # No key left a character behind: "e4" and Enter play the move.
+    wait_until("the lamp to go out", lambda: not tw.lit(shot(), ENGINES[steps[level][0]]), 20)
+    time.sleep(2)
+    subprocess.run(["xdotool", "type", "--delay", "120", "e4"], check=True)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    try:
+        wait_until("e4 typed after the level keys", lambda: has_piece(shot(), "e4") and not has_piece(shot(), "e2"), 15)
+    except AssertionError:
+        Screen(window, os.path.join(game.wine.work, "typed.png"), width=1280)
+        raise
+    code = game.close()
+    assert code == 0, f"exit code {code} after closing the window: {game.output()}"
+
+
 def main():
     bin_dir, fake_dwmapi, probe = sys.argv[1:4]
     for tool in ("Xvfb", "xdotool", "import", "convert"):
@@ -409,6 +494,10 @@ def main():
         game = Game(wine, folder, probe, "think")
         games.append(game)
         play_think(game, idle_closing)
+
+        game = Game(wine, folder, probe, "levels")
+        games.append(game)
+        play_levels(game, folder)
 
         os.remove(os.path.join(folder, "data", "app.so"))
         result = wine.run(os.path.join(folder, "brelo_chess.exe"), check=False)
