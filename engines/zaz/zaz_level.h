@@ -8,14 +8,11 @@
 
 namespace zaz {
 
-// The game's own limits.
-inline constexpr i64 kGameDepth = 4;
-inline constexpr i64 kGameSeconds = 4;
-
 // Sets the object's search up for `level`: its depth as the last iteration
-// (the game's 4 plies stay the hard ply limit, so captures are still
-// searched to the fourth ply), its time, the game's where the level leaves
-// it 0, and its root window. The engine's shared settings stay as they are.
+// (the engine's depthLimit, the game's 4 plies, stays the hard ply limit, so
+// captures are still searched to the fourth ply), its time where it sets one
+// (else the engine's timeLimit), and its root window. The engine's shared
+// settings stay as they are.
 void ApplyLevel(ZAZ& engine, const EngineLevel& level);
 
 }  // namespace zaz

@@ -28,7 +28,7 @@ void BM_StopMidSearch(benchmark::State& state) {
       engine->zaz.output = [](const std::string&) {};
     }
     if constexpr (std::is_same_v<Adapter, GorvelEngine>) {
-      engine->ss.maxDepth = 20;
+      engine->SetLevel(EngineLevel{20, 0, 0});  // a search that runs on past the pause below
       engine->engine.SetLog([](const std::string&) {});
     }
     if constexpr (std::is_same_v<Adapter, TarvoEngine>) engine->Fru.console = [](std::string_view) {};

@@ -158,7 +158,8 @@ TEST_F(Adapter, AStoppedSearchIsDroppedAndTheNextTurnStartsAfresh) {
   Play({{8, 16}, {48, 40}});
   g.worker.quickWait = std::chrono::milliseconds(0);
   g.ss.clock = [] { return 0LL; };
-  g.ss.maxDepth = 40;
+  // Each search takes its depth from the level.
+  g.SetLevel(EngineLevel{40, 0, 0});
   bool answered = false;
   g.answerReady = [&answered] { answered = true; };
   const gorvel::u64 pieces = g.Bo.allPieces;
@@ -170,7 +171,7 @@ TEST_F(Adapter, AStoppedSearchIsDroppedAndTheNextTurnStartsAfresh) {
   EXPECT_EQ(g.thinkCnt, 0);
   EXPECT_EQ(g.Bo.allPieces, pieces);
   EXPECT_EQ(g.Bo.moveHistory.size(), 2u);
-  g.ss.maxDepth = 3;
+  g.SetLevel(EngineLevel{});
   g.ss.clock = [this] { return now += 1; };
   g.worker.quickWait = std::chrono::hours(1);
   EXPECT_GE(Answer(false).size(), 5u);

@@ -40,10 +40,11 @@ TEST_F(Level, EachLevelSearchesToItsDepthUnderTheGamesPlyLimit) {
     SCOPED_TRACE("level " + std::to_string(l.number));
     Fen(kMiddlegame);
     zaz::ApplyLevel(z, l.settings);
-    EXPECT_EQ(z.searchDepthLimit, 4) << "captures are still searched to the fourth ply";
-    EXPECT_EQ(z.timeLimitMs, (l.settings.seconds > 0 ? l.settings.seconds : 4) * 1000);
+    EXPECT_EQ(z.searchDepthLimit, 0) << "the engine's own ply limit holds";
+    EXPECT_EQ(z.timeLimitMs, l.settings.seconds * 1000) << "0: the engine's own time limit";
     EXPECT_EQ(z.rootWindow, l.settings.window * 256 / 100);
     EXPECT_EQ(Iterations(), l.settings.depth > 0 ? l.settings.depth : 4);
+    EXPECT_EQ(z.plyLimit, zaz::ZAZ::depthLimit) << "captures are still searched to the game's fourth ply";
   }
 }
 
