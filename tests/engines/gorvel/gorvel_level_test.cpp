@@ -7,6 +7,7 @@
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/gorvel/gorvel_level.h"
 #include "tests/engines/gorvel/controlled_gorvel.h"
+#include "tests/engines/level_window_cases.h"
 
 namespace gorveltest {
 namespace {
@@ -69,16 +70,7 @@ TEST_F(Level, TheFullLevelSearchesExactlyAsTheGame) {
 }
 
 TEST_F(Level, TheWindowNeverChoosesAMoveFartherBelowTheBest) {
-  struct Case {
-    const char* what;
-    const char* fen;
-    const char* move;
-  };
-  const Case cases[] = {
-      {"a queen for nothing", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5"},
-      {"a mate in one", "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "f3f7"},
-  };
-  for (const Case& c : cases) {
+  for (const levelcases::OnlyMove& c : levelcases::kOnlyMoves) {
     for (const EngineLevel level : {EngineLevel{2, 0, 300}, EngineLevel{3, 0, 150}}) {
       EXPECT_EQ(Choices(c.fen, level, 20), std::set<std::string>{c.move}) << c.what << " at window " << level.window;
     }

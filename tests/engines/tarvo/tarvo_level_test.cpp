@@ -5,6 +5,7 @@
 #include "engines/contracts/level_ladder.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/tarvo/tarvo_level.h"
+#include "tests/engines/level_window_cases.h"
 
 #include <chrono>
 #include <set>
@@ -68,16 +69,7 @@ std::set<std::string> Choices(const std::string& fen, const EngineLevel& level, 
 }
 
 TEST(TarvoLevel, TheWindowNeverChoosesAMoveFartherBelowTheBest) {
-  struct Case {
-    const char* what;
-    const char* fen;
-    const char* move;
-  };
-  const Case cases[] = {
-      {"a queen for nothing", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5"},
-      {"a mate in one", "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "f3f7"},
-  };
-  for (const Case& c : cases) {
+  for (const levelcases::OnlyMove& c : levelcases::kOnlyMoves) {
     for (const EngineLevel level : {EngineLevel{3, 0, 300}, EngineLevel{5, 0, 100}}) {
       EXPECT_EQ(Choices(c.fen, level, 12), std::set<std::string>{c.move}) << c.what << " at window " << level.window;
     }

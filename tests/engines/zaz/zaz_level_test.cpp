@@ -7,6 +7,7 @@
 #include "engines/zaz/zaz_engine.h"
 #include "engines/zaz/zaz_level.h"
 #include "tests/engines/zaz/controlled_zaz.h"
+#include "tests/engines/level_window_cases.h"
 
 namespace zazeval {
 namespace {
@@ -77,16 +78,7 @@ class Window : public Level {
 };
 
 TEST_F(Window, NeverChoosesAMoveFartherBelowTheBestThanTheWindow) {
-  struct Case {
-    const char* what;
-    const char* fen;
-    const char* move;
-  };
-  const Case cases[] = {
-      {"a queen for nothing", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5"},
-      {"a mate in one", "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "f3f7"},
-  };
-  for (const Case& c : cases) {
+  for (const levelcases::OnlyMove& c : levelcases::kOnlyMoves) {
     for (const ladder::Level& l : ZazLevels()) {
       EXPECT_EQ(Choices(c.fen, l.settings, 20), std::set<std::string>{c.move}) << c.what << " at level " << l.number;
     }
