@@ -112,6 +112,16 @@ class KeySession(gw.Session):
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
         return window, shot
 
+    def kill_and_resume(self):
+        """Kills the game as a crash would, starts it again and returns the
+        line that says which kept game it resumed."""
+        time.sleep(0.5)
+        self.game.kill()
+        self.game.wait(timeout=30)
+        start = len(self.log_lines())
+        self.launch()
+        return self.wait_line("the resumed game", r"^Resumed the kept game", after=start)
+
     def close(self, window):
         subprocess.run([self.close_window, window], check=True)
         code = self.game.wait(timeout=30)
@@ -219,12 +229,7 @@ def kept(session):
     session.type(window, "d4")
     session.keys(window, "Return")
     before = session.wait_kept("the answer to d4", lambda k: len(k["moves"]) == 4)
-    time.sleep(0.5)
-    session.game.kill()
-    session.game.wait(timeout=30)
-    start = len(session.log_lines())
-    session.launch()
-    line = session.wait_line("the resumed game", r"^Resumed the kept game", after=start)
+    line = session.kill_and_resume()
     assert line.startswith("Resumed the kept game: 4 half-moves, you play white, engine gorvel"), line
     occupied = occupied_after(before["moves"])
     window, shot = session.settled_window(squares=sorted(occupied))
@@ -418,12 +423,7 @@ def levels(session):
         except AssertionError:
             session.keys(window, "Escape")
     before = session.wait_kept("e4 and its answer at that level", lambda k: len(k["moves"]) == 2 and at(full1 + 2)(k))
-    time.sleep(0.5)
-    session.game.kill()
-    session.game.wait(timeout=30)
-    start = len(session.log_lines())
-    session.launch()
-    line = session.wait_line("the resumed game", r"^Resumed the kept game", after=start)
+    line = session.kill_and_resume()
     assert (", engine %s, level %d, " % (steps[full1 + 2][0], full1 + 2)) in line, line
     window, shot = session.settled_window(squares=sorted(occupied_after(before["moves"])))
     # It goes on from the kept level.
