@@ -384,14 +384,18 @@ def report(args, levels):
         lines.append("| %d | %s | %s | %.0f | ± %.0f | %d |" % (n, engine_title(engine), settings, r, e, played[p]))
     ladder = "\n".join(lines)
 
-    lines = ["| Step | Games | Lower level: won, drawn, lost | Difference | 95 % |", "|---|---:|---|---:|---|"]
-    for (a, _, _), (b, _, _), pa, pb in zip(levels, levels[1:], players, players[1:]):
+    # A step twice: from the two levels' own games, and as the distance of
+    # their ratings, which all games set.
+    lines = ["| Step | Games | Lower level: won, drawn, lost | Difference | 95 % | Ratings apart |",
+             "|---|---:|---|---:|---|---:|"]
+    for (a, _, _), (b, _, _), pa, pb, ra, rb in zip(levels, levels[1:], players, players[1:], ratings, ratings[1:]):
         row = pair_rows(games, pb, pa)
         if row is None:
-            lines.append("| %d → %d | 0 | | | |" % (a, b))
+            lines.append("| %d → %d | 0 | | | | %+.0f |" % (a, b, rb - ra))
             continue
         n, w, d, l, diff, low, high = row
-        lines.append("| %d → %d | %d | %d, %d, %d | %+.0f | %+.0f .. %+.0f |" % (a, b, n, l, d, w, diff, low, high))
+        lines.append("| %d → %d | %d | %d, %d, %d | %+.0f | %+.0f .. %+.0f | %+.0f |" % (a, b, n, l, d, w, diff, low,
+                                                                                         high, rb - ra))
     steps = "\n".join(lines)
 
     lines = ["| Level | Stockfish UCI_Elo | Games | Level: won, drawn, lost | Difference | 95 % |",
@@ -551,10 +555,13 @@ def main():
     parser.add_argument("--brelo", default=os.path.join(ROOT, "build", "bin", "brelo_uci"))
     parser.add_argument("--workers", type=int, default=min(os.cpu_count() or 2, 6))
     parser.add_argument("--games", type=int, default=60, help="games per neighbouring pair")
-    parser.add_argument("--anchor-games", type=int, default=40, help="games per level and Stockfish level")
-    parser.add_argument("--anchors", default="", help='Stockfish levels per level: "5:1350,1500 7:1600"')
+    parser.add_argument("--anchor-games", type=int, default=20, help="games per level and Stockfish level")
+    # Each engine's Full level and a few between, against the Stockfish
+    # levels nearest them: the numbers follow the ladder.
+    parser.add_argument("--anchors", default="6:1350 7:1350 8:1350,1500,1700 11:1700,1900 13:1900 15:2100 "
+                        "18:2100,2300 19:2300 21:2300,2500", help='Stockfish levels per level: "5:1350,1500 7:1600"')
     parser.add_argument("--pairs", default="", help='more pairings, as many games as --games: "5:7 3:5"')
-    parser.add_argument("--sf-movetime", type=int, default=100, help="Stockfish's time a move, ms")
+    parser.add_argument("--sf-movetime", type=int, default=250, help="Stockfish's time a move, ms")
     parser.add_argument("--results", default=os.path.join(ROOT, "tools", "levels", "results.jsonl"))
     parser.add_argument("--table-only", action="store_true")
     parser.add_argument("--write", action="store_true")
