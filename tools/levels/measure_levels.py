@@ -555,11 +555,12 @@ def main():
     parser.add_argument("--brelo", default=os.path.join(ROOT, "build", "bin", "brelo_uci"))
     parser.add_argument("--workers", type=int, default=min(os.cpu_count() or 2, 6))
     parser.add_argument("--games", type=int, default=60, help="games per neighbouring pair")
-    parser.add_argument("--anchor-games", type=int, default=20, help="games per level and Stockfish level")
-    # Each engine's Full level and a few between, against the Stockfish
-    # levels nearest them: the numbers follow the ladder.
-    parser.add_argument("--anchors", default="6:1350 7:1350 8:1350,1500,1700 11:1700,1900 13:1900 15:2100 "
-                        "18:2100,2300 19:2300 21:2300,2500", help='Stockfish levels per level: "5:1350,1500 7:1600"')
+    parser.add_argument("--anchor-games", type=int, default=30, help="games per level and Stockfish level")
+    # Every level from engine 1's Full level up against the Stockfish levels
+    # nearest it: the numbers follow the ladder.
+    parser.add_argument("--anchors", default="6:1350 7:1350 8:1350,1500,1700 9:1500 10:1500,1700 11:1700,1900 "
+                        "12:1700,1900 13:1900 14:1900 15:2100 16:2100 17:2100 18:2100,2300 19:2300 20:2300 "
+                        "21:2300,2500", help='Stockfish levels per level: "5:1350,1500 7:1600"')
     parser.add_argument("--pairs", default="", help='more pairings, as many games as --games: "5:7 3:5"')
     parser.add_argument("--sf-movetime", type=int, default=250, help="Stockfish's time a move, ms")
     parser.add_argument("--results", default=os.path.join(ROOT, "tools", "levels", "results.jsonl"))
