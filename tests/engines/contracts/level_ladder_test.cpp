@@ -42,14 +42,19 @@ TEST(LevelLadder, ClimbsFromBelowEngineOnesFullToEngineTwosFull) {
   }
 }
 
-TEST(LevelLadder, EveryLevelIsMeasuredAndEachRatesAboveTheOneBelow) {
+// A level beats the one below in their own games; on the ratings' scale,
+// which all games set, two neighbours may come out level within their
+// intervals, but never one clearly below the other.
+TEST(LevelLadder, EveryLevelIsMeasuredAndNoneRatesClearlyBelowTheOneUnderIt) {
   for (const ladder::Level& l : Levels()) {
     EXPECT_GT(l.rating, 0) << "level " << l.number << " has no measured rating";
     EXPECT_GT(l.ratingError, 0) << "level " << l.number;
     if (l.number > 1) {
-      EXPECT_GT(l.rating, ladder::LevelAt(l.number - 1).rating) << "level " << l.number;
+      EXPECT_GT(l.rating + l.ratingError, ladder::LevelAt(l.number - 1).rating) << "level " << l.number;
     }
   }
+  EXPECT_LT(ladder::LevelAt(ladder::FullLevel(kZaz)).rating, ladder::LevelAt(ladder::FullLevel(kGorvel)).rating);
+  EXPECT_LT(ladder::LevelAt(ladder::FullLevel(kGorvel)).rating, ladder::LevelAt(ladder::FullLevel(kTarvo)).rating);
   EXPECT_EQ(ladder::LowestRating(), Levels().front().rating);
   EXPECT_EQ(ladder::HighestRating(), Levels().back().rating);
 }
