@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-generated='^(engines/zaz/zazchess/opening_library_data\.cpp|engines/gorvel/gorvelchess/magic_numbers\.cpp|engines/gorvel/chessopenings/zq_openings_book\.cpp)$'
+generated='^(engines/zaz/zazchess/opening_library_data\.cpp|engines/gorvel/gorvelchess/magic_numbers\.cpp|engines/gorvel/chessopenings/zq_openings_book\.cpp|engines/contracts/level_ratings\.h)$'
 mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -Ev "$generated")
 if [[ "${1:-}" == "--fix" ]]; then
   clang-format -i "${files[@]}"
