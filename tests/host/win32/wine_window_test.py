@@ -237,8 +237,10 @@ def play_think(game, idle_closing):
             if not has_piece(screen, pawn, human_white) or has_piece(screen, ahead, human_white):
                 continue
             move(pawn, ahead, human_white)
+            # A loaded machine may take seconds to show the step; trying the
+            # next pawn then would tap while the engine thinks.
             try:
-                return wait_until("the pawn's step", lambda: not has_piece(shot(), pawn, human_white), 3)
+                return wait_until("the pawn's step", lambda: not has_piece(shot(), pawn, human_white), 10)
             except AssertionError:
                 continue
         raise AssertionError("no pawn could step")
