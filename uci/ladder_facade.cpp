@@ -17,13 +17,6 @@ constexpr const char* kLevel = "Level";
 constexpr const char* kLimitStrength = "UCI_LimitStrength";
 constexpr const char* kElo = "UCI_Elo";
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
-
 // A whole number within min..max, written as the protocol writes one.
 bool ReadSpin(const std::string& text, i64 min, i64 max, i64& value) {
   if (text.empty() || text.size() > 18) return false;
@@ -42,7 +35,7 @@ bool ReadSpin(const std::string& text, i64 min, i64 max, i64& value) {
 
 bool Lists(const EngineFacade& engine, const std::string& name) {
   for (const OptionSpec& o : engine.Options()) {
-    if (SameName(o.name, name)) return true;
+    if (SameOptionName(o.name, name)) return true;
   }
   return false;
 }
@@ -74,20 +67,19 @@ class LadderFacade final : public EngineFacade {
   }
 
   std::string SetOption(const std::string& name, const std::string& value) override {
-    if (SameName(name, kLevel)) {
+    if (SameOptionName(name, kLevel)) {
       const i64 levels = static_cast<i64>(ladder::Levels().size());
       if (!ReadSpin(value, 1, levels, level_))
         return std::string(kLevel) + " takes a whole number from 1 to " + std::to_string(levels) + ", not '" + value +
                "'";
       return Choose();
     }
-    if (SameName(name, kLimitStrength)) {
-      const std::string v = Lower(value);
-      if (v != "true" && v != "false") return std::string(kLimitStrength) + " takes true or false, not '" + value + "'";
-      limitStrength_ = v == "true";
+    if (SameOptionName(name, kLimitStrength)) {
+      const std::string error = ReadCheck(kLimitStrength, value, limitStrength_);
+      if (!error.empty()) return error;
       return Choose();
     }
-    if (SameName(name, kElo)) {
+    if (SameOptionName(name, kElo)) {
       const i64 low = ladder::LowestRating();
       const i64 high = ladder::HighestRating();
       if (!ReadSpin(value, low, high, elo_))

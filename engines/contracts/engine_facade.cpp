@@ -17,12 +17,18 @@ std::string Lower(std::string s) {
 
 OptionSpec OwnBookOption() { return {"OwnBook", "check", "false", 0, 0, {}}; }
 
-std::string SetOwnBook(const std::string& name, const std::string& value, bool& ownBook) {
-  if (Lower(name) != "ownbook") return "unknown option '" + name + "'";
+bool SameOptionName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+
+std::string ReadCheck(const std::string& option, const std::string& value, bool& checked) {
   const std::string v = Lower(value);
-  if (v != "true" && v != "false") return "OwnBook takes true or false, not '" + value + "'";
-  ownBook = v == "true";
+  if (v != "true" && v != "false") return option + " takes true or false, not '" + value + "'";
+  checked = v == "true";
   return "";
+}
+
+std::string SetOwnBook(const std::string& name, const std::string& value, bool& ownBook) {
+  if (!SameOptionName(name, "OwnBook")) return "unknown option '" + name + "'";
+  return ReadCheck("OwnBook", value, ownBook);
 }
 
 i64 TimeForMove(i64 remainingMs, i64 incMs, i64 movestogo) {

@@ -75,6 +75,12 @@ struct OptionSpec {
   std::vector<std::string> vars;  // the values of a combo
 };
 
+// Option names and check values are not case-sensitive in the protocol.
+bool SameOptionName(const std::string& a, const std::string& b);
+// Reads a check option's value, true or false; empty on success, else what
+// was wrong, naming the option.
+std::string ReadCheck(const std::string& option, const std::string& value, bool& checked);
+
 // OwnBook, which every engine with an opening book offers (off by default).
 OptionSpec OwnBookOption();
 // Sets `ownBook` when `name` is OwnBook and `value` true or false; names and
