@@ -8,12 +8,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -45,10 +48,12 @@ class PrivateBus {
                          posix_spawn(&pid_, program.c_str(), &quiet, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&quiet);
     if (!started) return;
+    // The socket's file is there from bind(), before the daemon listens: wait
+    // until it takes a connection, or a busy machine's first client is refused.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(socket) && std::chrono::steady_clock::now() < end)
+    while (!accepts(socket) && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (std::filesystem::exists(socket)) address_ = "unix:path=" + socket.string();
+    if (accepts(socket)) address_ = "unix:path=" + socket.string();
   }
   ~PrivateBus() {
     if (pid_ <= 0) return;
@@ -61,6 +66,18 @@ class PrivateBus {
   const std::string& address() const { return address_; }
 
  private:
+  static bool accepts(const std::filesystem::path& socket) {
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    if (socket.string().size() >= sizeof where.sun_path) return false;
+    std::strcpy(where.sun_path, socket.c_str());
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+    ::close(probe);
+    return connected;
+  }
+
   pid_t pid_ = 0;
   std::string address_;
 };
@@ -80,6 +97,7 @@ class FakePortal {
       ready_ = dbus_bus_request_name(bus_, "org.freedesktop.portal.Desktop", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
     }
+    if (dbus_error_is_set(&error)) failure_ = error.message;
     dbus_error_free(&error);
     if (ready_) thread_ = std::thread([this] { serve(); });
   }
@@ -95,6 +113,8 @@ class FakePortal {
   FakePortal& operator=(const FakePortal&) = delete;
 
   bool ready() const { return ready_; }
+  // Why it is not ready, when the bus said.
+  const std::string& failure() const { return failure_; }
 
   struct Asked {
     std::string title, token, folder;
@@ -230,6 +250,7 @@ class FakePortal {
   std::string uri_;
   DBusConnection* bus_ = nullptr;
   bool ready_ = false;
+  std::string failure_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
   std::mutex mutex_;

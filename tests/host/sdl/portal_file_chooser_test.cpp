@@ -45,7 +45,7 @@ class PortalFileChooserTest : public ::testing::Test {
 
 TEST_F(PortalFileChooserTest, ThePortalIsAskedForAPgnFileInTheFolderAndItsAddressBecomesThePath) {
   FakePortal portal(bus->address(), 3, FakePortal::Answer::chosen, "file:///home/you/My%20Games/won%25.pgn");
-  ASSERT_TRUE(portal.ready());
+  ASSERT_TRUE(portal.ready()) << portal.failure();
   const FileChooser::Choice got = PortalFileChooser().choose(root);
   EXPECT_EQ(got.status, Status::chosen) << got.error;
   EXPECT_EQ(got.path, "/home/you/My Games/won%.pgn");
@@ -58,14 +58,14 @@ TEST_F(PortalFileChooserTest, ThePortalIsAskedForAPgnFileInTheFolderAndItsAddres
 
 TEST_F(PortalFileChooserTest, AnOlderPortalGetsNoStartFolderAndACancelIsACancel) {
   FakePortal portal(bus->address(), 2, FakePortal::Answer::cancelled);
-  ASSERT_TRUE(portal.ready());
+  ASSERT_TRUE(portal.ready()) << portal.failure();
   EXPECT_EQ(PortalFileChooser().choose(root).status, Status::cancelled);
   EXPECT_EQ(portal.asked().folder, "");
 }
 
 TEST_F(PortalFileChooserTest, AnAddressThatIsNotALocalFileIsRefused) {
   FakePortal portal(bus->address(), 3, FakePortal::Answer::chosen, "https://example.org/game.pgn");
-  ASSERT_TRUE(portal.ready());
+  ASSERT_TRUE(portal.ready()) << portal.failure();
   const FileChooser::Choice got = PortalFileChooser().choose({});
   EXPECT_EQ(got.status, Status::failed);
   EXPECT_NE(got.error.find("https://example.org/game.pgn"), std::string::npos) << got.error;
@@ -73,7 +73,7 @@ TEST_F(PortalFileChooserTest, AnAddressThatIsNotALocalFileIsRefused) {
 
 TEST_F(PortalFileChooserTest, ClosingEndsTheOpenQuestionAtThePortalAsCancelled) {
   FakePortal portal(bus->address(), 3, FakePortal::Answer::waitForClose);
-  ASSERT_TRUE(portal.ready());
+  ASSERT_TRUE(portal.ready()) << portal.failure();
   PortalFileChooser chooser;
   std::optional<FileChooser::Choice> got;
   std::thread asking([&] { got = chooser.choose({}); });
@@ -88,7 +88,7 @@ TEST_F(PortalFileChooserTest, ClosingEndsTheOpenQuestionAtThePortalAsCancelled) 
 TEST_F(PortalFileChooserTest, WithoutAPortalOnTheBusTheChooserProgramsServe) {
   EXPECT_EQ(PortalFileChooser().choose({}).status, Status::noChooser) << "nobody owns the portal's name";
   FakePortal portal(bus->address(), 0, FakePortal::Answer::chosen, "file:///portal.pgn");
-  ASSERT_TRUE(portal.ready());
+  ASSERT_TRUE(portal.ready()) << portal.failure();
   EXPECT_EQ(PortalFileChooser().choose({}).status, Status::noChooser) << "a portal without a file chooser";
 
   // A stand-in zenity, alone on PATH, answers instead.
