@@ -28,16 +28,16 @@ std::vector<Level> Build() {
   static constexpr Row kRows[] = {
       {kZaz, {2, 0, 300}},     // 1
       {kZaz, {2, 0, 150}},     // 2
-      {kZaz, {2, 0, 90}},      // 3
+      {kZaz, {2, 0, 60}},      // 3
       {kZaz, {2, 0, 45}},      // 4
       {kZaz, {2, 0, 0}},       // 5
       {kZaz, {}},              // 6
-      {kGorvel, {3, 0, 150}},  // 7
+      {kGorvel, {3, 0, 100}},  // 7
       {kGorvel, {}},           // 8
       {kTarvo, {3, 0, 85}},    // 9
-      {kTarvo, {3, 0, 40}},    // 10
+      {kTarvo, {3, 0, 55}},    // 10
       {kTarvo, {3, 0, 0}},     // 11
-      {kTarvo, {4, 0, 45}},    // 12
+      {kTarvo, {4, 0, 50}},    // 12
       {kTarvo, {4, 0, 0}},     // 13
       {kTarvo, {5, 0, 30}},    // 14
       {kTarvo, {5, 0, 0}},     // 15
@@ -46,7 +46,8 @@ std::vector<Level> Build() {
       {kTarvo, {7, 0, 0}},     // 18
       {kTarvo, {8, 0, 0}},     // 19
       {kTarvo, {9, 0, 0}},     // 20
-      {kTarvo, {}},            // 21
+      {kTarvo, {0, 2, 0}},     // 21
+      {kTarvo, {}},            // 22
   };
   std::vector<Level> levels;
   for (const Row& row : kRows) {

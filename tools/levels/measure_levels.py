@@ -560,7 +560,7 @@ def main():
     # nearest it: the numbers follow the ladder.
     parser.add_argument("--anchors", default="6:1350 7:1350 8:1350,1500,1700 9:1500 10:1500,1700 11:1700,1900 "
                         "12:1700,1900 13:1900 14:1900 15:2100 16:2100 17:2100 18:2100,2300 19:2300 20:2300 "
-                        "21:2300,2500", help='Stockfish levels per level: "5:1350,1500 7:1600"')
+                        "21:2300 22:2300,2500", help='Stockfish levels per level: "5:1350,1500 7:1600"')
     parser.add_argument("--pairs", default="", help='more pairings, as many games as --games: "5:7 3:5"')
     parser.add_argument("--sf-movetime", type=int, default=250, help="Stockfish's time a move, ms")
     parser.add_argument("--results", default=os.path.join(ROOT, "tools", "levels", "results.jsonl"))
