@@ -106,5 +106,6 @@ class SdlPlatform : public HostPlatform {
   std::shared_ptr<const PaintRecording> shownPaint_;
   bool shown_ = false;
   bool quit_ = false;
+  bool shortcutKeyDown_ = false;  // the last key pressed came with Ctrl or the system key
   std::thread uiThread_;
 };

@@ -55,8 +55,8 @@ class KeySession(gw.Session):
             return
         super().launch()
 
-    def keys(self, window, *names, check=True):
-        subprocess.run(["xdotool", "key", "--window", window, "--delay", "120", *names], check=check,
+    def keys(self, window, *names, check=True, delay=120):
+        subprocess.run(["xdotool", "key", "--window", window, "--delay", str(delay), *names], check=check,
                        stderr=None if check else subprocess.DEVNULL)
         time.sleep(0.2)
 
@@ -411,8 +411,13 @@ def levels(session):
                     ("ctrl+equal", full1 + 2)):
         step(lambda: session.keys(window, key), key, level, to)
         level = to
+    # A quick chord: its press, text and release reach the window together.
+    for key, to in (("ctrl+minus", full1 + 1), ("ctrl+plus", full1 + 2)):
+        step(lambda: session.keys(window, key, delay=0), "a quick " + key, level, to)
+        level = to
     # None of those keys typed its character: a move typed now plays, once
-    # the step's lamp and pause are over.
+    # the step's lamp and pause are over. A refused try takes back only its
+    # own two characters, so a stray one stays and fails them all.
     for _ in range(5):
         time.sleep(1)
         session.type(window, "e4")
@@ -421,7 +426,7 @@ def levels(session):
             session.wait_kept("e4", lambda k: k["moves"][:1] == ["e2e4"], 3)
             break
         except AssertionError:
-            session.keys(window, "Escape")
+            session.keys(window, "BackSpace", "BackSpace")
     before = session.wait_kept("e4 and its answer at that level", lambda k: len(k["moves"]) == 2 and at(full1 + 2)(k))
     line = session.kill_and_resume()
     assert (", engine %s, level %d, " % (steps[full1 + 2][0], full1 + 2)) in line, line
