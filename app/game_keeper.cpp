@@ -52,8 +52,8 @@ bool GameKeeper::resume(PainterHelper& game) {
   }
   console_.print("Resumed the kept game: " + HalfMoves(kept.moves.size()) + ", you play " +
                  (kept.humanWhite ? "white" : "black") + ", engine " +
-                 std::string(rules::EngineKey(static_cast<int>(game.activeEngine))) + ", level " +
-                 std::to_string(game.level) + ", from " + files_.keptGamePath());
+                 std::string(rules::EngineKey(static_cast<int>(game.chessGame.engine))) + ", level " +
+                 std::to_string(game.chessGame.level) + ", from " + files_.keptGamePath());
   return true;
 }
 
@@ -72,10 +72,11 @@ void GameKeeper::setAside(const std::string& why) {
 
 void GameKeeper::keep(const PainterHelper& game) {
   rules::KeptGame kept;
-  kept.humanWhite = game.humanWhite;
-  kept.engine = static_cast<int>(game.activeEngine);
-  kept.level = std::to_string(game.level);
-  kept.moves = game.record().Moves();
+  const ChessGame& played = game.chessGame;
+  kept.humanWhite = played.humanWhite;
+  kept.engine = static_cast<int>(played.engine);
+  kept.level = std::to_string(played.level);
+  kept.moves = played.record().Moves();
   toolkit::Console& console = console_;
   files_.keepGame(rules::WriteKeptGame(kept), [&console](const std::string& error) {
     if (!error.empty()) console.print("The game could not be kept: " + error);

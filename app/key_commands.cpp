@@ -2,63 +2,63 @@
 
 using toolkit::Key;
 
-KeyCommand CommandFor(const toolkit::KeyPress& key) {
+Command CommandFor(const toolkit::KeyPress& key) {
   if (key.ctrl && !key.alt) {
     if (key.key == Key::letter) {
       switch (key.character) {
         case 'n':
-          return KeyCommand::newGame;
+          return Command::newGame;
         case 'z':
-          return KeyCommand::takeBack;
+          return Command::takeBack;
         case 's':
-          return KeyCommand::save;
+          return Command::save;
         case 'o':
-          return KeyCommand::open;
+          return Command::open;
         case 'q':
-          return KeyCommand::quit;
+          return Command::quit;
         default:
-          return KeyCommand::none;
+          return Command::none;
       }
     }
     if (key.key == Key::digit) {
       switch (key.character) {
         case '1':
-          return KeyCommand::engine1;
+          return Command::engine1;
         case '2':
-          return KeyCommand::engine2;
+          return Command::engine2;
         case '3':
-          return KeyCommand::engine3;
+          return Command::engine3;
         default:
-          return KeyCommand::none;
+          return Command::none;
       }
     }
-    if (key.key == Key::plus) return KeyCommand::levelUp;
-    if (key.key == Key::minus) return KeyCommand::levelDown;
-    return KeyCommand::none;
+    if (key.key == Key::plus) return Command::levelUp;
+    if (key.key == Key::minus) return Command::levelDown;
+    return Command::none;
   }
-  if (key.ctrl || key.alt) return KeyCommand::none;
+  if (key.ctrl || key.alt) return Command::none;
   switch (key.key) {
     case Key::f1:
-      return KeyCommand::about;
+      return Command::about;
     case Key::f2:
-      return KeyCommand::viewGame;
+      return Command::viewGame;
     case Key::left:
-      return KeyCommand::cursorLeft;
+      return Command::cursorLeft;
     case Key::right:
-      return KeyCommand::cursorRight;
+      return Command::cursorRight;
     case Key::up:
-      return KeyCommand::cursorUp;
+      return Command::cursorUp;
     case Key::down:
-      return KeyCommand::cursorDown;
+      return Command::cursorDown;
     case Key::space:
-      return KeyCommand::act;
+      return Command::act;
     case Key::enter:
-      return KeyCommand::enter;
+      return Command::enter;
     case Key::escape:
-      return KeyCommand::clear;
+      return Command::clear;
     case Key::backspace:
-      return KeyCommand::erase;
+      return Command::erase;
     default:
-      return KeyCommand::none;
+      return Command::none;
   }
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/key_commands.h"
+#include "app/typed_move.h"
 #include "app/painter.h"
 #include "app/pgn_games.h"
 #include "app/rules/pgn_writer.h"
@@ -126,13 +127,13 @@ void GameBoardState::myTap(toolkit::Point position) {
 void GameBoardState::tap(toolkit::Point) { openRequestedLinks(); }
 
 void GameBoardState::pointerMove(toolkit::Point position, bool pressed) {
-  if (!pressed || game->dragSquare < 0) return;
+  if (!pressed || game->board.dragSquare() < 0) return;
   game->dragTo(position.x, position.y);
   platform_.requestRedraw();
 }
 
 void GameBoardState::pointerUp(toolkit::Point position) {
-  if (game->dragSquare < 0) return;
+  if (game->board.dragSquare() < 0) return;
   game->drop(position.x, position.y);
   platform_.requestRedraw();
   wake();
@@ -167,90 +168,97 @@ void GameBoardState::say(const std::string& text) {
 void GameBoardState::keyDown(const toolkit::KeyPress& key) {
   // While the chooser waits, Escape and Enter take the queen; the shortcuts
   // still act, as the buttons do.
-  if (game->promotionPending() && !key.ctrl && !key.alt &&
+  if (game->board.promotionPending() && !key.ctrl && !key.alt &&
       (key.key == toolkit::Key::escape || key.key == toolkit::Key::enter)) {
     game->choosePromotion('q');
     wake();
     return;
   }
-  switch (CommandFor(key)) {
-    case KeyCommand::none:
-      return;
-    case KeyCommand::newGame:
-      game->pressButton(0);
-      break;
-    case KeyCommand::takeBack:
-      game->pressButton(1);
-      break;
-    case KeyCommand::engine1:
-    case KeyCommand::engine2:
-    case KeyCommand::engine3:
-      game->pressButton(2 + static_cast<int>(CommandFor(key)) - static_cast<int>(KeyCommand::engine1));
-      break;
-    case KeyCommand::levelDown:
-      game->stepLevel(-1);
-      break;
-    case KeyCommand::levelUp:
-      game->stepLevel(1);
-      break;
-    case KeyCommand::viewGame:
-      game->pressButton(5);
-      openRequestedLinks();
-      break;
-    case KeyCommand::about:
-      game->pressButton(6);
-      openRequestedLinks();
-      break;
-    case KeyCommand::save:
-      saveGame();
-      break;
-    case KeyCommand::open:
-      openGame();
-      break;
-    case KeyCommand::quit:
-      platform_.quit();
-      return;
-    case KeyCommand::cursorLeft:
-      moveCursor(-1, 0);
-      break;
-    case KeyCommand::cursorRight:
-      moveCursor(1, 0);
-      break;
-    case KeyCommand::cursorUp:
-      moveCursor(0, 1);
-      break;
-    case KeyCommand::cursorDown:
-      moveCursor(0, -1);
-      break;
-    case KeyCommand::act:
-      actAtCursor();
-      break;
-    case KeyCommand::enter:
-      if (game->typedMove.empty()) {
-        actAtCursor();
-      } else {
-        playTypedMove();
-      }
-      break;
-    case KeyCommand::clear:
-      game->typedMove.clear();
-      game->notice.clear();
-      break;
-    case KeyCommand::erase:
-      if (game->typedMove.empty()) {
-        game->pressButton(1);
-      } else {
-        game->typedMove.pop_back();
-      }
-      break;
+  const Command command = CommandFor(key);
+  if (command == Command::none) return;
+  if (command == Command::quit) {
+    platform_.quit();
+    return;
   }
+  run(command);
   game->needPaint = true;
   wake();
 }
 
+void GameBoardState::run(Command command) {
+  switch (RuleOf(command).owner) {
+    case CommandOwner::controller:
+      // The links open at once: a key has no tap to complete.
+      if (game->command(command)) openRequestedLinks();
+      return;
+    case CommandOwner::screen:
+      runOwn(command);
+      return;
+    case CommandOwner::board:
+      runOnBoard(command);
+      return;
+  }
+}
+
+void GameBoardState::runOwn(Command command) {
+  switch (command) {
+    case Command::save:
+      saveGame();
+      break;
+    case Command::open:
+      openGame();
+      break;
+    case Command::quit:
+      platform_.quit();
+      break;
+    case Command::playTyped:
+      playTypedMove();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameBoardState::runOnBoard(Command command) {
+  BoardInteraction& board = game->board;
+  switch (command) {
+    case Command::cursorLeft:
+      board.moveCursor(-1, 0, game->humanWhite);
+      break;
+    case Command::cursorRight:
+      board.moveCursor(1, 0, game->humanWhite);
+      break;
+    case Command::cursorUp:
+      board.moveCursor(0, 1, game->humanWhite);
+      break;
+    case Command::cursorDown:
+      board.moveCursor(0, -1, game->humanWhite);
+      break;
+    case Command::act:
+      game->actAtCursor();
+      break;
+    case Command::enter:
+      run(board.typedMove.empty() ? Command::act : Command::playTyped);
+      break;
+    case Command::clear:
+      board.typedMove.clear();
+      game->notice.clear();
+      break;
+    case Command::erase:
+      if (board.typedMove.empty()) {
+        run(Command::takeBack);
+      } else {
+        board.typedMove.pop_back();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void GameBoardState::textInput(std::string_view text) {
   // While the chooser waits, Q R B N choose its piece.
-  if (game->promotionPending()) {
+  if (game->board.promotionPending()) {
     for (char c : text) {
       const char piece = static_cast<char>(c | 0x20);
       if (piece == 'q' || piece == 'r' || piece == 'b' || piece == 'n') {
@@ -261,52 +269,19 @@ void GameBoardState::textInput(std::string_view text) {
     }
     return;
   }
-  // A move is a few plain characters; Space is a key of its own.
-  constexpr std::size_t kLongestMove = 12;
-  const bool starting = game->typedMove.empty();
-  for (char c : text) {
-    if (c <= ' ' || c > '~') continue;
-    if (game->typedMove.size() < kLongestMove) game->typedMove += c;
-  }
-  if (starting && !game->typedMove.empty()) game->notice.clear();
+  if (game->board.type(text)) game->notice.clear();
   game->needPaint = true;
   wake();
 }
 
 void GameBoardState::playTypedMove() {
-  const std::string typed = game->typedMove;
-  if (std::string refused = game->playTyped(typed); !refused.empty()) {
+  const std::string typed = game->board.typedMove;
+  if (std::string refused = PlayTypedMove(*game, typed); !refused.empty()) {
     say(refused);
     return;
   }
-  game->typedMove.clear();
+  game->board.typedMove.clear();
   game->notice.clear();
-}
-
-// The cursor moves as the arrows point on the screen, where the board may
-// be turned; the first arrow only shows it, on the human's king's pawn.
-void GameBoardState::moveCursor(int right, int up) {
-  using i64 = PainterHelper::i64;
-  if (game->cursorSq < 0) {
-    game->cursorSq = game->humanWhite ? 12 : 52;
-    return;
-  }
-  if (!game->humanWhite) {
-    right = -right;
-    up = -up;
-  }
-  const i64 file = std::clamp<i64>(game->cursorSq % 8 + right, 0, 7);
-  const i64 rank = std::clamp<i64>(game->cursorSq / 8 + up, 0, 7);
-  game->cursorSq = file + 8 * rank;
-}
-
-void GameBoardState::actAtCursor() {
-  if (game->cursorSq < 0) {
-    moveCursor(0, 0);
-    return;
-  }
-  const auto& rect = game->sqDatas[static_cast<std::size_t>(game->cursorSq)].rect;
-  if (rect) game->verifyTap((rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2);
 }
 
 void GameBoardState::saveGame() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command.h"
 #include "app/command_line.h"
 #include "app/game_keeper.h"
 #include "app/painter_helper.h"
@@ -47,9 +48,10 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void openRequestedLinks();
   // Shows `text` as the notice, and on the console.
   void say(const std::string& text);
-  void moveCursor(int right, int up);
-  // A tap at the middle of the cursor's square.
-  void actAtCursor();
+  // A key's command, carried out by its owner (command.h).
+  void run(Command command);
+  void runOwn(Command command);
+  void runOnBoard(Command command);
   void playTypedMove();
   void saveGame();
   void openGame();

@@ -1,5 +1,5 @@
 // The game's score sheet: every move played, in SAN as the rules write it,
-// numbered as on paper, and how the game stands at its end.
+// numbered as on paper.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/rules/game.h"
-#include "app/rules/game_end.h"
 #include "app/rules/move.h"
 
 class MoveList {
@@ -33,10 +32,6 @@ class MoveList {
   std::vector<Row> Rows() const;
   // The last half-move, or nothing before the first.
   const rules::Move* LastMove() const { return game_.Moves().empty() ? nullptr : &game_.Moves().back(); }
-
-  rules::GameEnd End() const { return rules::EndOf(game_); }
-  // "Checkmate: Black wins 0-1", "Draw by repetition"...; "" while it goes on.
-  std::string ResultText() const { return rules::EndText(End()); }
 
  private:
   rules::Game game_;

@@ -38,10 +38,9 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   if (game.animCnt > 0) drawAnim();
   drawDragged();
   drawPromotionChooser();
-  game.panelRect.reset();
-  game.levelDownRect.reset();
-  game.levelUpRect.reset();
-  if (const auto panel = SidePanelRect(game.sqSize, size.width, size.height)) SidePanel(game, canvas).draw(*panel);
+  game.layout.clear();
+  if (const auto panel = SidePanelRect(game.sqSize, size.width, size.height))
+    SidePanel(game, game.layout, canvas).draw(*panel);
   // The canvas lives only as long as this paint.
   game.canvas = nullptr;
 }
@@ -59,12 +58,12 @@ void myPainter::drawSquare(i64 rank, i64 file) {
   const toolkit::Rect square =
       toolkit::Rect::fromLTWH(10 + static_cast<double>(file) * a, 10 + static_cast<double>(7 - rank) * a, a, a);
   const bool light = ((d % 8) + (d / 8)) % 2 == 1;
-  const bool last = d == game.lastFrom || d == game.lastTo;
+  const bool last = d == game.chessGame.lastFrom() || d == game.chessGame.lastTo();
   game.canvas->fillRect(square, last ? (light ? kLastMoveLight : kLastMoveDark) : light ? kLightSquare : kDarkSquare);
   game.saveSqRect(d, square);
   drawCoordinates(rank, file, d, square, light);
   const i64 color = game.pieceColAt(d);
-  const bool lifted = d == game.dragSquare && game.dragShown;
+  const bool lifted = d == game.board.dragSquare() && game.board.dragShown();
   if (color != -1 && !lifted) {
     const i64 t = game.pieceTypeAt(d);
     const double s = PainterHelper::scale(t);
@@ -76,7 +75,7 @@ void myPainter::drawSquare(i64 rank, i64 file) {
   }
   for (i64 target : game.targetSqs)
     if (target == d) game.canvas->strokeRect(square, kTargetFrame, kFrameWidth);
-  if (d == game.cursorSq)
+  if (d == game.board.cursorSq)
     game.canvas->strokeRect({square.left + kCursorInset, square.top + kCursorInset, square.right - kCursorInset,
                              square.bottom - kCursorInset},
                             kCursorFrame, kFrameWidth);
@@ -103,22 +102,23 @@ void myPainter::drawCoordinates(i64 rank, i64 file, i64 square, const toolkit::R
 }
 
 void myPainter::drawDragged() {
-  if (game.dragSquare < 0 || !game.dragShown) return;
-  const i64 color = game.pieceColAt(game.dragSquare);
+  const i64 held = game.board.dragSquare();
+  if (held < 0 || !game.board.dragShown()) return;
+  const i64 color = game.pieceColAt(held);
   if (color == -1) return;
-  const i64 t = game.pieceTypeAt(game.dragSquare);
+  const i64 t = game.pieceTypeAt(held);
+  const toolkit::Point at = game.board.dragAt();
   const double a = game.sqSize;
   const double s = PainterHelper::scale(t);
-  const toolkit::Rect piece =
-      toolkit::Rect::fromLTWH(game.dragAt.x - a * s / 2, game.dragAt.y - a * s / 2, a * s, a * s);
+  const toolkit::Rect piece = toolkit::Rect::fromLTWH(at.x - a * s / 2, at.y - a * s / 2, a * s, a * s);
   drawImage(piece, game.imgCoTy(color, t), s);
 }
 
 void myPainter::drawPromotionChooser() {
-  if (!game.promotionPending()) return;
+  if (!game.board.promotionPending()) return;
   const i64 color = game.humanWhite ? 0 : 1;
   for (i64 k = 0; k < 4; ++k) {
-    const i64 sq = game.chooserSquare(k);
+    const i64 sq = game.board.chooserSquare(k);
     if (sq < 0) continue;
     const auto& rect = game.sqDatas[static_cast<std::size_t>(sq)].rect;
     if (!rect) continue;
@@ -152,6 +152,9 @@ void myPainter::drawButtonsTexts() {
   std::optional<ImageSlot> status;
   if (game.isRepetition) status = imgRepeating;
   if (game.isYourMove) status = imgYourMove;
+  // A dead position ends the game with no picture of its own: the panel
+  // says why.
+  if (game.isDeadPosition) status.reset();
   if (game.isStaleMate) status = imgStaleMate;
   if (game.isCheck) status = imgCheck;
   if (game.isCheckMate) status = game.resultTxt == "1-0" ? imgCheckMate10 : imgCheckMate01;
@@ -177,7 +180,7 @@ void myPainter::drawButtTxt(const toolkit::Image* image, i64 slot) {
     if (slot - 1 == game.activeEngine)
       game.canvas->strokeRect({rect.left + 0.1 * a, rect.top + 0.1 * a, rect.right - 0.1 * a, rect.bottom - 0.1 * a},
                               kActiveEngineFrame, kFrameWidth);
-    const EngineAdapter* engine = slot == 2 ? game.Zaz.get() : slot == 3 ? game.Tarvo.get() : game.Gorvel.get();
+    const EngineAdapter* engine = game.adapterOf(slot - 1);
     const bool busy = engine != nullptr && (engine->thinkCnt > 0 || engine->pickCnt > 0);
     const toolkit::Rect lamp = toolkit::Rect::fromLTWH(baseX + 0.55 * a * f, baseY + 0.6 * a * f, 12 * f, 12 * f);
     drawImage(lamp, game.image(busy ? imgLampOn : imgLampOff), 1.0);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/painter_helper.h"
+#include "app/board_geometry.h"
 
 namespace {
 constexpr double kMargin = 10;
@@ -13,7 +13,7 @@ constexpr double kGap = 8;  // from the buttons' pictures
 // slots of 1.2a from 4r past the slot, the status of 1.8a from -2r (across)
 // and -20r (along).
 std::optional<toolkit::Rect> SidePanelRect(double a, double width, double height) {
-  const double r = PainterHelper::sizeFactor(a);
+  const double r = geometry::SizeFactor(a);
   const bool upright = width <= height;
   toolkit::Rect box{};
   if (upright) {

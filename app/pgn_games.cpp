@@ -30,12 +30,13 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
   rules::PgnTags tags;
   tags.date = date;
   // Below its Full level the engine is another player.
-  const ladder::Level& level = ladder::LevelAt(game.level);
-  std::string engine = EngineName(game.activeEngine);
-  if (level.engine == game.activeEngine && !level.settings.Full()) engine += ", level " + std::to_string(level.number);
-  tags.white = game.humanWhite ? "You" : engine;
-  tags.black = game.humanWhite ? engine : "You";
-  return rules::WritePgn(game.record(), tags);
+  const ChessGame& played = game.chessGame;
+  const ladder::Level& level = ladder::LevelAt(played.level);
+  std::string engine = EngineName(played.engine);
+  if (level.engine == played.engine && !level.settings.Full()) engine += ", level " + std::to_string(level.number);
+  tags.white = played.humanWhite ? "You" : engine;
+  tags.black = played.humanWhite ? engine : "You";
+  return rules::WritePgn(played.record(), tags, played.verdict().ResultToken());
 }
 
 std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
@@ -56,13 +57,14 @@ std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   rules::PgnGame pgn;
   if (std::string refused = rules::ReadPgn(file.text, pgn); !refused.empty()) return name + " refused: " + refused;
   const std::vector<rules::Move>& moves = pgn.game.Moves();
-  const rules::Game before = game.record();
-  const bool beforeWhite = game.humanWhite;
-  const PainterHelper::i64 engine = game.activeEngine;
-  const PainterHelper::i64 level = game.level;
+  const rules::Game before = game.chessGame.record();
+  const bool beforeWhite = game.chessGame.humanWhite;
+  const PainterHelper::i64 engine = game.chessGame.engine;
+  const PainterHelper::i64 level = game.chessGame.level;
   if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
     game.replay(before.Moves(), beforeWhite, engine, level);
     return name + " refused: the engines do not follow its moves";
   }
-  return "Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " + (game.humanWhite ? "white" : "black");
+  return "Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
+         (game.chessGame.humanWhite ? "white" : "black");
 }

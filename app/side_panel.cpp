@@ -43,7 +43,7 @@ void SidePanel::line(const std::string& text, const toolkit::Rect& box, toolkit:
 // the row's height. The rating goes first when the row is short of room;
 // a row too narrow for "Level 10" and both controls is left out.
 void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font sign) {
-  const ladder::Level& level = ladder::LevelAt(game_.level);
+  const ladder::Level& level = ladder::LevelAt(game_.chessGame.level);
   const double side = row.height();
   const double gap = side * 0.3;
   const toolkit::Rect up{row.right - side, row.top, row.right, row.bottom};
@@ -62,12 +62,12 @@ void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit:
   };
   control(down, "\xE2\x88\x92", game_.canStepLevel(-1));
   control(up, "+", game_.canStepLevel(1));
-  game_.levelDownRect = down;
-  game_.levelUpRect = up;
+  layout_.levelDown = down;
+  layout_.levelUp = up;
 }
 
 void SidePanel::draw(const toolkit::Rect& box) {
-  game_.panelRect = box;
+  layout_.panel = box;
   canvas_.fillRect(box, kPanelBack);
   const double size = std::clamp(game_.sqSize * 0.2, 11.0, 17.0);
   const toolkit::Font regular{size, toolkit::FontWeight::regular};
@@ -88,35 +88,36 @@ void SidePanel::draw(const toolkit::Rect& box) {
   std::string doing;
   if (game_.isThinking)
     doing = "thinking";
-  else if (game_.isCheckMate || game_.isStaleMate)
+  else if (game_.gameOver())
     doing = "game over";
   else if (game_.isYourMove)
     doing = "your move";
   line(std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing), next(lh), bold, kText);
   levelLine(next(lh * 1.3), regular, bold);
-  if (!game_.infoScore.empty()) line(game_.infoScore, next(lh), regular, kDim);
-  if (!game_.infoLine.empty()) line(game_.infoLine, next(lh), regular, kDim);
+  if (!game_.thinking.score().empty()) line(game_.thinking.score(), next(lh), regular, kDim);
+  if (!game_.thinking.line().empty()) line(game_.thinking.line(), next(lh), regular, kDim);
   y += lh * 0.5;
 
   // What stays at the bottom: the result, the typed move, the notice.
-  const std::string result = game_.moveList.ResultText();
+  const std::string result = game_.chessGame.verdict().Words();
   std::vector<std::pair<std::string, std::pair<toolkit::Font, toolkit::Color>>> footer;
-  if (!game_.typedMove.empty()) footer.push_back({"Move: " + game_.typedMove, {bold, kText}});
+  if (!game_.board.typedMove.empty()) footer.push_back({"Move: " + game_.board.typedMove, {bold, kText}});
   if (!game_.notice.empty()) footer.push_back({game_.notice, {regular, kNotice}});
   if (!result.empty()) footer.push_back({result, {bold, kResult}});
   const double footerTop = box.bottom - pad - lh * static_cast<double>(footer.size());
 
   // The score sheet, the last move's row in view unless the wheel moved it.
-  const std::vector<MoveList::Row> rows = game_.moveList.Rows();
+  const MoveList& sheet = game_.chessGame.sheet();
+  const std::vector<MoveList::Row> rows = sheet.Rows();
   const i64 visible = std::max<i64>(0, static_cast<i64>((footerTop - y - lh * 0.25) / lh));
-  game_.listRowsShown = visible;
+  layout_.listRowsShown = visible;
   const i64 total = static_cast<i64>(rows.size());
-  game_.listScroll = std::clamp<i64>(game_.listScroll, 0, std::max<i64>(0, total - visible));
-  const i64 first = std::max<i64>(0, total - visible - game_.listScroll);
+  const i64 scroll = std::clamp<i64>(game_.board.listScroll, 0, std::max<i64>(0, total - visible));
+  const i64 first = std::max<i64>(0, total - visible - scroll);
   const double numberWidth = canvas_.measureText("000.", regular).width;
   const double column = std::min((width - numberWidth - pad) / 2, size * 4.5);
-  const std::size_t plies = game_.moveList.Plies();
-  const bool whiteStarts = game_.moveList.game().Start().WhiteToMove();
+  const std::size_t plies = sheet.Plies();
+  const bool whiteStarts = sheet.game().Start().WhiteToMove();
   for (i64 i = first; i < std::min(total, first + visible); ++i) {
     const MoveList::Row& row = rows[static_cast<std::size_t>(i)];
     const toolkit::Rect r = next(lh);

@@ -1,17 +1,19 @@
 // Draws the side panel: the engine you play and what it does, the level
 // with its "-" and "+", the engine's depth, score and line, the game's moves
 // as a score sheet with the last one marked, the move being typed, a
-// notice, and the result once the game is over. Records the panel's box and
+// notice, and how the game stands. Records in the layout the panel's box and
 // how many rows of moves it shows, for the wheel, and the level's controls,
-// for taps.
+// for taps; changes nothing else.
 #pragma once
 
 #include "app/painter_helper.h"
+#include "app/screen_layout.h"
 #include "toolkit/canvas.h"
 
 class SidePanel {
  public:
-  SidePanel(PainterHelper& game, toolkit::Canvas& canvas) : game_(game), canvas_(canvas) {}
+  SidePanel(const PainterHelper& game, ScreenLayout& layout, toolkit::Canvas& canvas)
+      : game_(game), layout_(layout), canvas_(canvas) {}
 
   void draw(const toolkit::Rect& box);
 
@@ -23,9 +25,10 @@ class SidePanel {
   void line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
             toolkit::TextAlign align = toolkit::TextAlign::left);
 
-  // The level and its two controls, whose boxes the game keeps for taps.
+  // The level and its two controls, whose boxes the layout keeps for taps.
   void levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font sign);
 
-  PainterHelper& game_;
+  const PainterHelper& game_;
+  ScreenLayout& layout_;
   toolkit::Canvas& canvas_;
 };

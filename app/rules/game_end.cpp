@@ -28,6 +28,8 @@ std::string EndText(GameEnd end) {
       return "Draw by repetition";
     case GameEnd::fiftyMoves:
       return "Draw by the fifty-move rule";
+    case GameEnd::deadPosition:
+      return "Draw: neither side can mate";
     case GameEnd::none:
       break;
   }
@@ -43,6 +45,7 @@ std::string ResultToken(GameEnd end) {
     case GameEnd::stalemate:
     case GameEnd::repetition:
     case GameEnd::fiftyMoves:
+    case GameEnd::deadPosition:
       return "1/2-1/2";
     case GameEnd::none:
       break;

@@ -9,7 +9,7 @@
 
 namespace rules {
 
-enum class GameEnd { none, whiteWins, blackWins, stalemate, repetition, fiftyMoves };
+enum class GameEnd { none, whiteWins, blackWins, stalemate, repetition, fiftyMoves, deadPosition };
 
 // Decided in the referee's order: no legal move is checkmate or stalemate;
 // otherwise a side in check is simply in check (no draw is reported on that
@@ -19,8 +19,8 @@ enum class GameEnd { none, whiteWins, blackWins, stalemate, repetition, fiftyMov
 GameEnd EndOf(const Game& game);
 
 // "Checkmate: White wins 1-0", "Checkmate: Black wins 0-1", "Stalemate:
-// draw", "Draw by repetition", "Draw by the fifty-move rule"; "" while the
-// game goes on.
+// draw", "Draw by repetition", "Draw by the fifty-move rule", "Draw: neither
+// side can mate"; "" while the game goes on.
 std::string EndText(GameEnd end);
 
 // "1-0", "0-1", "1/2-1/2", or "*" while the game goes on.

@@ -32,8 +32,9 @@ std::string PgnDate(int year, int month, int day) {
   return text;
 }
 
-std::string WritePgn(const Game& game, const PgnTags& tags) {
-  const std::string result = ResultToken(EndOf(game));
+std::string WritePgn(const Game& game, const PgnTags& tags) { return WritePgn(game, tags, ResultToken(EndOf(game))); }
+
+std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& result) {
   const std::pair<const char*, const std::string*> roster[] = {
       {"Event", &tags.event}, {"Site", &tags.site},   {"Date", &tags.date}, {"Round", &tags.round},
       {"White", &tags.white}, {"Black", &tags.black}, {"Result", &result},

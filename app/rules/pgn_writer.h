@@ -23,7 +23,10 @@ std::string PgnDate(int year, int month, int day);
 
 // The game from its start, which must be the standard starting position (a
 // PGN of a set-up position would need FEN tags). Tag values are written
-// with '\' and '"' escaped and control characters left out.
+// with '\' and '"' escaped and control characters left out. `result` is
+// the game's as its referee judged it; without one, the rules judge the
+// final position.
+std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& result);
 std::string WritePgn(const Game& game, const PgnTags& tags);
 
 }  // namespace rules

@@ -195,6 +195,10 @@ class BlockingEngine : public EngineCommands {
 // infinite search holds its bestmove back until stop, as the protocol asks.
 // The facade owns the engine and ends the worker before the engine goes, so
 // no engine has to stop it itself.
+// Its thread is not the game's SearchWorker: a protocol search reports
+// through sinks while it runs and holds an infinite search's bestmove until
+// stop, where the game's worker hands one answer to a caller polling once a
+// frame.
 class ThreadedFacade final : public EngineFacade {
  public:
   explicit ThreadedFacade(std::unique_ptr<BlockingEngine> engine);

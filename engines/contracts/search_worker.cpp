@@ -28,6 +28,12 @@ std::optional<std::string> SearchWorker::Take(std::chrono::milliseconds wait) {
   return answer;
 }
 
+std::string SearchWorker::TakeAnswer(std::chrono::milliseconds wait, std::int64_t& thinkCnt) {
+  const std::optional<std::string> answer = Take(wait);
+  thinkCnt = answer ? 0 : 1;
+  return answer && !answer->empty() ? *answer : "*";
+}
+
 void SearchWorker::Stop() {
   if (!thread_.joinable()) return;
   stop_ = true;

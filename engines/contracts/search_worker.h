@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,12 @@ class SearchWorker {
   // The answer once the job has returned, waiting up to `wait` for it; empty
   // while it runs or when no job was started. Taking the answer ends the job.
   std::optional<std::string> Take(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+  // The computing Calculate call's answer, and every later call's until the
+  // job's answer is taken: "*" with `thinkCnt` 1 (the lamp stays lit) while
+  // the job runs, else its answer with `thinkCnt` 0. A job that found no
+  // move answers "*" as well, which the controller reads as a think that
+  // produced nothing.
+  std::string TakeAnswer(std::chrono::milliseconds wait, std::int64_t& thinkCnt);
   // A job was started and neither taken nor stopped.
   bool Busy() const { return thread_.joinable(); }
   // Raises the job's stop flag, waits for it to return and drops its answer.

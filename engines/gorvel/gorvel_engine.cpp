@@ -47,7 +47,7 @@ GorvelEngine::GorvelEngine(const std::function<i64()>& localSecond)
 }
 
 std::string GorvelEngine::Calculate(bool humanWhite) {
-  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
+  if (worker.Busy()) return worker.TakeAnswer(std::chrono::milliseconds(0), thinkCnt);
   const i64 human = humanWhite ? 0 : 1;
   if (Bo.colorToMove == human) return "";
   if (thinkCnt == 0) thinkCnt = 3;
@@ -74,17 +74,7 @@ std::string GorvelEngine::Calculate(bool humanWhite) {
         return answer;
       },
       answerReady);
-  return TakeAnswer(worker.quickWait);
-}
-
-std::string GorvelEngine::TakeAnswer(std::chrono::milliseconds wait) {
-  const std::optional<std::string> answer = worker.Take(wait);
-  if (!answer) {
-    thinkCnt = 1;
-    return "*";
-  }
-  thinkCnt = 0;
-  return answer->empty() ? "*" : *answer;
+  return worker.TakeAnswer(worker.quickWait, thinkCnt);
 }
 
 void GorvelEngine::Stop() {

@@ -52,8 +52,6 @@ class GorvelEngine : public EngineAdapter {
   SearchWorker worker;
 
  private:
-  std::string TakeAnswer(std::chrono::milliseconds wait);
-
   i64 outOfStepAt = -1;                   // length of movesStr before the move it could not play
   std::vector<std::size_t> moveLengths_;  // of each move in movesStr, for take back
 };

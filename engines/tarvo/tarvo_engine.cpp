@@ -11,7 +11,7 @@ TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 *
 TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(seed, warmup_draws) {}
 
 std::string TarvoEngine::Calculate(bool humanWhite) {
-  if (worker.Busy()) return TakeAnswer(std::chrono::milliseconds(0));
+  if (worker.Busy()) return worker.TakeAnswer(std::chrono::milliseconds(0), thinkCnt);
   const bool whiteToMove = std::count(movesStr.begin(), movesStr.end(), ' ') % 2 == 0;
   if (humanWhite == whiteToMove) return "";
   if (thinkCnt == 0) thinkCnt = 3;
@@ -32,17 +32,7 @@ std::string TarvoEngine::Calculate(bool humanWhite) {
         return Fru.answer;
       },
       answerReady);
-  return TakeAnswer(worker.quickWait);
-}
-
-std::string TarvoEngine::TakeAnswer(std::chrono::milliseconds wait) {
-  const std::optional<std::string> answer = worker.Take(wait);
-  if (!answer) {
-    thinkCnt = 1;
-    return "*";
-  }
-  thinkCnt = 0;
-  return *answer;
+  return worker.TakeAnswer(worker.quickWait, thinkCnt);
 }
 
 ThinkingInfo TarvoEngine::Thinking() const {

@@ -33,7 +33,6 @@ class TarvoEngine : public EngineAdapter {
   SearchWorker worker;
 
  private:
-  std::string TakeAnswer(std::chrono::milliseconds wait);
   // The search's latest iteration; on its thread.
   ThinkingInfo Thinking() const;
 };

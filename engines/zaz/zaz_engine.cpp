@@ -75,15 +75,12 @@ std::string ZazEngine::Calculate(bool humanWhite) {
 }
 
 std::string ZazEngine::TakeAnswer(std::chrono::milliseconds wait) {
-  const std::optional<std::string> m = worker.Take(wait);
-  if (!m) {
-    thinkCnt = 1;
-    return "*";
+  std::string m = worker.TakeAnswer(wait, thinkCnt);
+  if (thinkCnt == 0 && searching_) {
+    zaz = std::move(*searching_);
+    searching_.reset();
   }
-  thinkCnt = 0;
-  zaz = std::move(*searching_);
-  searching_.reset();
-  return m->empty() ? "*" : *m;
+  return m;
 }
 
 void ZazEngine::Stop() {

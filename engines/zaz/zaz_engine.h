@@ -39,6 +39,7 @@ class ZazEngine : public RefereeAdapter {
   EngineLevel level;  // the searches' level of play; the library answers at every level
 
  private:
+  // The worker's answer; once it is in, the searched copy becomes the core.
   std::string TakeAnswer(std::chrono::milliseconds wait);
   // The engine turn's search runs on a copy of the core, since the referee
   // answers from `zaz` every frame meanwhile; the copy's results (the score

@@ -33,7 +33,7 @@ void BM_KeepAfterAMove(benchmark::State& state) {
   FakeConsole console;
   GameKeeper keeper(files, console);
   for (auto _ : state) keeper.keep(game);
-  state.counters["plies"] = static_cast<double>(game.record().Plies());
+  state.counters["plies"] = static_cast<double>(game.chessGame.record().Plies());
 }
 BENCHMARK(BM_KeepAfterAMove)->Arg(40)->Arg(120)->Arg(400)->Unit(benchmark::kMicrosecond);
 

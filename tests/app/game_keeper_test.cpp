@@ -15,7 +15,7 @@ class KeeperTest : public ::testing::Test {
   KeeperTest() { game.awaitEngines(); }
   std::vector<std::string> moves() const {
     std::vector<std::string> out;
-    const rules::Game record = game.record();
+    const rules::Game record = game.chessGame.record();
     for (const rules::Move& move : record.Moves()) out.push_back(rules::ToCoordinates(move));
     return out;
   }
@@ -86,7 +86,7 @@ TEST_F(KeeperTest, ResumesAtTheKeptLevel) {
     game.SelectLevel(c.level == 1 ? top : 1);  // somewhere else first
     ASSERT_TRUE(caseKeeper.resume(game));
     EXPECT_EQ(moves(), (std::vector<std::string>{"e2e4", "e7e5"}));
-    EXPECT_EQ(game.level, c.level);
+    EXPECT_EQ(game.chessGame.level, c.level);
     EXPECT_EQ(game.activeEngine, ladder::LevelAt(c.level).engine);
     ASSERT_EQ(caseConsole.lines.size(), 1u);
     EXPECT_NE(caseConsole.lines[0].find(", level " + std::to_string(c.level) + ", "), std::string::npos)
@@ -190,7 +190,7 @@ TEST_F(KeeperTest, EveryLevelIsKeptAndResumed) {
     files.answer();
     game.replay({}, true, 1);
     ASSERT_TRUE(keeper.resume(game));
-    EXPECT_EQ(game.level, level.number);
+    EXPECT_EQ(game.chessGame.level, level.number);
     EXPECT_EQ(game.activeEngine, level.engine);
     EXPECT_FALSE(game.humanWhite);
     EXPECT_EQ(moves(), (std::vector<std::string>{"e2e4"}));

@@ -124,7 +124,7 @@ TEST_F(ScreenTest, OneTapOnBothLinkButtonsOpensViewGameFirstThenAbout) {
 
 TEST_F(ScreenTest, ARequestWhoseTapNeverCompletesWaitsForTheNextCompletedTap) {
   game->saveButTxtRect(5, {0, 0, 10, 10});
-  referee->movesStr = "e2e4_e7e5_";
+  for (const char* move : {"e2e4", "e7e5"}) game->chessGame.Play(*rules::ParseCoordinates(move));
   screen->tapDown({5, 5});  // dragged away: no completion
   EXPECT_TRUE(platform.launcher.opened.empty());
   screen->tap({500, 500});
@@ -217,23 +217,23 @@ TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened
 TEST_F(KeyScreenTest, TypedTextIsEditedAndEnterPlaysItAsTapsWould) {
   Show();
   screen->textInput("e 5");
-  EXPECT_EQ(game->typedMove, "e5") << "Space is a key, not text";
+  EXPECT_EQ(game->board.typedMove, "e5") << "Space is a key, not text";
   Key(toolkit::Key::backspace);
   screen->textInput("4");
-  EXPECT_EQ(game->typedMove, "e4");
+  EXPECT_EQ(game->board.typedMove, "e4");
   Key(toolkit::Key::escape);
-  EXPECT_EQ(game->typedMove, "");
+  EXPECT_EQ(game->board.typedMove, "");
 
   Type("e5");
   EXPECT_EQ(game->notice, "e5 is not a legal move here");
   EXPECT_EQ(platform.consoleOut.lines.back(), "Notice: e5 is not a legal move here");
-  EXPECT_EQ(game->typedMove, "e5") << "kept to be corrected";
+  EXPECT_EQ(game->board.typedMove, "e5") << "kept to be corrected";
   EXPECT_EQ(game->animCnt, 0);
   Key(toolkit::Key::escape);
 
   platform.lastClock->running = false;
   Type("e4");
-  EXPECT_EQ(game->typedMove, "");
+  EXPECT_EQ(game->board.typedMove, "");
   EXPECT_EQ(game->notice, "");
   EXPECT_EQ(game->animCnt, 10);
   EXPECT_EQ(game->animFrom, 12);
@@ -246,12 +246,12 @@ TEST_F(KeyScreenTest, TypedTextIsEditedAndEnterPlaysItAsTapsWould) {
 TEST_F(KeyScreenTest, TheCursorFollowsTheTurnedBoardAndSpaceTapsItsSquare) {
   Show();
   Key(toolkit::Key::up);
-  EXPECT_EQ(game->cursorSq, 12) << "the first arrow shows it on e2";
+  EXPECT_EQ(game->board.cursorSq, 12) << "the first arrow shows it on e2";
   for (int i = 0; i < 9; ++i) Key(toolkit::Key::left);
-  EXPECT_EQ(game->cursorSq, 8) << "it stops at the edge";
+  EXPECT_EQ(game->board.cursorSq, 8) << "it stops at the edge";
   Key(toolkit::Key::right);
   Key(toolkit::Key::up);
-  EXPECT_EQ(game->cursorSq, 17);
+  EXPECT_EQ(game->board.cursorSq, 17);
   Key(toolkit::Key::down);
   Key(toolkit::Key::space);
   EXPECT_EQ(game->selSquare, 9) << "b2 selected";
@@ -261,10 +261,10 @@ TEST_F(KeyScreenTest, TheCursorFollowsTheTurnedBoardAndSpaceTapsItsSquare) {
   EXPECT_EQ(game->animTo, 25) << "b2-b4";
 
   game->humanWhite = false;
-  game->cursorSq = 12;
+  game->board.cursorSq = 12;
   Key(toolkit::Key::up);
   Key(toolkit::Key::right);
-  EXPECT_EQ(game->cursorSq, 3) << "up and right on the turned board go to rank 1 and the d-file";
+  EXPECT_EQ(game->board.cursorSq, 3) << "up and right on the turned board go to rank 1 and the d-file";
 }
 
 TEST_F(KeyScreenTest, ShortcutsSaveOpenAndQuit) {

@@ -20,8 +20,23 @@ std::vector<rules::Move> Moves(const char* text) {
   return moves;
 }
 
+// The moves played as the controller plays them after an animation, with
+// the real referee: the game's judgement in the panel's words.
+std::string Judged(const char* moves) {
+  PainterHelper game(std::make_unique<ZazEngine>(), nullptr, nullptr);
+  for (const rules::Move& move : Moves(moves)) {
+    game.animFrom = move.from;
+    game.animTo = move.to;
+    game.animPromotion = move.promotion;
+    game.MoveAfterAnimation();
+  }
+  game.updateTexts();
+  return game.chessGame.verdict().Words();
+}
+
 // The controller plays every move as it does after an animation, with the
-// real referee; the panel's list must be the rules' SAN of the same game.
+// real referee; the panel's list must be the rules' SAN of the same game,
+// and the referee's judgement the rules' end.
 TEST(PanelMoveList, IsTheRulesSanOfEveryWholeGame) {
   PainterHelper game(std::make_unique<ZazEngine>(), nullptr, nullptr);
   for (const rules_test::WholeGame& whole : rules_test::WholeGames()) {
@@ -36,16 +51,17 @@ TEST(PanelMoveList, IsTheRulesSanOfEveryWholeGame) {
       game.animPromotion = move.promotion;
       game.MoveAfterAnimation();
     }
-    EXPECT_EQ(game.moveList.San(), san) << whole.name;
-    EXPECT_EQ(game.moveList.ResultText(), rules::EndText(rules::EndOf(expected))) << whole.name;
+    EXPECT_EQ(game.chessGame.sheet().San(), san) << whole.name;
+    game.updateTexts();
+    EXPECT_EQ(game.chessGame.verdict().Words(), rules::EndText(rules::EndOf(expected))) << whole.name;
     ASSERT_FALSE(san.empty());
     const rules::Move last = expected.Moves().back();
-    EXPECT_EQ(game.lastFrom, last.from) << whole.name;
-    EXPECT_EQ(game.lastTo, last.to) << whole.name;
+    EXPECT_EQ(game.chessGame.lastFrom(), last.from) << whole.name;
+    EXPECT_EQ(game.chessGame.lastTo(), last.to) << whole.name;
   }
 }
 
-TEST(PanelMoveList, ResultTextOfEachEnd) {
+TEST(PanelMoveList, TheGamesJudgementInWordsOfEachEnd) {
   struct Case {
     const char* moves;
     const char* text;
@@ -58,18 +74,16 @@ TEST(PanelMoveList, ResultTextOfEachEnd) {
            Case{"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "Draw by repetition"},
            Case{"e2e4 e7e5", ""},
        }) {
-    MoveList list;
-    for (const rules::Move& move : Moves(c.moves)) ASSERT_TRUE(list.Play(move)) << c.moves;
-    EXPECT_EQ(list.ResultText(), c.text) << c.moves;
+    EXPECT_EQ(Judged(c.moves), c.text) << c.moves;
   }
   // The fifty-move rule comes from a whole game of the table.
   bool fifty = false;
   for (const rules_test::WholeGame& whole : rules_test::WholeGames()) {
-    MoveList list;
-    for (const rules::Move& move : Moves(whole.moves)) list.Play(move);
-    if (list.End() != rules::GameEnd::fiftyMoves) continue;
+    rules::Game game;
+    for (const rules::Move& move : Moves(whole.moves)) game.Play(move);
+    if (rules::EndOf(game) != rules::GameEnd::fiftyMoves) continue;
     fifty = true;
-    EXPECT_EQ(list.ResultText(), "Draw by the fifty-move rule");
+    EXPECT_EQ(Judged(whole.moves), "Draw by the fifty-move rule");
   }
   EXPECT_TRUE(fifty);
 }

@@ -333,7 +333,7 @@ TEST_F(ControllerTest, DuringAThinkTheBoardIsLockedAndTheButtonsAct) {
     game->NewGame();
     if (!game->humanWhite) game->NewGame();
     game->activeEngine = 2;
-    game->level = ladder::FullLevel(2);
+    game->chessGame.level = ladder::FullLevel(2);
     ticks(10);
     humanPlaysE2E4();
     ticks(2);  // Tarvo counts down: "*", "*"
@@ -447,7 +447,7 @@ class LevelTest : public ControllerTest {
 };
 
 TEST_F(LevelTest, TheGameStartsAtEngineOnesFullLevel) {
-  EXPECT_EQ(game->level, ladder::FullLevel(1));
+  EXPECT_EQ(game->chessGame.level, ladder::FullLevel(1));
   EXPECT_EQ(game->activeEngine, 1);
   EXPECT_TRUE(referee->engine.level.Full());
 }
@@ -456,7 +456,7 @@ TEST_F(LevelTest, ChoosingALevelChoosesItsEngineWithItsLampAndItsSettings) {
   for (const ladder::Level& l : ladder::Levels()) {
     SCOPED_TRACE("level " + std::to_string(l.number));
     game->SelectLevel(l.number);
-    EXPECT_EQ(game->level, l.number);
+    EXPECT_EQ(game->chessGame.level, l.number);
     EXPECT_EQ(game->activeEngine, l.engine);
     EXPECT_EQ(levelOf(l.engine), l.settings);
     EXPECT_EQ(pickCntOf(l.engine), 20);
@@ -466,9 +466,9 @@ TEST_F(LevelTest, ChoosingALevelChoosesItsEngineWithItsLampAndItsSettings) {
 
 TEST_F(LevelTest, ANumberOffTheLadderChoosesTheNearestLevel) {
   game->SelectLevel(0);
-  EXPECT_EQ(game->level, 1);
+  EXPECT_EQ(game->chessGame.level, 1);
   game->SelectLevel(1000);
-  EXPECT_EQ(game->level, static_cast<std::int64_t>(ladder::Levels().size()));
+  EXPECT_EQ(game->chessGame.level, static_cast<std::int64_t>(ladder::Levels().size()));
 }
 
 TEST_F(LevelTest, AnEngineButtonChoosesThatEnginesFullLevel) {
@@ -485,7 +485,7 @@ TEST_F(LevelTest, AnEngineButtonChoosesThatEnginesFullLevel) {
     ASSERT_FALSE(levelOf(engine).Full());
     tapButton(engine + 1);
     EXPECT_EQ(game->activeEngine, engine);
-    EXPECT_EQ(game->level, ladder::FullLevel(engine));
+    EXPECT_EQ(game->chessGame.level, ladder::FullLevel(engine));
     EXPECT_TRUE(levelOf(engine).Full());
     ticks(20 + 15);
   }
@@ -501,7 +501,7 @@ TEST_F(LevelTest, TheFallBackToEngineOneGoesToItsFullLevel) {
   gorvel->answers.push_back("e7e4");  // refused by the referee
   ticks(3);
   EXPECT_EQ(game->activeEngine, 1);
-  EXPECT_EQ(game->level, ladder::FullLevel(1));
+  EXPECT_EQ(game->chessGame.level, ladder::FullLevel(1));
   EXPECT_TRUE(referee->engine.level.Full());
 }
 
@@ -519,16 +519,16 @@ TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
   ticks(20 + 15);
   int kept = 0;
   game->gameChanged = [&kept] { ++kept; };
-  game->stepLevel(-1);
-  EXPECT_EQ(game->level, 1) << "the bottom end";
+  game->command(Command::levelDown);
+  EXPECT_EQ(game->chessGame.level, 1) << "the bottom end";
   EXPECT_EQ(kept, 0);
   EXPECT_TRUE(game->notice.empty());
   EXPECT_FALSE(game->canStepLevel(-1));
   for (std::int64_t to = 2; to <= top; ++to) {
     SCOPED_TRACE("up to level " + std::to_string(to));
-    game->stepLevel(1);
+    game->command(Command::levelUp);
     const ladder::Level& l = ladder::LevelAt(to);
-    EXPECT_EQ(game->level, to);
+    EXPECT_EQ(game->chessGame.level, to);
     EXPECT_EQ(game->activeEngine, l.engine) << "the step chooses the level's engine, its frame moves";
     EXPECT_EQ(levelOf(l.engine), l.settings);
     EXPECT_EQ(pickCntOf(l.engine), 20) << "its lamp, as for its button";
@@ -538,28 +538,28 @@ TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
   }
   EXPECT_EQ(kept, top - 1) << "the kept game follows each step once";
   EXPECT_FALSE(game->canStepLevel(1));
-  game->stepLevel(1);
-  EXPECT_EQ(game->level, top) << "the top end";
+  game->command(Command::levelUp);
+  EXPECT_EQ(game->chessGame.level, top) << "the top end";
   EXPECT_EQ(kept, top - 1);
-  game->stepLevel(-1);
-  EXPECT_EQ(game->level, top - 1);
+  game->command(Command::levelDown);
+  EXPECT_EQ(game->chessGame.level, top - 1);
 }
 
 TEST_F(LevelTest, AStepWaitsOutAPauseAndAnAnimationAsTheButtonsDo) {
-  const std::int64_t from = game->level;
+  const std::int64_t from = game->chessGame.level;
   humanPlaysE2E4();
   game->TakeBack();  // a take back's pause
   ASSERT_GT(game->waitCnt, 0);
-  game->stepLevel(-1);
-  game->stepLevel(1);
-  EXPECT_EQ(game->level, from);
+  game->command(Command::levelDown);
+  game->command(Command::levelUp);
+  EXPECT_EQ(game->chessGame.level, from);
   ticks(10);
   referee->targets[e2] = {e4};
   tapSquare(e2);
   tapSquare(e4);
   ASSERT_GT(game->animCnt, 0);
-  game->stepLevel(-1);
-  EXPECT_EQ(game->level, from);
+  game->command(Command::levelDown);
+  EXPECT_EQ(game->chessGame.level, from);
 }
 
 // During a think a step drops the running search: the chosen level's engine
@@ -580,9 +580,9 @@ TEST_F(LevelTest, AStepDuringAThinkStopsTheSearchAndTheNewLevelThinksAtOnce) {
     ASSERT_TRUE(game->isThinking);
     const std::int64_t thinker = game->activeEngine;
     log.calls.clear();
-    game->stepLevel(1);
+    game->command(Command::levelUp);
     const ladder::Level& to = ladder::LevelAt(from + 1);
-    EXPECT_EQ(game->level, to.number);
+    EXPECT_EQ(game->chessGame.level, to.number);
     EXPECT_EQ(game->activeEngine, to.engine);
     EXPECT_EQ(count(std::string(thinker == 2 ? "Tarvo" : thinker == 3 ? "Gorvel" : "Zaz") + ".Stop"), 1);
     EXPECT_EQ(pickCntOf(to.engine), 0) << "no lamp countdown";
@@ -596,17 +596,17 @@ TEST_F(LevelTest, AStepDuringAThinkStopsTheSearchAndTheNewLevelThinksAtOnce) {
 }
 
 TEST_F(LevelTest, ThePanelsMinusAndPlusStepTheLevel) {
-  game->levelDownRect = toolkit::Rect{200, 0, 210, 1};
-  game->levelUpRect = toolkit::Rect{220, 0, 230, 1};
-  const std::int64_t from = game->level;
+  game->layout.levelDown = toolkit::Rect{200, 0, 210, 1};
+  game->layout.levelUp = toolkit::Rect{220, 0, 230, 1};
+  const std::int64_t from = game->chessGame.level;
   game->verifyTap(225, 0.5);
-  EXPECT_EQ(game->level, from + 1);
+  EXPECT_EQ(game->chessGame.level, from + 1);
   ticks(20 + 15);
   game->verifyTap(205, 0.5);
-  EXPECT_EQ(game->level, from);
+  EXPECT_EQ(game->chessGame.level, from);
   ticks(20 + 15);
   game->verifyTap(215, 0.5);  // between them
-  EXPECT_EQ(game->level, from);
+  EXPECT_EQ(game->chessGame.level, from);
 }
 
 TEST(MissingEngines, TheirLevelsChooseEngineOnesFullLevel) {
@@ -614,7 +614,7 @@ TEST(MissingEngines, TheirLevelsChooseEngineOnesFullLevel) {
   PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
   game.SelectLevel(ladder::FullLevel(2));
   EXPECT_EQ(game.activeEngine, 1);
-  EXPECT_EQ(game.level, ladder::FullLevel(1));
+  EXPECT_EQ(game.chessGame.level, ladder::FullLevel(1));
 }
 
 }  // namespace
@@ -746,11 +746,11 @@ namespace {
 TEST_F(ControllerTest, DraggingAPieceToATargetPlaysItAtOnceAndElsewherePutsItBack) {
   referee->targets[e2] = {20, e4};
   game->verifyTap(e2 + 0.5, 0.5);  // the press
-  ASSERT_EQ(game->dragSquare, e2);
+  ASSERT_EQ(game->board.dragSquare(), e2);
   game->dragTo(40.5, 0.5);
-  EXPECT_TRUE(game->dragShown);
+  EXPECT_TRUE(game->board.dragShown());
   game->drop(40.5, 0.5);  // no target there
-  EXPECT_EQ(game->dragSquare, -1);
+  EXPECT_EQ(game->board.dragSquare(), -1);
   EXPECT_EQ(game->selSquare, e2) << "back on its square, still selected";
   EXPECT_EQ(count("Zaz.MakeMove 12 28"), 0);
 
@@ -762,8 +762,8 @@ TEST_F(ControllerTest, DraggingAPieceToATargetPlaysItAtOnceAndElsewherePutsItBac
   EXPECT_EQ(count("Tarvo.MakeMove 12 28"), 1);
   EXPECT_EQ(count("Gorvel.MakeMove 12 28"), 1);
   EXPECT_EQ(game->waitCnt, 15) << "the pause before the engine's answer, as after an animation";
-  EXPECT_EQ(game->lastFrom, e2);
-  EXPECT_EQ(game->lastTo, e4);
+  EXPECT_EQ(game->chessGame.lastFrom(), e2);
+  EXPECT_EQ(game->chessGame.lastTo(), e4);
 }
 
 TEST_F(ControllerTest, TappingTheSelectedPieceAgainClearsTheSelection) {
@@ -779,13 +779,13 @@ TEST_F(ControllerTest, TappingTheSelectedPieceAgainClearsTheSelection) {
 
 TEST_F(ControllerTest, TheLastMoveFollowsTakeBackAndNewGame) {
   humanPlaysE2E4();
-  EXPECT_EQ(game->lastFrom, e2);
-  EXPECT_EQ(game->lastTo, e4);
+  EXPECT_EQ(game->chessGame.lastFrom(), e2);
+  EXPECT_EQ(game->chessGame.lastTo(), e4);
   game->TakeBack();
-  EXPECT_EQ(game->lastFrom, -1);
+  EXPECT_EQ(game->chessGame.lastFrom(), -1);
   humanPlaysE2E4();
   game->NewGame();
-  EXPECT_EQ(game->lastTo, -1);
+  EXPECT_EQ(game->chessGame.lastTo(), -1);
 }
 
 }  // namespace
@@ -803,7 +803,7 @@ TEST(ThinkingScore, IsWrittenFromTheHumansSide) {
     ThinkingInfo info;
     info.mate = c.mate;
     info.score = c.engineScore;
-    EXPECT_EQ(PainterHelper::ScoreText(info), c.text) << c.engineScore;
+    EXPECT_EQ(ThinkingLine::ScoreText(info), c.text) << c.engineScore;
   }
 }
 
@@ -813,12 +813,12 @@ TEST_F(ControllerTest, TheThinkingEnginesLineIsShownInSanAndKeptAfterItAnswers) 
   tarvo->answers = {"e7e5"};
   tarvo->progress.Publish({5, false, -85, {"e7e5", "g1f3", "zz99"}});
   ticks(1);
-  EXPECT_EQ(game->infoScore, "depth 5   +0.85");
-  EXPECT_EQ(game->infoLine, "e5 Nf3") << "as far as the line is legal";
+  EXPECT_EQ(game->thinking.score(), "depth 5   +0.85");
+  EXPECT_EQ(game->thinking.line(), "e5 Nf3") << "as far as the line is legal";
   ticks(2 + 10 + 15);
-  EXPECT_EQ(game->infoLine, "e5 Nf3") << "kept after the answer";
+  EXPECT_EQ(game->thinking.line(), "e5 Nf3") << "kept after the answer";
   game->NewGame();
-  EXPECT_EQ(game->infoLine, "");
+  EXPECT_EQ(game->thinking.line(), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <tuple>
 
 #include "app/side_panel.h"
@@ -14,6 +15,12 @@ namespace {
 using Rect = toolkit::Rect;
 
 constexpr toolkit::Color kActiveEngineFrame = 0xFFFFC107;
+
+// Puts coordinate moves ("e2e4 e7e5") on the game's sheet, as played.
+void playOnSheet(PainterHelper& game, const std::string& moves) {
+  std::istringstream in(moves);
+  for (std::string word; in >> word;) game.chessGame.Play(*rules::ParseCoordinates(word));
+}
 
 void expectRect(const Rect& actual, const Rect& expected, const std::string& what) {
   EXPECT_NEAR(actual.left, expected.left, 1e-9) << what;
@@ -345,8 +352,7 @@ toolkit::Color squareFill(const RecordingCanvas& canvas, const Rect& rect) {
 }
 
 TEST_F(PainterTest, TheLastMovesSquaresAreTintedApartByShadeAndTheTintTurnsWithTheBoard) {
-  game->lastFrom = 12;  // e2, light
-  game->lastTo = 20;    // e3, dark
+  game->chessGame.Play({12, 20, 0});  // e2 light, e3 dark
   RecordingCanvas canvas = paint(1280, 720);
   EXPECT_EQ(squareFill(canvas, *game->sqDatas[12].rect), kLastMoveLight);
   EXPECT_EQ(squareFill(canvas, *game->sqDatas[20].rect), kLastMoveDark);
@@ -384,7 +390,7 @@ TEST_F(PainterTest, ThePromotionChooserShowsQueenRookBishopKnightFromThePromotio
   paint(1280, 720);
   game->verifyTap(game->sqDatas[48].rect->left + 5, game->sqDatas[48].rect->top + 5);
   game->verifyTap(game->sqDatas[56].rect->left + 5, game->sqDatas[56].rect->top + 5);
-  ASSERT_TRUE(game->promotionPending());
+  ASSERT_TRUE(game->board.promotionPending());
   const RecordingCanvas canvas = paint(1280, 720);
   const std::int64_t squares[4] = {56, 48, 40, 32};
   for (std::int64_t k = 0; k < 4; ++k) {
@@ -397,14 +403,13 @@ TEST_F(PainterTest, ThePromotionChooserShowsQueenRookBishopKnightFromThePromotio
   // The knight's square chooses the knight.
   const Rect knight = *game->sqDatas[32].rect;
   game->verifyTap(knight.left + 5, knight.top + 5);
-  EXPECT_FALSE(game->promotionPending());
+  EXPECT_FALSE(game->board.promotionPending());
   EXPECT_EQ(game->animPromotion, 'n');
 }
 
 TEST_F(PainterTest, ThePanelListsTheMovesAndShowsTheTypedMoveAndTheNotice) {
-  referee->movesStr = "e2e4_e7e5_g1f3_";
-  game->followRecord();
-  game->typedMove = "Nc6";
+  playOnSheet(*game, "e2e4 e7e5 g1f3");
+  game->board.typedMove = "Nc6";
   game->notice = "Saved to game.pgn";
   const RecordingCanvas canvas = paint(1280, 720);
   std::vector<std::string> texts;
@@ -440,7 +445,7 @@ TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
       for (int i = 0; i < 20 + 15; ++i) game.gameloop();
       RecordingCanvas canvas;
       myPainter(game).paint(canvas, {layout.w, layout.h});
-      ASSERT_TRUE(game.panelRect && game.levelDownRect && game.levelUpRect);
+      ASSERT_TRUE(game.layout.panel && game.layout.levelDown && game.layout.levelUp);
       const ladder::Level& level = ladder::LevelAt(number);
       const std::string label = level.rating > 0 ? ladder::LevelLabel(level) : "Level " + std::to_string(number);
       const RecordingCanvas::Op* engineLine = nullptr;
@@ -452,7 +457,7 @@ TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
       }
       ASSERT_TRUE(engineLine && levelLine);
       EXPECT_GE(levelLine->rect.top, engineLine->rect.bottom) << "under the engine line";
-      const toolkit::Rect down = *game.levelDownRect, up = *game.levelUpRect;
+      const toolkit::Rect down = *game.layout.levelDown, up = *game.layout.levelUp;
       EXPECT_LE(levelLine->rect.right, down.left);
       EXPECT_NEAR(down.top, up.top, 1e-9);
       // Each control: its face and its sign, faint where it cannot step.
@@ -471,8 +476,8 @@ TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
       const bool stepUp = number < top;
       const toolkit::Rect control = stepUp ? up : down;
       game.verifyTap((control.left + control.right) / 2, (control.top + control.bottom) / 2);
-      EXPECT_EQ(game.level, number + (stepUp ? 1 : -1));
-      EXPECT_EQ(game.activeEngine, ladder::LevelAt(game.level).engine);
+      EXPECT_EQ(game.chessGame.level, number + (stepUp ? 1 : -1));
+      EXPECT_EQ(game.activeEngine, ladder::LevelAt(game.chessGame.level).engine);
     }
   }
 }
@@ -480,23 +485,25 @@ TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
 TEST_F(PainterTest, TheWheelScrollsTheMoveListAndAMoveBringsItsEndBack) {
   std::string record;
   // Knights out and back: a long game that fits no panel.
-  for (int i = 0; i < 30; ++i) record += "g1f3_g8f6_f3g1_f6g8_";
-  referee->movesStr = record;
-  game->followRecord();
+  for (int i = 0; i < 30; ++i) record += "g1f3 g8f6 f3g1 f6g8 ";
+  playOnSheet(*game, record);
   paint(1280, 720);
-  ASSERT_TRUE(game->panelRect);
-  ASSERT_GT(static_cast<std::int64_t>(game->moveList.Rows().size()), game->listRowsShown);
-  const toolkit::Point inside{game->panelRect->left + 20, game->panelRect->top + 100};
+  ASSERT_TRUE(game->layout.panel);
+  ASSERT_GT(static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()), game->layout.listRowsShown);
+  const toolkit::Point inside{game->layout.panel->left + 20, game->layout.panel->top + 100};
   EXPECT_FALSE(game->scrollMoveList({5, 5}, -3)) << "over the board";
   EXPECT_TRUE(game->scrollMoveList(inside, -3));
-  EXPECT_EQ(game->listScroll, 6);
+  EXPECT_EQ(game->board.listScroll, 6);
   EXPECT_TRUE(game->scrollMoveList(inside, -1000));
-  EXPECT_EQ(game->listScroll, static_cast<std::int64_t>(game->moveList.Rows().size()) - game->listRowsShown);
+  EXPECT_EQ(game->board.listScroll,
+            static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()) - game->layout.listRowsShown);
   EXPECT_TRUE(game->scrollMoveList(inside, 2));
-  EXPECT_EQ(game->listScroll, static_cast<std::int64_t>(game->moveList.Rows().size()) - game->listRowsShown - 4);
-  referee->movesStr += "g1f3_";
-  game->followRecord();
-  EXPECT_EQ(game->listScroll, 0);
+  EXPECT_EQ(game->board.listScroll,
+            static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()) - game->layout.listRowsShown - 4);
+  game->animFrom = 6;  // g1f3
+  game->animTo = 21;
+  game->MoveAfterAnimation();
+  EXPECT_EQ(game->board.listScroll, 0);
 }
 
 }  // namespace

@@ -64,8 +64,7 @@ TEST_F(PgnGamesTest, SavedGamesOpenAgainOnEveryEngineWithTheHumanToMove) {
 
 TEST_F(PgnGamesTest, TheEngineIsNamedOnItsSide) {
   Play({"e4"}, false);
-  game.saveButTxtRect(3, {0, 0, 10, 10});
-  game.pressButton(3);
+  game.command(Command::engine2);
   const std::string text = GamePgn(game, "2026.01.05");
   EXPECT_NE(text.find("[White \"Tarvo\"]"), std::string::npos) << text;
   EXPECT_NE(text.find("[Black \"You\"]"), std::string::npos) << text;
@@ -86,7 +85,7 @@ TEST_F(PgnGamesTest, AnEngineBelowItsFullLevelIsNamedWithItsLevel) {
     game.NewGame();
     ASSERT_EQ(OpenPgnGame(game, File(text)), "Opened game.pgn: 2 half-moves, you play white");
     EXPECT_EQ(Moves(), "e2e4_e7e5_");
-    EXPECT_EQ(game.level, level.number);
+    EXPECT_EQ(game.chessGame.level, level.number);
     EXPECT_EQ(game.activeEngine, level.engine);
   }
 }

@@ -214,12 +214,12 @@ TEST_F(ShippedGame, ThePromotionPieceChosenIsPlayedOnEveryEngine) {
     ticks(15);
     tapSquare(48);
     tapSquare(56);
-    ASSERT_TRUE(game.promotionPending()) << piece;
-    EXPECT_EQ(game.chooserSquare(0), 56);
-    EXPECT_EQ(game.chooserSquare(3), 32);
+    ASSERT_TRUE(game.board.promotionPending()) << piece;
+    EXPECT_EQ(game.board.chooserSquare(0), 56);
+    EXPECT_EQ(game.board.chooserSquare(3), 32);
     EXPECT_EQ(game.animCnt, 0) << "nothing moves while the chooser is up";
     game.choosePromotion(piece);
-    EXPECT_FALSE(game.promotionPending());
+    EXPECT_FALSE(game.board.promotionPending());
     ticks(10);
     EXPECT_EQ(game.pieceTypeAt(56), type) << piece;
     EXPECT_EQ(zaz().movesStr.substr(zaz().movesStr.size() - 6), std::string("a7a8") + piece + "_");
@@ -230,7 +230,8 @@ TEST_F(ShippedGame, ThePromotionPieceChosenIsPlayedOnEveryEngine) {
     tarvo().Fru.board_to_fen(tarvo().Fru.input_board, tarvoFen);
     EXPECT_EQ(Placement(tarvoFen), fen) << piece;
     EXPECT_EQ(Placement(chess::WriteFen(gorvel::FenRecordOf(gorvel().Bo))), fen) << piece;
-    EXPECT_EQ(game.moveList.San().back(), std::string("a8=") + static_cast<char>(std::toupper(piece))) << piece;
+    EXPECT_EQ(game.chessGame.sheet().San().back(), std::string("a8=") + static_cast<char>(std::toupper(piece)))
+        << piece;
     // Take back undoes it on every engine, the lengths of the records too.
     game.TakeBack();
     EXPECT_EQ(zaz().movesStr, "b2b4_a7a5_b4a5_b7b6_a5a6_b8c6_a6a7_");
@@ -245,9 +246,9 @@ TEST_F(ShippedGame, ATapOffTheChooserPromotesToAQueen) {
   ticks(15);
   tapSquare(48);
   tapSquare(56);
-  ASSERT_TRUE(game.promotionPending());
+  ASSERT_TRUE(game.board.promotionPending());
   tapSquare(0);
-  EXPECT_FALSE(game.promotionPending());
+  EXPECT_FALSE(game.board.promotionPending());
   ticks(10);
   EXPECT_EQ(game.pieceTypeAt(56), 1);
 }
@@ -272,12 +273,12 @@ TEST_F(ShippedGame, AButtonActsWhileTheChooserWaitsAndAnAnswerWithoutItsLetterIs
   ticks(15);
   tapSquare(48);
   tapSquare(56);
-  ASSERT_TRUE(game.promotionPending());
+  ASSERT_TRUE(game.board.promotionPending());
   tapButton(3);  // Tarvo
-  EXPECT_TRUE(game.promotionPending()) << "an engine button leaves the choice open";
+  EXPECT_TRUE(game.board.promotionPending()) << "an engine button leaves the choice open";
   EXPECT_EQ(game.activeEngine, 2);
   tapButton(1);  // Back
-  EXPECT_FALSE(game.promotionPending());
+  EXPECT_FALSE(game.board.promotionPending());
   EXPECT_EQ(game.pieceTypeAt(48), -1) << "two half-moves back: a7 is empty again";
 
   game.NewGame();
@@ -286,7 +287,7 @@ TEST_F(ShippedGame, AButtonActsWhileTheChooserWaitsAndAnAnswerWithoutItsLetterIs
   Play(game, "a7a8");
   EXPECT_EQ(game.pieceTypeAt(56), 1);
   EXPECT_EQ(zaz().movesStr.substr(zaz().movesStr.size() - 6), "a7a8q_");
-  EXPECT_EQ(game.moveList.San().back(), "a8=Q") << "the list follows";
+  EXPECT_EQ(game.chessGame.sheet().San().back(), "a8=Q") << "the list follows";
 }
 
 // Each engine's searched answer leaves its latest iteration behind for the
@@ -318,7 +319,7 @@ TEST_F(ShippedGame, EveryEnginesSearchLeavesItsLatestIteration) {
       ticks(1);  // the computing call, which waits for the answer here
       ASSERT_EQ(game.animCnt, 10) << engine;
       const auto info = adapter->progress.Latest();
-      const std::string infoLine = game.infoLine;
+      const std::string infoLine = game.thinking.line();
       ticks(10 + 15);
       const std::string reply = game.Zaz->movesStr.substr(before.size(), 4);
       if (!info) continue;

@@ -1,0 +1,34 @@
+#include "app/chess_game.h"
+
+void ChessGame::Play(const rules::Move& move) {
+  sheet_.Play(move);
+  played_.push_back(move);
+  AfterChange();
+}
+
+void ChessGame::TakeBack() {
+  if (played_.empty()) return;
+  const rules::Move last = played_.back();
+  played_.pop_back();
+  const rules::Move* recorded = sheet_.LastMove();
+  if (recorded != nullptr && *recorded == last) sheet_.TakeBack();
+  AfterChange();
+}
+
+void ChessGame::Restart() {
+  sheet_.Clear();
+  played_.clear();
+  AfterChange();
+}
+
+std::string ChessGame::CoordinateRecord() const {
+  std::string text;
+  for (const rules::Move& move : played_) text += rules::ToCoordinates(move) + "_";
+  return text;
+}
+
+void ChessGame::AfterChange() {
+  verdict_ = RefereeVerdict{};
+  lastFrom_ = played_.empty() ? -1 : played_.back().from;
+  lastTo_ = played_.empty() ? -1 : played_.back().to;
+}

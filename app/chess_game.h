@@ -1,0 +1,68 @@
+// The game being played: its moves from the start, who plays each side, the
+// engine and level that answer the human, and how it stands as the referee
+// judged it after its last change. The panel, the move list, the kept game,
+// PGN save and open and the View address read it; the controller writes it
+// as moves are played, taken back and replaced.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/move_list.h"
+#include "app/referee_verdict.h"
+#include "app/rules/game.h"
+#include "app/rules/move.h"
+#include "engines/contracts/level_ladder.h"
+
+class ChessGame {
+ public:
+  using i64 = std::int64_t;
+
+  // ---- who plays ------------------------------------------------------------
+  // The human's side: White at the start, the other side in every new game.
+  bool humanWhite = true;
+  // The engine that answers the human: 1 ZAZ, 2 Tarvo, 3 Gorvel.
+  i64 engine = 1;
+  // Its level of play, a number of the ladder (engines/contracts/
+  // level_ladder.h): the engine's Full level unless one was chosen.
+  i64 level = ladder::FullLevel(1);
+
+  // ---- the moves ------------------------------------------------------------
+  // A move played on the referee's board. One that the rules refuse (only a
+  // test's stand-in referee plays such moves) is still the last move on the
+  // board, but stays off the record.
+  void Play(const rules::Move& move);
+  // The last half-move off the record; nothing before the first.
+  void TakeBack();
+  // Back to the starting position, with no move.
+  void Restart();
+
+  // The legal moves played so far, from the start.
+  const rules::Game& record() const { return sheet_.game(); }
+  // The same in SAN, numbered as on paper.
+  const MoveList& sheet() const { return sheet_; }
+  // The moves as coordinates, each ended by "_" ("e2e4_e7e5_a7a8n_"): the
+  // View page's record.
+  std::string CoordinateRecord() const;
+  // The last move's squares; -1 before the first move.
+  i64 lastFrom() const { return lastFrom_; }
+  i64 lastTo() const { return lastTo_; }
+
+  // ---- how it stands --------------------------------------------------------
+  // Takes the referee's status text for the position now on its board. A
+  // move, a take back or a restart leaves the new position unjudged (the
+  // game goes on) until the controller reads the text after its pause.
+  void Judge(const std::string& refereeText) { verdict_ = RefereeVerdict::Read(refereeText); }
+  const RefereeVerdict& verdict() const { return verdict_; }
+
+ private:
+  // The last move's squares follow; the new position is not judged yet.
+  void AfterChange();
+
+  MoveList sheet_;
+  // Every move played as the board saw it, legal or not, for the last move's squares.
+  std::vector<rules::Move> played_;
+  i64 lastFrom_ = -1, lastTo_ = -1;
+  RefereeVerdict verdict_;
+};

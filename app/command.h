@@ -1,0 +1,50 @@
+// Everything a key or a button asks of the game, in one table: the buttons'
+// taps and the keys both give these commands, and the rule of when each one
+// acts lives with it.
+#pragma once
+
+enum class Command {
+  none,
+  newGame,
+  takeBack,
+  engine1,
+  engine2,
+  engine3,
+  levelDown,  // Ctrl+Minus, on the main keys or the keypad, and the panel's "-"
+  levelUp,    // Ctrl+Plus, Ctrl+= or the keypad's +, and the panel's "+"
+  viewGame,
+  about,
+  save,
+  open,
+  quit,
+  playTyped,  // the move typed so far
+  // The board's keys.
+  cursorLeft,
+  cursorRight,
+  cursorUp,
+  cursorDown,
+  act,    // Space: a tap on the cursor's square
+  enter,  // plays the typed move, else acts as Space
+  clear,  // Escape: drops the typed move
+  erase,  // BackSpace: the typed move's last character, else a take back
+};
+
+// Who carries a command out.
+enum class CommandOwner {
+  controller,  // the game's own: its board, engines and links
+  screen,      // the screen's: files, the window, the typed move
+  board,       // the board's interaction: the cursor and the typed move
+};
+
+struct CommandRule {
+  Command command;
+  CommandOwner owner;
+  // Refused while a pause or a move's animation runs (the buttons' rule);
+  // the others act at any moment.
+  bool waitsForStill;
+};
+
+const CommandRule& RuleOf(Command command);
+
+// The command of button slot 0 (New) .. 6 (About); none for any other slot.
+Command ButtonCommand(int slot);

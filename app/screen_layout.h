@@ -1,0 +1,21 @@
+// Where the last paint put what taps and the wheel are tested against,
+// beyond the squares and the buttons: the side panel's box, how many rows
+// of moves it showed, and the level's "-" and "+". The painter and the
+// panel record them as they draw; the controller reads them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "toolkit/geometry.h"
+
+struct ScreenLayout {
+  // None while hidden.
+  std::optional<toolkit::Rect> panel;
+  std::int64_t listRowsShown = 0;
+  // None while the panel or its level line is hidden.
+  std::optional<toolkit::Rect> levelDown, levelUp;
+
+  // A paint starts with nothing placed.
+  void clear() { *this = ScreenLayout{}; }
+};
