@@ -3,14 +3,13 @@
 #include <cctype>
 
 #include "app/rules/move_reader.h"
+#include "app/rules/shown_text.h"
 
 namespace rules {
 
 namespace {
 
 constexpr std::string_view kResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
-// Longest token repeated in a message.
-constexpr std::size_t kShownLength = 20;
 
 bool IsSymbolStart(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 bool IsSymbolChar(char c) { return IsSymbolStart(c) || std::string_view("_+#=:-/").find(c) != std::string_view::npos; }
@@ -26,15 +25,7 @@ bool IsResult(std::string_view s) {
   return false;
 }
 
-std::string Quoted(std::string_view token) {
-  std::string s = "\"";
-  for (const char c : token.substr(0, kShownLength)) {
-    const auto u = static_cast<unsigned char>(c);
-    s += u < 0x20 || u == 0x7f ? '?' : c;
-  }
-  if (token.size() > kShownLength) s += "\xE2\x80\xA6";
-  return s + "\"";
-}
+std::string Quoted(std::string_view token) { return "\"" + ShownText(token) + "\""; }
 
 // Bytes that no PGN text holds: control characters other than the
 // white-space ones.

@@ -9,6 +9,7 @@
 // variation "(", a move that is illegal, ambiguous or not SAN, a wrong move
 // number, any other token, a game without its result at the end, a file
 // that is not PGN, one over 1 MiB and a game over kMaxPlies half-moves.
+// Text repeated in a message is cut as ShownText cuts it.
 #pragma once
 
 #include <cstddef>

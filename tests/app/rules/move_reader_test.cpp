@@ -108,6 +108,9 @@ TEST(RulesMoveReader, RefusesWithReasons) {
        "", "\"e?4\" is not a move"},
       {"long text is cut", kStart, "abcdefghijklmnopqrstuvwxyz", "",
        "\"abcdefghijklmnopqrst\xE2\x80\xA6\" is not a move"},
+      {"long text is cut between characters", kStart,
+       "N\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "",
+       "\"N\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\" is not a move"},
       {"SAN only: no lower-case pieces", kStart, "nf3", "", "\"nf3\" is not a move", MoveSyntax::san},
       {"SAN only: no coordinates", kStart, "g1f3", "", "\"g1f3\" is not a move", MoveSyntax::san},
   };

@@ -221,6 +221,43 @@ TEST(RulesPgnReader, RefusesWithLineAndMove) {
   }
 }
 
+std::string Times(int n, const std::string& s) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(RulesPgnReader, CutsQuotedTextBetweenCharacters) {
+  const std::string e = "\xC3\xA9";             // é, two bytes
+  const std::string knight = "\xE2\x99\x98";    // a white knight, three bytes
+  const std::string face = "\xF0\x9F\x98\x80";  // four bytes
+  const std::string more = "\xE2\x80\xA6";      // the ellipsis
+  struct Case {
+    const char* what;
+    std::string value;  // of a Variant tag, which the refusal quotes
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"short text whole", "Caf" + e, "Caf" + e},
+      {"twenty characters whole", Times(20, knight), Times(20, knight)},
+      {"two-byte letters from an odd start", "x" + Times(30, e), "x" + Times(19, e) + more},
+      {"three-byte symbols", Times(25, knight), Times(20, knight) + more},
+      {"four-byte symbols", "ab" + Times(25, face), "ab" + Times(18, face) + more},
+      {"Latin-1 bytes", "Caf\xE9 cr\xE8me", "Caf? cr?me"},
+      {"a character cut short at the end", "ab\xE2\x99", "ab??"},
+      {"a surrogate and an overlong form", "a\xED\xA0\x80z\xC0\xAF", "a???z??"},
+  };
+  for (const Case& c : cases) {
+    rules::PgnGame read;
+    EXPECT_EQ(rules::ReadPgn("[Variant \"" + c.value + "\"]\n\n1. e4 *\n", read),
+              "line 1: the game is of the variant \"" + c.shown + "\"; only games of standard chess can be opened")
+        << c.what;
+  }
+  rules::PgnGame read;
+  EXPECT_EQ(rules::ReadPgn("1. e4 e5 2. " + Times(25, knight) + " *", read),
+            "line 1: \"" + Times(20, knight) + more + "\" is not PGN");
+}
+
 TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {
   rules::PgnGame read;
   ASSERT_EQ(rules::ReadPgn("[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n\n"
