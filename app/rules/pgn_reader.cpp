@@ -148,6 +148,37 @@ class Reader {
     return "move " + std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? ". " : "... ");
   }
 
+  // Skips a comment "{...}" or ";...", the reader at its first character;
+  // "" or the reason.
+  std::string SkipComment() {
+    const std::size_t line = line_;
+    const char close = Peek() == '{' ? '}' : '\n';
+    while (!AtEnd() && Peek() != close) Advance();
+    if (AtEnd()) return close == '}' ? At(line) + "a comment \"{\" is not closed" : "";
+    Advance();
+    return "";
+  }
+
+  // Skips a variation and the variations within it, the reader at its "(".
+  // Its moves are not read: they would have to be played from the position
+  // before the move they stand for, and only the main line is kept.
+  std::string SkipVariation() {
+    const std::size_t line = line_;
+    int depth = 0;
+    do {
+      SkipSpace();
+      if (AtEnd()) return At(line) + "a variation \"(\" is not closed";
+      if (Peek() == '{' || Peek() == ';') {
+        if (std::string error = SkipComment(); !error.empty()) return error;
+        continue;
+      }
+      if (Peek() == '(') ++depth;
+      if (Peek() == ')') --depth;
+      Advance();
+    } while (depth > 0);
+    return "";
+  }
+
   std::string Moves(PgnGame& out) {
     Game game;
     bool seenAny = !tags_.empty();
@@ -161,17 +192,16 @@ class Reader {
       }
       const std::size_t line = line_;
       const char c = Peek();
-      if (c == '{') {
-        while (!AtEnd() && Peek() != '}') Advance();
-        if (AtEnd()) return At(line) + "a comment \"{\" is not closed";
-        Advance();
+      if (c == '{' || c == ';') {
+        if (std::string error = SkipComment(); !error.empty()) return error;
         continue;
       }
-      if (c == ';') {
-        while (!AtEnd() && Peek() != '\n') Advance();
+      if (c == '(') {
+        if (std::string error = SkipVariation(); !error.empty()) return error;
+        afterMove = false;
         continue;
       }
-      if (c == '(') return At(line) + MoveLabel(game) + "variations \"(...)\" cannot be opened; only a main line can";
+      if (c == ')') return At(line) + "\")\" closes no variation";
       if (c == '$') {
         Advance();
         std::string digits;

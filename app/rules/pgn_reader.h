@@ -3,13 +3,16 @@
 //
 // Read and passed over: tag pairs, comments "{...}" and ";..." and "%"
 // lines, NAGs "$12", move numbers "12." and "12...", annotation suffixes
-// ("!", "?!", "+", "#"), the result token that ends the game. Refused, with
-// the line and, within the moves, the move number: a set-up position (FEN
-// or SetUp tags other than the standard start) or another variant, a
-// variation "(", a move that is illegal, ambiguous or not SAN, a wrong move
-// number, any other token, a game without its result at the end, a file
-// that is not PGN, one over 1 MiB and a game over kMaxPlies half-moves.
-// Text repeated in a message is cut as ShownText cuts it.
+// ("!", "?!", "+", "#"), variations "(...)", nested or not, and the result
+// token that ends the game. A variation is only matched to its ")": its
+// moves are not read, so one with an illegal or garbled move is passed
+// over as well, but a comment in it must be closed. Refused, with the line
+// and, within the moves, the move number: a set-up position (FEN or SetUp
+// tags other than the standard start) or another variant, a move that is
+// illegal, ambiguous or not SAN, a wrong move number, a ")" or "(" without
+// its partner, any other token, a game without its result at the end, a
+// file that is not PGN, one over 1 MiB and a game over kMaxPlies
+// half-moves. Text repeated in a message is cut as ShownText cuts it.
 #pragma once
 
 #include <cstddef>
