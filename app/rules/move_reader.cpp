@@ -113,18 +113,23 @@ struct Outcome {
 Outcome Find(const Position& p, const SanParts& parts, std::string_view shown) {
   const std::vector<Move> legal = LegalMoves(p);
   std::vector<Move> fits;
+  bool takesNothing = false;  // a move fits but for the "x" written on it
   for (const Move& m : legal) {
     if (m.to != parts.to || Upper(p.At(m.from)) != parts.piece || p.IsCastling(m)) continue;
     if (parts.fromFile != 0 && chess::FileOf(m.from) != parts.fromFile - 'a') continue;
     if (parts.fromRank != 0 && chess::RankOf(m.from) != parts.fromRank - '1') continue;
     if (parts.piece == 'P' && (chess::FileOf(m.from) != chess::FileOf(m.to)) != parts.capture) continue;
     if (parts.promotion != 0 && m.promotion != parts.promotion) continue;
+    if (parts.capture && !p.IsCapture(m)) {
+      takesNothing = true;
+      continue;
+    }
     fits.push_back(m);
   }
   Outcome o;
   if (fits.empty()) {
     o.kind = Outcome::illegal;
-    o.error = NotLegal(shown);
+    o.error = takesNothing ? std::string(shown) + " takes nothing on " + chess::SquareName(parts.to) : NotLegal(shown);
     return o;
   }
   if (fits.size() == 1) {

@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "app/rules/game_end.h"
 #include "app/rules/move_reader.h"
+#include "app/rules/san.h"
 #include "app/rules/shown_text.h"
 
 namespace rules {
@@ -143,8 +145,8 @@ class Reader {
   }
 
   // "move 23. " or "move 23... " for the move about to be read.
-  std::string MoveLabel(const Game& game) const {
-    const Position& p = game.Current();
+  static std::string MoveLabel(const Game& game) { return MoveLabel(game.Current()); }
+  static std::string MoveLabel(const Position& p) {
     return "move " + std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? ". " : "... ");
   }
 
@@ -272,17 +274,38 @@ class Reader {
     return At(line) + Quoted(text_.substr(pos_, end - pos_)) + " is not PGN";
   }
 
+  // Reads past the number's dots; "8. ... O-O" writes Black's dots apart.
   std::string MoveNumber(const Game& game, std::string_view digits, std::size_t dots, std::size_t line) const {
     const Position& p = game.Current();
     const std::string due = std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? "." : "...");
-    const bool blackMark = dots >= 3;
-    if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() || (blackMark && p.WhiteToMove()) ||
+    const bool dotsApart = dots == 1 && DotsFollow();
+    const bool blackMark = dots >= 3 || dotsApart;
+    if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() || blackMark == p.WhiteToMove() ||
         (dots != 1 && dots != 3))
-      return At(line) + "move number " + std::string(digits) + std::string(dots, '.') + " where " + due + " was due";
+      return At(line) + "move number " + std::string(digits) + std::string(dots, '.') + (dotsApart ? " ..." : "") +
+             " where " + due + " was due";
     return "";
   }
 
+  // Whether the next token, past blanks, is a run of dots.
+  bool DotsFollow() const {
+    std::size_t i = pos_;
+    while (i < text_.size() && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+    return i < text_.size() && text_[i] == '.';
+  }
+
+  // A game that ends in checkmate or stalemate has its result.
+  std::string EndAgrees(const Game& game, const std::string& result, std::size_t line) const {
+    const GameEnd end = EndOf(game);
+    if (end != GameEnd::whiteWins && end != GameEnd::blackWins && end != GameEnd::stalemate) return "";
+    if (result == ResultToken(end) || game.Plies() == 0) return "";
+    const Position& before = game.PositionAt(game.Plies() - 1);
+    return At(line) + "the game ends in " + result + " but " + MoveLabel(before) + ToSan(before, game.Moves().back()) +
+           (end == GameEnd::stalemate ? " is stalemate" : " is checkmate") + ": the result is " + ResultToken(end);
+  }
+
   std::string Finish(PgnGame& out, Game& game, const std::string& result, std::size_t line) {
+    if (std::string error = EndAgrees(game, result, line); !error.empty()) return error;
     const std::string tagged = TagValue("Result");
     if (!tagged.empty() && tagged != result)
       return At(line) + "the game ends in " + result + " but its Result tag says " + tagged;
