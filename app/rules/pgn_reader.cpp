@@ -282,8 +282,8 @@ class Reader {
     const bool blackMark = dots >= 3 || dotsApart;
     if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() || blackMark == p.WhiteToMove() ||
         (dots != 1 && dots != 3))
-      return At(line) + "move number " + std::string(digits) + std::string(dots, '.') + (dotsApart ? " ..." : "") +
-             " where " + due + " was due";
+      return At(line) + "move number " + ShownText(std::string(digits) + std::string(dots, '.')) +
+             (dotsApart ? " ..." : "") + " where " + due + " was due";
     return "";
   }
 
@@ -308,7 +308,7 @@ class Reader {
     if (std::string error = EndAgrees(game, result, line); !error.empty()) return error;
     const std::string tagged = TagValue("Result");
     if (!tagged.empty() && tagged != result)
-      return At(line) + "the game ends in " + result + " but its Result tag says " + tagged;
+      return At(line) + "the game ends in " + result + " but its Result tag says " + ShownText(tagged);
     out.tags = std::move(tags_);
     out.game = std::move(game);
     out.result = result;

@@ -339,9 +339,16 @@ TEST(RulesPgnReader, CutsQuotedTextBetweenCharacters) {
               "line 1: the game is of the variant \"" + c.shown + "\"; only games of standard chess can be opened")
         << c.what;
   }
+  // Other text that a refusal repeats.
   rules::PgnGame read;
   EXPECT_EQ(rules::ReadPgn("1. e4 e5 2. " + Times(25, knight) + " *", read),
             "line 1: \"" + Times(20, knight) + more + "\" is not PGN");
+  EXPECT_EQ(rules::ReadPgn("[Result \"" + Times(25, e) + "\"]\n\n1. e4 *", read),
+            "line 3: the game ends in * but its Result tag says " + Times(20, e) + more);
+  EXPECT_EQ(rules::ReadPgn("[Result \"1-0\xC5\"]\n\n1. e4 *", read),
+            "line 3: the game ends in * but its Result tag says 1-0?");
+  EXPECT_EQ(rules::ReadPgn(std::string(30, '1') + ". e4 *", read),
+            "line 1: move number " + std::string(20, '1') + more + " where 1. was due");
 }
 
 TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {
