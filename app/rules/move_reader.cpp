@@ -6,14 +6,12 @@
 
 #include "app/rules/legal_moves.h"
 #include "app/rules/san.h"
+#include "app/rules/shown_text.h"
 #include "engines/common/square_name.h"
 
 namespace rules {
 
 namespace {
-
-// Longest piece of the typed text repeated in a message.
-constexpr std::size_t kShownLength = 20;
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -24,17 +22,6 @@ bool IsPromotionLetter(char c) { return std::string_view("qrbnQRBN").find(c) != 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-// The text as a message may show it: short, and no control characters.
-std::string Shown(std::string_view text) {
-  std::string s;
-  for (const char c : text.substr(0, kShownLength)) {
-    const auto u = static_cast<unsigned char>(c);
-    s += u < 0x20 || u == 0x7f ? '?' : c;
-  }
-  if (text.size() > kShownLength) s += "\xE2\x80\xA6";  // an ellipsis
   return s;
 }
 
@@ -126,18 +113,23 @@ struct Outcome {
 Outcome Find(const Position& p, const SanParts& parts, std::string_view shown) {
   const std::vector<Move> legal = LegalMoves(p);
   std::vector<Move> fits;
+  bool takesNothing = false;  // a move fits but for the "x" written on it
   for (const Move& m : legal) {
     if (m.to != parts.to || Upper(p.At(m.from)) != parts.piece || p.IsCastling(m)) continue;
     if (parts.fromFile != 0 && chess::FileOf(m.from) != parts.fromFile - 'a') continue;
     if (parts.fromRank != 0 && chess::RankOf(m.from) != parts.fromRank - '1') continue;
     if (parts.piece == 'P' && (chess::FileOf(m.from) != chess::FileOf(m.to)) != parts.capture) continue;
     if (parts.promotion != 0 && m.promotion != parts.promotion) continue;
+    if (parts.capture && !p.IsCapture(m)) {
+      takesNothing = true;
+      continue;
+    }
     fits.push_back(m);
   }
   Outcome o;
   if (fits.empty()) {
     o.kind = Outcome::illegal;
-    o.error = NotLegal(shown);
+    o.error = takesNothing ? std::string(shown) + " takes nothing on " + chess::SquareName(parts.to) : NotLegal(shown);
     return o;
   }
   if (fits.size() == 1) {
@@ -232,7 +224,7 @@ Outcome Read(const Position& p, std::string_view core, std::string_view shown, M
 std::string ReadMove(const Position& position, std::string_view text, Move& out, MoveSyntax syntax) {
   const std::string_view trimmed = Trim(text);
   if (trimmed.empty()) return "no move given";
-  const std::string shown = Shown(trimmed);
+  const std::string shown = ShownText(trimmed);
   std::string_view core = trimmed;
   while (!core.empty() && std::string_view("+#!?").find(core.back()) != std::string_view::npos) core.remove_suffix(1);
   if (core.empty()) return NotAMove(shown);

@@ -4,7 +4,8 @@
 // - SAN: "e4", "Nf3", "exd5", "Nbd2", "R1a3", "Qa1b2", "e8=N" (also "e8N"),
 //   "O-O", "O-O-O" (also with zeros, "0-0"). A capture's "x" may be left out
 //   after a piece ("Nf3" takes on f3), but a pawn capture needs its file and
-//   "x" ("exd5"). A promotion letter may be of either case.
+//   "x" ("exd5"); an "x" on a move that takes nothing is refused ("Nxf3" to
+//   an empty f3). A promotion letter may be of either case.
 // - keyboard only: piece letters in lower case ("nf3", "qxd8"), "o-o", and
 //   coordinates ("g1f3", "e7e8n"). A lower-case "b" is first read as the
 //   b-file pawn and, when that is no legal move, as a bishop: "bxc3" is the
@@ -30,8 +31,9 @@ enum class MoveSyntax {
 // Reads one move in `position`. Returns "" and sets `out` to the legal move
 // the text names, or returns why it names none, in words to show as they
 // stand: "Nd2 fits two knights: Nbd2 or Nfd2", "e5 is not a legal move here",
-// "\"xq9\" is not a move", "e8 needs its promotion piece: e8=Q, e8=R, e8=B or
-// e8=N". `out` is left alone on a refusal.
+// "Nxf3 takes nothing on f3", "\"xq9\" is not a move", "e8 needs its
+// promotion piece: e8=Q, e8=R, e8=B or e8=N". `out` is left alone on a
+// refusal.
 std::string ReadMove(const Position& position, std::string_view text, Move& out,
                      MoveSyntax syntax = MoveSyntax::keyboard);
 

@@ -2,15 +2,16 @@
 
 #include <cctype>
 
+#include "app/rules/game_end.h"
 #include "app/rules/move_reader.h"
+#include "app/rules/san.h"
+#include "app/rules/shown_text.h"
 
 namespace rules {
 
 namespace {
 
 constexpr std::string_view kResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
-// Longest token repeated in a message.
-constexpr std::size_t kShownLength = 20;
 
 bool IsSymbolStart(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 bool IsSymbolChar(char c) { return IsSymbolStart(c) || std::string_view("_+#=:-/").find(c) != std::string_view::npos; }
@@ -26,15 +27,7 @@ bool IsResult(std::string_view s) {
   return false;
 }
 
-std::string Quoted(std::string_view token) {
-  std::string s = "\"";
-  for (const char c : token.substr(0, kShownLength)) {
-    const auto u = static_cast<unsigned char>(c);
-    s += u < 0x20 || u == 0x7f ? '?' : c;
-  }
-  if (token.size() > kShownLength) s += "\xE2\x80\xA6";
-  return s + "\"";
-}
+std::string Quoted(std::string_view token) { return "\"" + ShownText(token) + "\""; }
 
 // Bytes that no PGN text holds: control characters other than the
 // white-space ones.
@@ -152,9 +145,40 @@ class Reader {
   }
 
   // "move 23. " or "move 23... " for the move about to be read.
-  std::string MoveLabel(const Game& game) const {
-    const Position& p = game.Current();
+  static std::string MoveLabel(const Game& game) { return MoveLabel(game.Current()); }
+  static std::string MoveLabel(const Position& p) {
     return "move " + std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? ". " : "... ");
+  }
+
+  // Skips a comment "{...}" or ";...", the reader at its first character;
+  // "" or the reason.
+  std::string SkipComment() {
+    const std::size_t line = line_;
+    const char close = Peek() == '{' ? '}' : '\n';
+    while (!AtEnd() && Peek() != close) Advance();
+    if (AtEnd()) return close == '}' ? At(line) + "a comment \"{\" is not closed" : "";
+    Advance();
+    return "";
+  }
+
+  // Skips a variation and the variations within it, the reader at its "(".
+  // Its moves are not read: they would have to be played from the position
+  // before the move they stand for, and only the main line is kept.
+  std::string SkipVariation() {
+    const std::size_t line = line_;
+    int depth = 0;
+    do {
+      SkipSpace();
+      if (AtEnd()) return At(line) + "a variation \"(\" is not closed";
+      if (Peek() == '{' || Peek() == ';') {
+        if (std::string error = SkipComment(); !error.empty()) return error;
+        continue;
+      }
+      if (Peek() == '(') ++depth;
+      if (Peek() == ')') --depth;
+      Advance();
+    } while (depth > 0);
+    return "";
   }
 
   std::string Moves(PgnGame& out) {
@@ -170,17 +194,16 @@ class Reader {
       }
       const std::size_t line = line_;
       const char c = Peek();
-      if (c == '{') {
-        while (!AtEnd() && Peek() != '}') Advance();
-        if (AtEnd()) return At(line) + "a comment \"{\" is not closed";
-        Advance();
+      if (c == '{' || c == ';') {
+        if (std::string error = SkipComment(); !error.empty()) return error;
         continue;
       }
-      if (c == ';') {
-        while (!AtEnd() && Peek() != '\n') Advance();
+      if (c == '(') {
+        if (std::string error = SkipVariation(); !error.empty()) return error;
+        afterMove = false;
         continue;
       }
-      if (c == '(') return At(line) + MoveLabel(game) + "variations \"(...)\" cannot be opened; only a main line can";
+      if (c == ')') return At(line) + "\")\" closes no variation";
       if (c == '$') {
         Advance();
         std::string digits;
@@ -251,20 +274,41 @@ class Reader {
     return At(line) + Quoted(text_.substr(pos_, end - pos_)) + " is not PGN";
   }
 
+  // Reads past the number's dots; "8. ... O-O" writes Black's dots apart.
   std::string MoveNumber(const Game& game, std::string_view digits, std::size_t dots, std::size_t line) const {
     const Position& p = game.Current();
     const std::string due = std::to_string(p.FullMoveNumber()) + (p.WhiteToMove() ? "." : "...");
-    const bool blackMark = dots >= 3;
-    if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() || (blackMark && p.WhiteToMove()) ||
+    const bool dotsApart = dots == 1 && DotsFollow();
+    const bool blackMark = dots >= 3 || dotsApart;
+    if (digits.size() > 9 || std::stoi(std::string(digits)) != p.FullMoveNumber() || blackMark == p.WhiteToMove() ||
         (dots != 1 && dots != 3))
-      return At(line) + "move number " + std::string(digits) + std::string(dots, '.') + " where " + due + " was due";
+      return At(line) + "move number " + ShownText(std::string(digits) + std::string(dots, '.')) +
+             (dotsApart ? " ..." : "") + " where " + due + " was due";
     return "";
   }
 
+  // Whether the next token, past blanks, is a run of dots.
+  bool DotsFollow() const {
+    std::size_t i = pos_;
+    while (i < text_.size() && std::isspace(static_cast<unsigned char>(text_[i]))) ++i;
+    return i < text_.size() && text_[i] == '.';
+  }
+
+  // A game that ends in checkmate or stalemate has its result.
+  std::string EndAgrees(const Game& game, const std::string& result, std::size_t line) const {
+    const GameEnd end = EndOf(game);
+    if (end != GameEnd::whiteWins && end != GameEnd::blackWins && end != GameEnd::stalemate) return "";
+    if (result == ResultToken(end) || game.Plies() == 0) return "";
+    const Position& before = game.PositionAt(game.Plies() - 1);
+    return At(line) + "the game ends in " + result + " but " + MoveLabel(before) + ToSan(before, game.Moves().back()) +
+           (end == GameEnd::stalemate ? " is stalemate" : " is checkmate") + ": the result is " + ResultToken(end);
+  }
+
   std::string Finish(PgnGame& out, Game& game, const std::string& result, std::size_t line) {
+    if (std::string error = EndAgrees(game, result, line); !error.empty()) return error;
     const std::string tagged = TagValue("Result");
     if (!tagged.empty() && tagged != result)
-      return At(line) + "the game ends in " + result + " but its Result tag says " + tagged;
+      return At(line) + "the game ends in " + result + " but its Result tag says " + ShownText(tagged);
     out.tags = std::move(tags_);
     out.game = std::move(game);
     out.result = result;

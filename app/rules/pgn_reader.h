@@ -2,13 +2,21 @@
 // line played through the rules from the standard starting position.
 //
 // Read and passed over: tag pairs, comments "{...}" and ";..." and "%"
-// lines, NAGs "$12", move numbers "12." and "12...", annotation suffixes
-// ("!", "?!", "+", "#"), the result token that ends the game. Refused, with
-// the line and, within the moves, the move number: a set-up position (FEN
-// or SetUp tags other than the standard start) or another variant, a
-// variation "(", a move that is illegal, ambiguous or not SAN, a wrong move
-// number, any other token, a game without its result at the end, a file
+// lines, NAGs "$12", move numbers "12." and "12..." (also "12. ..."),
+// annotation suffixes ("!", "?!", "+", "#"), variations "(...)", nested or
+// not, and the result token that ends the game. A variation is only
+// matched to its ")": its moves are not read, so one with an illegal or
+// garbled move is passed over as well, but a comment in it must be closed.
+// Refused, with the line and, within the moves, the move: a set-up position
+// (FEN or SetUp tags other than the standard start) or another variant, a
+// move that is illegal, ambiguous or not SAN (an "x" that takes nothing
+// included), a wrong move number (White's "3." before Black's move among
+// them), a ")" or "(" without its partner, any other token, a game without
+// its result at the end, a result that the final position contradicts (a
+// checkmate allows only the mating side's win, a stalemate only 1/2-1/2,
+// neither allows "*"; a draw that needs a claim is not looked for), a file
 // that is not PGN, one over 1 MiB and a game over kMaxPlies half-moves.
+// Text repeated in a message is cut as ShownText cuts it.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +41,9 @@ struct PgnGame {
 };
 
 // Returns "" and fills `out`, or the reason the text is refused ("line 14:
-// move 23... Qxe5 is not a legal move here") and leaves `out` as it was.
+// move 23... Qxe5 is not a legal move here", "line 3: the game ends in 1-0
+// but move 2... Qh4# is checkmate: the result is 0-1") and leaves `out` as
+// it was.
 std::string ReadPgn(std::string_view text, PgnGame& out);
 
 }  // namespace rules

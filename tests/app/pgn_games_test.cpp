@@ -97,7 +97,7 @@ TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
   } refused[] = {
       {"[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1 *\n",
        "game.pgn refused: line 1: the game starts from a set-up position"},
-      {"1. e4 e5 (1... c5) 2. Nf3 *\n", "game.pgn refused: line 1: move 2. variations"},
+      {"1. e4 e5 (1... c5 2. Nf3 *\n", "game.pgn refused: line 1: a variation \"(\" is not closed"},
       {"1. e4 e5\n2. Ke3 *\n", "game.pgn refused: line 2: move 2. Ke3"},
       {"1. e4 e5 2. Nf3\n", "game.pgn refused: "},
   };

@@ -1,10 +1,14 @@
 // PGN in: round trips through the writer, exports as chess websites and
-// programs write them, and every refusal with its line and move number.
+// programs write them, a hand-annotated file, and every refusal with its
+// line and move.
 #include "app/rules/pgn_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/rules/pgn_writer.h"
 #include "tests/app/rules/pgn_test_util.h"
@@ -146,21 +150,67 @@ TEST(RulesPgnReader, ReadsRealExports) {
   };
   for (const Case& c : cases) {
     rules::PgnGame read;
-    if (std::string(c.what) == "website") {
-      // Its analysis variation is refused; without it the game reads.
-      EXPECT_EQ(rules::ReadPgn(c.text, read),
-                "line 20: move 4. variations \"(...)\" cannot be opened; only a main line can");
-      std::string text = c.text;
-      text.erase(text.find("(3... Nf6 4. d3) "), 17);
-      ASSERT_EQ(rules::ReadPgn(text, read), "") << c.what;
-    } else {
-      ASSERT_EQ(rules::ReadPgn(c.text, read), "") << c.what;
-    }
+    ASSERT_EQ(rules::ReadPgn(c.text, read), "") << c.what;
     EXPECT_EQ(CoordinatesOf(read.game).substr(0, std::string(c.first).size()), c.first) << c.what;
     EXPECT_EQ(read.game.Plies(), c.plies) << c.what;
     EXPECT_EQ(read.result, c.result) << c.what;
     EXPECT_EQ(read.Tag("White"), c.white) << c.what;
   }
+}
+
+// A hand-annotated file of several games, cut into one text per game.
+std::vector<std::string> AnnotatedGames() {
+  std::ifstream in(BRELO_SOURCE_DIR "/tests/app/rules/annotated_games.pgn", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  std::vector<std::string> games;
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t next = all.find("\n[Event ", start);
+    const std::size_t end = next == std::string::npos ? all.size() : next + 1;
+    games.push_back(all.substr(start, end - start));
+    start = end;
+  }
+  return games;
+}
+
+TEST(RulesPgnReader, ReadsTheMainLinesOfAnAnnotatedFile) {
+  struct Case {
+    const char* white;
+    const char* result;
+    const char* mainLine;  // the same moves without numbers, comments, NAGs or variations
+  };
+  const Case cases[] = {
+      {"Saar, Jaan", "1-0",
+       "e4 e5 Nf3 Nc6 Bb5 Nf6 O-O Nxe4 d4 Nd6 Bxc6 dxc6 dxe5 Nf5 Qxd8+ Kxd8 Nc3 Ke8 h3 h6 b3 Be6 Bb2 Be7 Rad1 Rd8 "
+       "Ne2 c5 c4 b6 Nf4 Bc8 g4 Nh4 Nxh4 Bxh4 Nd5 Kf8 Nxc7 Rxd1 Rxd1 Bb7 Ne6+ fxe6 Rd8+ Ke7 Rxh8"},
+      {"Lepp, Kadri", "0-1",
+       "e4 d5 exd5 Qxd5 Nc3 Qa5 d4 Nf6 Bd2 c6 Bc4 Bf5 Qf3 Bg4 Qg3 Qb6 Nge2 Qxb2 Rb1 Qxc2 Rb3 Bf5 Bf4 Qxc3+ Rxc3 e6"},
+      {"Saar, Jaan", "1/2-1/2",
+       "d4 Nf6 c4 e6 Nc3 Bb4 e3 O-O Bd3 d5 Nf3 c5 O-O dxc4 Bxc4 Nc6 a3 Bxc3 bxc3 Qc7 Qc2 e5 Bd3 Re8"},
+      {"Kivi, Oskar", "*",
+       "e4 c5 Nf3 d6 d4 cxd4 Nxd4 Nf6 Nc3 a6 Be3 e5 Nb3 Be6 f3 Be7 Qd2 O-O O-O-O Nbd7 g4 b5 g5 b4 Ne2 Ne8 f4 a5 f5 "
+       "a4 Nbd4 exd4 Nxd4 b3 Kb1 bxc2+ Nxc2 Bb3 axb3 axb3 Na3 Rxa3 bxa3 Qa5"},
+      {"Saar, Jaan", "1-0", "e4 e5 Bc4 Nc6 Qh5 Nf6 Qxf7#"},
+  };
+  const std::vector<std::string> games = AnnotatedGames();
+  ASSERT_EQ(games.size(), std::size(cases));
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const Case& c = cases[i];
+    rules::PgnGame annotated;
+    ASSERT_EQ(rules::ReadPgn(games[i], annotated), "") << "game " << i + 1;
+    rules::PgnGame plain;
+    ASSERT_EQ(rules::ReadPgn(std::string(c.mainLine) + " " + c.result, plain), "") << "game " << i + 1;
+    EXPECT_EQ(CoordinatesOf(annotated.game), CoordinatesOf(plain.game)) << "game " << i + 1;
+    EXPECT_EQ(annotated.result, c.result) << "game " << i + 1;
+    EXPECT_EQ(annotated.Tag("White"), c.white) << "game " << i + 1;
+  }
+  // The whole file opens as its first game.
+  std::string all;
+  for (const std::string& g : games) all += g;
+  rules::PgnGame first;
+  ASSERT_EQ(rules::ReadPgn(all, first), "");
+  EXPECT_EQ(first.game.Plies(), 47u);
 }
 
 TEST(RulesPgnReader, RefusesWithLineAndMove) {
@@ -186,8 +236,9 @@ TEST(RulesPgnReader, RefusesWithLineAndMove) {
        "position can be opened"},
       {"another variant", "[Event \"x\"]\n[Variant \"Chess960\"]\n\n1. e4 *\n",
        "line 2: the game is of the variant \"Chess960\"; only games of standard chess can be opened"},
-      {"variation", "1. e4 e5 2. Nf3 (2. f4 exf4) Nc6 *\n",
-       "line 1: move 2... variations \"(...)\" cannot be opened; only a main line can"},
+      {"variation not closed", "1. e4 e5\n2. Nf3 (2. f4 exf4 3. Nf3 *\n", "line 2: a variation \"(\" is not closed"},
+      {"comment in a variation not closed", "1. e4 (1. d4 {a note) e5 *\n", "line 1: a comment \"{\" is not closed"},
+      {"variation closed twice", "1. e4 (1. d4)) e5 *", "line 1: \")\" closes no variation"},
       {"illegal move", "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Nc6\n3. Bb5 Qxe5 *\n",
        "line 5: move 3... Qxe5 is not a legal move here"},
       {"ambiguous move", "1. Nf3 e5 2. d3 d5 3. Nd2 *", "line 1: move 3. Nd2 fits two knights: Nbd2 or Nfd2"},
@@ -196,6 +247,17 @@ TEST(RulesPgnReader, RefusesWithLineAndMove) {
       {"unknown token", "1. e4 e5 2. Nf3 @@ *", "line 1: \"@@\" is not PGN"},
       {"wrong move number", "1. e4 e5 3. Nf3 *", "line 1: move number 3. where 2. was due"},
       {"Black's number before White's move", "1... e4 *", "line 1: move number 1... where 1. was due"},
+      {"Black's dots apart before White's move", "1. ... e4 *", "line 1: move number 1. ... where 1. was due"},
+      {"White's number before Black's move", "1. e4 1. e5 *", "line 1: move number 1. where 1... was due"},
+      {"x on a move that takes nothing", "1. e4 e5\n2. Nxf3 *", "line 2: move 2. Nxf3 takes nothing on f3"},
+      {"checkmate, and the loser wins", "1. f3 e5 2. g4 Qh4# 1-0",
+       "line 1: the game ends in 1-0 but move 2... Qh4# is checkmate: the result is 0-1"},
+      {"checkmate, and the game goes on", "1. f3 e5 2. g4 Qh4 *",
+       "line 1: the game ends in * but move 2... Qh4# is checkmate: the result is 0-1"},
+      {"stalemate, and a side wins",
+       "1. e3 a5 2. Qh5 Ra6 3. Qxa5 h5 4. h4 Rah6 5. Qxc7 f6 6. Qxd7+ Kf7 7. Qxb7 Qd3\n"
+       "8. Qxb8 Qh7 9. Qxc8 Kg6 10. Qe6 1-0",
+       "line 2: the game ends in 1-0 but move 10. Qe6 is stalemate: the result is 1/2-1/2"},
       {"no result", "[Event \"x\"]\n\n1. e4 e5 2. Nf3\n",
        "line 4: the game has no result at its end (1-0, 0-1, 1/2-1/2 or *); the file may be cut short"},
       {"result against its tag", "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n",
@@ -219,6 +281,74 @@ TEST(RulesPgnReader, RefusesWithLineAndMove) {
     EXPECT_EQ(rules::ReadPgn(c.text, read), c.reason) << c.what;
     EXPECT_EQ(read.result, "kept") << c.what << ": a refusal leaves the game alone";
   }
+}
+
+TEST(RulesPgnReader, ReadsPastVariations) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* moves;
+  };
+  const Case cases[] = {
+      {"one variation", "1. e4 (1. d4 d5) e5 *", "e2e4 e7e5"},
+      {"nested", "1. e4 e5 (1... c5 2. Nf3 (2. c3 d5) d6 (2... Nc6)) 2. Nf3 *", "e2e4 e7e5 g1f3"},
+      {"Black's number after it", "1. e4 (1. d4) 1... e5 2. Nf3 *", "e2e4 e7e5 g1f3"},
+      {"one after another", "1. e4 (1. d4) (1. c4) (1. Nf3) e5 *", "e2e4 e7e5"},
+      {"parentheses in its comments", "1. e4 (1. d4 {a ) in braces} d5 ; a ( to the end of the line\n c4) e5 *",
+       "e2e4 e7e5"},
+      {"NAGs in and around it", "1. e4 $1 (1. d4 $2 d5 $10) 1... e5 $6 *", "e2e4 e7e5"},
+      {"an illegal move in it", "1. e4 (1. Ke2 Qxh7 2. zz) e5 *", "e2e4 e7e5"},
+      {"over several lines, just before the result", "1. e4 e5\n(1... c5\n2. Nf3)\n1-0\n", "e2e4 e7e5"},
+  };
+  for (const Case& c : cases) {
+    rules::PgnGame read;
+    ASSERT_EQ(rules::ReadPgn(c.text, read), "") << c.what;
+    EXPECT_EQ(CoordinatesOf(read.game), c.moves) << c.what;
+  }
+}
+
+std::string Times(int n, const std::string& s) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(RulesPgnReader, CutsQuotedTextBetweenCharacters) {
+  const std::string e = "\xC3\xA9";             // é, two bytes
+  const std::string knight = "\xE2\x99\x98";    // a white knight, three bytes
+  const std::string face = "\xF0\x9F\x98\x80";  // four bytes
+  const std::string more = "\xE2\x80\xA6";      // the ellipsis
+  struct Case {
+    const char* what;
+    std::string value;  // of a Variant tag, which the refusal quotes
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"short text whole", "Caf" + e, "Caf" + e},
+      {"twenty characters whole", Times(20, knight), Times(20, knight)},
+      {"two-byte letters from an odd start", "x" + Times(30, e), "x" + Times(19, e) + more},
+      {"three-byte symbols", Times(25, knight), Times(20, knight) + more},
+      {"four-byte symbols", "ab" + Times(25, face), "ab" + Times(18, face) + more},
+      {"Latin-1 bytes", "Caf\xE9 cr\xE8me", "Caf? cr?me"},
+      {"a character cut short at the end", "ab\xE2\x99", "ab??"},
+      {"a surrogate and an overlong form", "a\xED\xA0\x80z\xC0\xAF", "a???z??"},
+  };
+  for (const Case& c : cases) {
+    rules::PgnGame read;
+    EXPECT_EQ(rules::ReadPgn("[Variant \"" + c.value + "\"]\n\n1. e4 *\n", read),
+              "line 1: the game is of the variant \"" + c.shown + "\"; only games of standard chess can be opened")
+        << c.what;
+  }
+  // Other text that a refusal repeats.
+  rules::PgnGame read;
+  EXPECT_EQ(rules::ReadPgn("1. e4 e5 2. " + Times(25, knight) + " *", read),
+            "line 1: \"" + Times(20, knight) + more + "\" is not PGN");
+  EXPECT_EQ(rules::ReadPgn("[Result \"" + Times(25, e) + "\"]\n\n1. e4 *", read),
+            "line 3: the game ends in * but its Result tag says " + Times(20, e) + more);
+  EXPECT_EQ(rules::ReadPgn("[Result \"1-0\xC5\"]\n\n1. e4 *", read),
+            "line 3: the game ends in * but its Result tag says 1-0?");
+  EXPECT_EQ(rules::ReadPgn(std::string(30, '1') + ". e4 *", read),
+            "line 1: move number " + std::string(20, '1') + more + " where 1. was due");
 }
 
 TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {
