@@ -31,8 +31,9 @@ void SidePanel::line(const std::string& text, const toolkit::Rect& box, toolkit:
   if (canvas_.measureText(shown, font).width > box.width()) {
     // Whole UTF-8 characters come off the end until it fits with the ellipsis.
     while (!shown.empty() && canvas_.measureText(shown + "\xE2\x80\xA6", font).width > box.width()) {
-      shown.pop_back();
+      // The continuation bytes first, then the byte that leads them.
       while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+      if (!shown.empty()) shown.pop_back();
     }
     shown += "\xE2\x80\xA6";
   }

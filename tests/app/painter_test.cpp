@@ -424,6 +424,33 @@ TEST_F(PainterTest, ThePanelListsTheMovesAndShowsTheTypedMoveAndTheNotice) {
   EXPECT_TRUE(marked);
 }
 
+// Whether `text` is well-formed UTF-8 (no character cut short).
+bool WholeUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST_F(PainterTest, ALineCutToThePanelEndsInAWholeCharacterAndTheEllipsis) {
+  for (const char* letter : {"\xC3\xA9", "\xE2\x99\x98", "e"}) {  // é, ♘, e
+    game->notice.clear();
+    for (int i = 0; i < 200; ++i) game->notice += letter;
+    const RecordingCanvas canvas = paint(1280, 720);
+    bool cut = false;
+    for (const auto& op : canvas.of("text")) {
+      EXPECT_TRUE(WholeUtf8(op.text)) << op.text;
+      cut = cut || op.text.find("\xE2\x80\xA6") != std::string::npos;
+    }
+    EXPECT_TRUE(cut) << letter;
+  }
+}
+
 // The level under the engine line in both layouts, with "-" and "+" beside
 // it, faint at the ladder's ends; a tap on a painted control steps it.
 TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
