@@ -26,8 +26,8 @@ struct RefereeVerdict {
   // The game's end: a mate, a stalemate or a dead position; `none` while it
   // goes on, also when a repetition or the fifty-move rule is reported.
   rules::GameEnd End() const;
-  // The end in the panel's words, and after it the draw the text reports;
-  // "" while the game goes on without one.
+  // The end in the panel's words; else the draw that can be claimed (a
+  // repetition or the fifty-move rule); "" while the game simply goes on.
   std::string Words() const;
   // The PGN result: the end's, "*" while the game goes on.
   std::string ResultToken() const { return rules::ResultToken(End()); }

@@ -53,7 +53,14 @@ TEST(PanelMoveList, IsTheRulesSanOfEveryWholeGame) {
     }
     EXPECT_EQ(game.chessGame.sheet().San(), san) << whole.name;
     game.updateTexts();
-    EXPECT_EQ(game.chessGame.verdict().Words(), rules::EndText(rules::EndOf(expected))) << whole.name;
+    // A repetition or the fifty-move rule is a draw that can be claimed;
+    // the game goes on.
+    const rules::GameEnd end = rules::EndOf(expected);
+    const bool claimable = end == rules::GameEnd::repetition || end == rules::GameEnd::fiftyMoves;
+    EXPECT_EQ(game.chessGame.verdict().End(), claimable ? rules::GameEnd::none : end) << whole.name;
+    if (claimable) {
+      EXPECT_NE(game.chessGame.verdict().Words().find("a draw can be claimed"), std::string::npos) << whole.name;
+    }
     ASSERT_FALSE(san.empty());
     const rules::Move last = expected.Moves().back();
     EXPECT_EQ(game.chessGame.lastFrom(), last.from) << whole.name;
@@ -71,7 +78,7 @@ TEST(PanelMoveList, TheGamesJudgementInWordsOfEachEnd) {
            Case{"e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7", "Checkmate: White wins 1-0"},
            Case{"e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6",
                 "Stalemate: draw"},
-           Case{"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "Draw by repetition"},
+           Case{"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "The position has occurred three times: a draw can be claimed"},
            Case{"e2e4 e7e5", ""},
        }) {
     EXPECT_EQ(Judged(c.moves), c.text) << c.moves;
@@ -83,7 +90,7 @@ TEST(PanelMoveList, TheGamesJudgementInWordsOfEachEnd) {
     for (const rules::Move& move : Moves(whole.moves)) game.Play(move);
     if (rules::EndOf(game) != rules::GameEnd::fiftyMoves) continue;
     fifty = true;
-    EXPECT_EQ(Judged(whole.moves), "Draw by the fifty-move rule");
+    EXPECT_EQ(Judged(whole.moves), "Fifty moves without a capture or a pawn move: a draw can be claimed");
   }
   EXPECT_TRUE(fifty);
 }

@@ -62,6 +62,21 @@ TEST_F(PgnGamesTest, SavedGamesOpenAgainOnEveryEngineWithTheHumanToMove) {
   }
 }
 
+// A repetition is a draw that can be claimed, not an end: the file says
+// the game goes on, at the repetition and after it, as the panel does.
+TEST_F(PgnGamesTest, ARepetitionLeavesTheResultOpenAtItAndAfterIt) {
+  const std::vector<std::string> dance = {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8"};
+  Play(dance);
+  EXPECT_TRUE(game.isRepetition);
+  EXPECT_EQ(game.chessGame.verdict().Words(), "The position has occurred three times: a draw can be claimed");
+  EXPECT_NE(GamePgn(game, "2026.12.21").find("4. Ng1 Ng8 *"), std::string::npos) << GamePgn(game, "2026.12.21");
+  std::vector<std::string> on = dance;
+  on.push_back("e4");
+  Play(on);
+  EXPECT_EQ(game.chessGame.verdict().Words(), "");
+  EXPECT_NE(GamePgn(game, "2026.12.21").find("5. e4 *"), std::string::npos) << GamePgn(game, "2026.12.21");
+}
+
 TEST_F(PgnGamesTest, TheEngineIsNamedOnItsSide) {
   Play({"e4"}, false);
   game.command(Command::engine2);
