@@ -22,9 +22,9 @@ class BoardInteraction {
   bool dragTo(toolkit::Point at);
   // What the release let go of.
   struct Release {
-    i64 from;        // the square the piece was pressed on
-    bool dragged;    // it moved since the press
-    bool again;      // the press fell on the piece already selected
+    i64 from;      // the square the piece was pressed on
+    bool dragged;  // it moved since the press
+    bool again;    // the press fell on the piece already selected
   };
   std::optional<Release> release();
   // The piece being held: its square (-1 when none) and where the pointer

@@ -308,9 +308,12 @@ void PainterHelper::NewGame() {
 
 void PainterHelper::TakeBack() {
   awaitEngines();
+  // During the engine's think the player's own last move goes back alone,
+  // and the player is to move again; else the engine's reply goes too.
+  const int halfMoves = isThinking && !Zaz->isItMyMove(humanWhite) ? 1 : 2;
   stopThinking();
   clearBoardState();
-  for (int halfMove = 0; halfMove < 2; ++halfMove) {
+  for (int halfMove = 0; halfMove < halfMoves; ++halfMove) {
     if (Zaz->stackIndex() > 1) {
       Zaz->UndoMove();
       dropLastMove(Zaz->movesStr, '_');

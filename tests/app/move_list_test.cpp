@@ -78,7 +78,8 @@ TEST(PanelMoveList, TheGamesJudgementInWordsOfEachEnd) {
            Case{"e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7", "Checkmate: White wins 1-0"},
            Case{"e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6",
                 "Stalemate: draw"},
-           Case{"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "The position has occurred three times: a draw can be claimed"},
+           Case{"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8",
+                "The position has occurred three times: a draw can be claimed"},
            Case{"e2e4 e7e5", ""},
        }) {
     EXPECT_EQ(Judged(c.moves), c.text) << c.moves;

@@ -170,6 +170,25 @@ TEST_F(ControllerTest, TakeBackRemovesTwoHalfMovesFromEveryAdapter) {
   EXPECT_EQ(game->waitCnt, 10);
 }
 
+TEST_F(ControllerTest, TakeBackDuringTheEnginesThinkTakesBackThePlayersMoveOnly) {
+  humanPlaysE2E4();
+  referee->answers().push_back("e7e5");
+  ticks(3 + 10 + 15);
+  ASSERT_EQ(referee->moves, 2);
+  referee->targets[2 * 8 + 3] = {3 * 8 + 3};  // d3d4
+  tapSquare(2 * 8 + 3);
+  tapSquare(3 * 8 + 3);
+  ticks(10 + 15 + 1);
+  ASSERT_TRUE(game->isThinking);
+  ASSERT_EQ(referee->moves, 3);
+  tapButton(1);
+  EXPECT_EQ(referee->moves, 2) << "the engine's e7e5 stays";
+  EXPECT_EQ(referee->movesStr, "e2e4_e7e5_");
+  EXPECT_EQ(count("Gorvel.TakeBack"), 1);
+  EXPECT_TRUE(referee->isItMyMove(game->humanWhite)) << "the player is to move again";
+  EXPECT_FALSE(game->isThinking);
+}
+
 TEST_F(ControllerTest, TakeBackAtTheStartChangesNothingButPauses) {
   referee->targets[e2] = {e4};
   tapSquare(e2);

@@ -191,9 +191,8 @@ def shortcuts(session):
     session.wait_kept("Nc3 played", lambda k: len(k["moves"]) == 5)
     gw.wait_until("engine 2's search", searching, WAIT)
     session.keys(window, "ctrl+z")
-    # Nc3 and the answer before it are gone; engine 2 then answers d4 again.
-    session.wait_kept("Ctrl+Z during the search", lambda k: "b1c3" not in k["moves"] and len(k["moves"]) <= 4)
-    session.wait_kept("engine 2 answers again", lambda k: len(k["moves"]) == 4)
+    # Only Nc3 is gone: the search stops and the player is to move again.
+    session.wait_kept("Ctrl+Z during the search", lambda k: "b1c3" not in k["moves"] and len(k["moves"]) == 4)
     # BackSpace with nothing typed takes back too.
     time.sleep(1)
     session.keys(window, "BackSpace")
