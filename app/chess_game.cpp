@@ -32,3 +32,9 @@ void ChessGame::AfterChange() {
   lastFrom_ = played_.empty() ? -1 : played_.back().from;
   lastTo_ = played_.empty() ? -1 : played_.back().to;
 }
+
+std::string ChessGame::Words() const {
+  if (Full() && !verdict_.Over())
+    return std::to_string(rules::kMaxPlies) + " half-moves, the most a game keeps: the game ends here";
+  return verdict_.Words();
+}

@@ -55,6 +55,13 @@ class ChessGame {
   // game goes on) until the controller reads the text after its pause.
   void Judge(const std::string& refereeText) { verdict_ = RefereeVerdict::Read(refereeText); }
   const RefereeVerdict& verdict() const { return verdict_; }
+  // The game holds as many half-moves as a game file keeps (rules::kMaxPlies):
+  // no move is played after them, so that every game the window plays opens
+  // again.
+  bool Full() const { return record().Plies() >= rules::kMaxPlies; }
+  // How it stands in the panel's words: the verdict's, or that the game is
+  // full; "" while it simply goes on.
+  std::string Words() const;
 
  private:
   // The last move's squares follow; the new position is not judged yet.

@@ -109,8 +109,9 @@ class PainterHelper {
   // A pause or a move's animation runs: taps and the still-waiting commands
   // are refused.
   bool busy() const { return waitCnt > 0 || animCnt > 0; }
-  // Checkmate, stalemate or a dead position: only the buttons act.
-  bool gameOver() const { return isCheckMate || isStaleMate || isDeadPosition; }
+  // Checkmate, stalemate, a dead position, or a game as long as a game
+  // keeps: only the buttons act.
+  bool gameOver() const { return isCheckMate || isStaleMate || isDeadPosition || chessGame.Full(); }
 
   // ---- levels ----------------------------------------------------------------
   // Chooses a level of the ladder (a number off it: the nearest level): its

@@ -100,7 +100,7 @@ void SidePanel::draw(const toolkit::Rect& box) {
   y += lh * 0.5;
 
   // What stays at the bottom: the result, the typed move, the notice.
-  const std::string result = game_.chessGame.verdict().Words();
+  const std::string result = game_.chessGame.Words();
   std::vector<std::pair<std::string, std::pair<toolkit::Font, toolkit::Color>>> footer;
   if (!game_.board.typedMove.empty()) footer.push_back({"Move: " + game_.board.typedMove, {bold, kText}});
   if (!game_.notice.empty()) footer.push_back({game_.notice, {regular, kNotice}});

@@ -101,9 +101,9 @@ TEST(TypedPromotion, PromotesToThePieceTyped) {
     const char* san;
   };
   const Case cases[] = {
-      {true, "g8=N", 62, 4, "g8=N"},      {true, "g8N", 62, 4, "g8=N"},       {true, "g7g8n", 62, 4, "g8=N"},
-      {true, "gxh8=R", 63, 2, "gxh8=R+"},  {true, "gxh8B", 63, 3, "gxh8=B"},   {true, "g8=Q", 62, 1, "g8=Q+"},
-      {false, "bxa1=N", 0, 4, "bxa1=N"},  {false, "b2c1r", 2, 2, "bxc1=R"},   {false, "bxc1=B", 2, 3, "bxc1=B"},
+      {true, "g8=N", 62, 4, "g8=N"},      {true, "g8N", 62, 4, "g8=N"},     {true, "g7g8n", 62, 4, "g8=N"},
+      {true, "gxh8=R", 63, 2, "gxh8=R+"}, {true, "gxh8B", 63, 3, "gxh8=B"}, {true, "g8=Q", 62, 1, "g8=Q+"},
+      {false, "bxa1=N", 0, 4, "bxa1=N"},  {false, "b2c1r", 2, 2, "bxc1=R"}, {false, "bxc1=B", 2, 3, "bxc1=B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -136,8 +136,8 @@ TEST(RefusedFile, LeavesTheGameAndTheKeptGameAsTheyWere) {
   ASSERT_TRUE(game.replay(Moves({"e2e4", "e7e5"}), true, 1));
   const std::string board = referee.movesStr;
   const std::string keptBefore = kept;
-  const std::string notice = OpenPgnGame(
-      game, {toolkit::FileText::Status::read, "/home/you/game.pgn", "1. d4 d5 2. c4 *\n", ""});
+  const std::string notice =
+      OpenPgnGame(game, {toolkit::FileText::Status::read, "/home/you/game.pgn", "1. d4 d5 2. c4 *\n", ""});
   EXPECT_EQ(notice, "game.pgn refused: the engines do not follow its moves");
   EXPECT_EQ(referee.movesStr, board);
   EXPECT_EQ(rules::ToCoordinates(game.chessGame.record().Moves().back()), "e7e5");
