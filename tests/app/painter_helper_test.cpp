@@ -367,7 +367,8 @@ TEST_F(ControllerTest, DuringAThinkTheBoardIsLockedAndTheButtonsAct) {
     EXPECT_EQ(count("Tarvo.Stop"), *c.stopped ? 1 : 0);
     EXPECT_EQ(game->activeEngine, c.engineAfter);
     EXPECT_EQ(count("Zaz.NewGame"), c.newGame ? 1 : 0);
-    EXPECT_EQ(count("Gorvel.TakeBack"), c.takeBack ? 2 : 0);
+    // During the think Back takes back the player's own move only.
+    EXPECT_EQ(count("Gorvel.TakeBack"), c.takeBack ? 1 : 0);
     EXPECT_EQ(game->pgnViewClick || game->aboutClick, c.link);
     for (EngineAdapter* adapter : {static_cast<EngineAdapter*>(referee), static_cast<EngineAdapter*>(tarvo),
                                    static_cast<EngineAdapter*>(gorvel)})
