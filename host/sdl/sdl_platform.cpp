@@ -171,18 +171,16 @@ void SdlPlatform::handle(const SDL_Event& event) {
         ui_.post([this, at = toLogical(event.button.x, event.button.y)] { release(at); });
       break;
     case SDL_KEYDOWN:
-      // The key's own modifiers, not the state now: a whole press and
-      // release may be waiting in the queue together.
-      shortcutKeyDown_ = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+      shortcutText_.keyDown(event.key);
       if (std::optional<toolkit::KeyPress> key = keyPressOf(event.key)) ui_.post([this, key = *key] { keyDown(key); });
       break;
     case SDL_KEYUP:
-      shortcutKeyDown_ = false;
+      shortcutText_.keyUp();
       break;
     case SDL_TEXTINPUT:
       // A shortcut's key may come as text too ("+" of Ctrl+Plus): it is no
       // typing.
-      if (shortcutKeyDown_ || (SDL_GetModState() & (KMOD_CTRL | KMOD_GUI)) != 0) break;
+      if (!shortcutText_.typing(SDL_GetModState())) break;
       ui_.post([this, text = std::string(event.text.text)] { typed(text); });
       break;
     case SDL_MOUSEWHEEL: {

@@ -33,6 +33,7 @@
 #include "host/sdl/sdl_asset_bundle.h"
 #include "host/sdl/sdl_fonts.h"
 #include "host/sdl/sdl_text_cache.h"
+#include "host/sdl/shortcut_text.h"
 
 class SdlPlatform : public HostPlatform {
  public:
@@ -106,6 +107,6 @@ class SdlPlatform : public HostPlatform {
   std::shared_ptr<const PaintRecording> shownPaint_;
   bool shown_ = false;
   bool quit_ = false;
-  bool shortcutKeyDown_ = false;  // the last key pressed came with Ctrl or the system key
+  ShortcutText shortcutText_;
   std::thread uiThread_;
 };
