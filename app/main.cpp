@@ -159,8 +159,10 @@ void GameBoardState::openRequestedLinks() {
   openAbout();
 }
 
-void GameBoardState::say(const std::string& text) {
-  game->notice = text;
+void GameBoardState::say(const Notice& notice) { say(notice.text, notice.tone); }
+
+void GameBoardState::say(const std::string& text, Notice::Tone tone) {
+  game->notice.show(text, tone);
   game->needPaint = true;
   if (!text.empty()) platform_.console().print("Notice: " + text);
 }
@@ -290,7 +292,11 @@ void GameBoardState::saveGame() {
   const std::string date =
       local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
   platform_.userFiles().savePgn(GamePgn(*game, date), [this](const toolkit::SavedFile& saved) {
-    say(saved.ok() ? "Saved to " + saved.path : "The game could not be saved: " + saved.error);
+    if (saved.ok()) {
+      say("Saved to " + saved.path, Notice::Tone::information);
+    } else {
+      say("The game could not be saved: " + saved.error);
+    }
     wake();
   });
 }

@@ -47,7 +47,8 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void wake();
   void openRequestedLinks();
   // Shows `text` as the notice, and on the console.
-  void say(const std::string& text);
+  void say(const std::string& text, Notice::Tone tone = Notice::Tone::warning);
+  void say(const Notice& notice);
   // A key's command, carried out by its owner (command.h).
   void run(Command command);
   void runOwn(Command command);

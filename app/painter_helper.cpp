@@ -130,6 +130,7 @@ void PainterHelper::SelectLevel(i64 number) {
   }
   const bool unchanged = chosen->engine == activeEngine && chosen->number == chessGame.level;
   chessGame.level = chosen->number;
+  if (!unchanged) levelChanged();
   if (isThinking) {
     // The search that runs keeps the settings it began with: it goes on
     // only when nothing changed, else it is dropped and the chosen engine
@@ -155,10 +156,20 @@ bool PainterHelper::canStepLevel(i64 step) const {
 
 void PainterHelper::stepLevel(i64 step) {
   if (!canStepLevel(step)) return;
+  notice.ofLevel = true;
   SelectLevel(chessGame.level + step);
-  const ladder::Level& now = ladder::LevelAt(chessGame.level);
-  notice =
-      "Level " + std::to_string(now.number) + ": " + EngineName(now.engine) + ", " + ladder::SettingsText(now.settings);
+}
+
+void PainterHelper::levelChanged() {
+  // What an engine reported belongs to the search it made at its own level.
+  for (EngineAdapter* adapter : adapters()) adapter->progress.Clear();
+  thinking.clear();
+  if (notice.ofLevel) {
+    const ladder::Level& now = ladder::LevelAt(chessGame.level);
+    notice.show("Level " + std::to_string(now.number) + ": " + EngineName(now.engine) + ", " +
+                    ladder::SettingsText(now.settings),
+                Notice::Tone::information, true);
+  }
   needPaint = true;
 }
 
@@ -237,6 +248,7 @@ std::string PainterHelper::askActiveEngine() {
   if (rejected || (noMove && activeEngine != 1)) {
     activeEngine = 1;
     chessGame.level = ladder::FullLevel(1);
+    levelChanged();
     Zaz->SetLevel(EngineLevel{});
     return Zaz->Calculate(humanWhite);
   }
@@ -289,6 +301,7 @@ void PainterHelper::clearBoardState() {
   targetSqs.clear();
   board.reset();
   board.listScroll = 0;
+  for (EngineAdapter* adapter : adapters()) adapter->progress.Clear();
   thinking.clear();
   needPaint = true;
 }

@@ -20,6 +20,7 @@
 #include "app/command.h"
 #include "app/engine_set.h"
 #include "app/image_slot.h"
+#include "app/notice.h"
 #include "app/screen_layout.h"
 #include "app/sq_data.h"
 #include "app/thinking_line.h"
@@ -86,8 +87,8 @@ class PainterHelper {
   // Where the last paint put the panel and its controls.
   ScreenLayout layout;
   // A message for the player (a refused typed move, where a game was saved,
-  // an error, the level chosen); "" hides it.
-  std::string notice;
+  // an error, the level chosen).
+  Notice notice;
   // Runs after every change the kept game follows: a move played, a take
   // back, a new game, an engine chosen, a game replayed.
   std::function<void()> gameChanged;
@@ -204,6 +205,9 @@ class PainterHelper {
   // One level down (-1) or up (+1) the ladder; nothing past the ladder's
   // ends. The notice says what it chose.
   void stepLevel(i64 step);
+  // The level or its engine changed: what the panel says of the thinking
+  // engine goes, and a notice of the level follows it.
+  void levelChanged();
   // Asks the active engine; falls back to engine 1 when engine 3's move is
   // illegal or when an engine's computing call produced no move.
   std::string askActiveEngine();

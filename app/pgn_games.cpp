@@ -11,6 +11,9 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+Notice Refused(std::string why) { return {std::move(why), Notice::Tone::warning, false}; }
+Notice Opened(std::string what) { return {std::move(what), Notice::Tone::information, false}; }
+
 }  // namespace
 
 std::string HalfMoves(std::size_t count) { return std::to_string(count) + (count == 1 ? " half-move" : " half-moves"); }
@@ -39,23 +42,24 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
   return rules::WritePgn(played.record(), tags, played.verdict().ResultToken());
 }
 
-std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
+Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   using Status = toolkit::FileText::Status;
   const std::string name = BaseName(file.path);
   switch (file.status) {
     case Status::cancelled:
-      return "";
+      return {};
     case Status::noChooser:
-      return "No file chooser on this desktop: open a game with brelo_chess FILE.pgn";
+      return Refused("No file chooser on this desktop: open a game with brelo_chess FILE.pgn");
     case Status::none:
-      return "No such file: " + file.path;
+      return Refused("No such file: " + file.path);
     case Status::failed:
-      return "Cannot open " + (file.path.empty() ? std::string("the game") : name) + ": " + file.error;
+      return Refused("Cannot open " + (file.path.empty() ? std::string("the game") : name) + ": " + file.error);
     case Status::read:
       break;
   }
   rules::PgnGame pgn;
-  if (std::string refused = rules::ReadPgn(file.text, pgn); !refused.empty()) return name + " refused: " + refused;
+  if (std::string refused = rules::ReadPgn(file.text, pgn); !refused.empty())
+    return Refused(name + " refused: " + refused);
   const std::vector<rules::Move>& moves = pgn.game.Moves();
   const rules::Game before = game.chessGame.record();
   const bool beforeWhite = game.chessGame.humanWhite;
@@ -63,8 +67,8 @@ std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const PainterHelper::i64 level = game.chessGame.level;
   if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
     game.replay(before.Moves(), beforeWhite, engine, level);
-    return name + " refused: the engines do not follow its moves";
+    return Refused(name + " refused: the engines do not follow its moves");
   }
-  return "Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
-         (game.chessGame.humanWhite ? "white" : "black");
+  return Opened("Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
+                (game.chessGame.humanWhite ? "white" : "black"));
 }

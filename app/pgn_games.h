@@ -21,5 +21,6 @@ std::string GamePgn(const PainterHelper& game, const std::string& date);
 // Puts the first game of a chosen or named file on the board: replayed on
 // every engine, the human on the side to move, the engine and its level as
 // they were. A file that is refused leaves the game as it stands. Returns
-// the notice to show ("" when the chooser was closed without choosing).
-std::string OpenPgnGame(PainterHelper& game, const toolkit::FileText& file);
+// the notice to show (none when the chooser was closed without choosing):
+// information once opened, a warning when refused.
+Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file);

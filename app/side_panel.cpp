@@ -12,6 +12,9 @@ constexpr toolkit::Color kDim = 0xFFA9B6BC;
 constexpr toolkit::Color kLastMoveBack = 0xFF8A6D1F;
 constexpr toolkit::Color kResult = 0xFFFFD54F;
 constexpr toolkit::Color kNotice = 0xFFFF8A80;
+// Information (where a game was saved, the level chosen): calm, apart from
+// the warnings.
+constexpr toolkit::Color kInformation = 0xFF9CCC65;
 // The level's "-" and "+": raised while they step, flat and faint at the
 // ladder's ends.
 constexpr toolkit::Color kControlBack = 0xFF3C4C54;
@@ -99,13 +102,36 @@ void SidePanel::draw(const toolkit::Rect& box) {
   if (!game_.thinking.line().empty()) line(game_.thinking.line(), next(lh), regular, kDim);
   y += lh * 0.5;
 
-  // What stays at the bottom: the result, the typed move, the notice.
+  // What stays at the bottom: the typed move, the notice and how the game
+  // stands, each wrapped over as many lines as it needs. In a panel too low
+  // for them all the notice gives up lines first, its last one cut.
+  struct Footer {
+    std::vector<std::string> lines;
+    toolkit::Font font;
+    toolkit::Color color;
+  };
   const std::string result = game_.chessGame.Words();
-  std::vector<std::pair<std::string, std::pair<toolkit::Font, toolkit::Color>>> footer;
-  if (!game_.board.typedMove.empty()) footer.push_back({"Move: " + game_.board.typedMove, {bold, kText}});
-  if (!game_.notice.empty()) footer.push_back({game_.notice, {regular, kNotice}});
-  if (!result.empty()) footer.push_back({result, {bold, kResult}});
-  const double footerTop = box.bottom - pad - lh * static_cast<double>(footer.size());
+  std::vector<Footer> footer;
+  if (!game_.board.typedMove.empty()) footer.push_back({{"Move: " + game_.board.typedMove}, bold, kText});
+  std::size_t noticeAt = footer.size();
+  if (!game_.notice.empty())
+    footer.push_back({wrap(game_.notice.text, regular, width), regular,
+                      game_.notice.tone == Notice::Tone::warning ? kNotice : kInformation});
+  if (!result.empty()) footer.push_back({wrap(result, bold, width), bold, kResult});
+  const auto footerLines = [&footer] {
+    std::size_t n = 0;
+    for (const Footer& part : footer) n += part.lines.size();
+    return n;
+  };
+  const std::size_t room = static_cast<std::size_t>(std::max(0.0, (box.bottom - pad - y) / lh));
+  if (noticeAt < footer.size() && !game_.notice.empty()) {
+    std::vector<std::string>& notice = footer[noticeAt].lines;
+    while (footerLines() > room && notice.size() > 1) {
+      notice.pop_back();
+      notice.back() += " \xE2\x80\xA6";
+    }
+  }
+  const double footerTop = box.bottom - pad - lh * static_cast<double>(footerLines());
 
   // The score sheet, the last move's row in view unless the wheel moved it.
   const MoveList& sheet = game_.chessGame.sheet();
@@ -142,5 +168,36 @@ void SidePanel::draw(const toolkit::Rect& box) {
   }
 
   y = footerTop;
-  for (const auto& [text, look] : footer) line(text, next(lh), look.first, look.second);
+  for (const Footer& part : footer)
+    for (const std::string& text : part.lines) line(text, next(lh), part.font, part.color);
+}
+
+std::vector<std::string> SidePanel::wrap(const std::string& text, toolkit::Font font, double width) {
+  std::vector<std::string> lines;
+  std::string current;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    const std::string joined = current.empty() ? word : current + " " + word;
+    if (current.empty() || canvas_.measureText(joined, font).width <= width) {
+      current = joined;
+    } else {
+      lines.push_back(current);
+      current = word;
+    }
+    // A word wider than the panel (a long path) breaks between characters.
+    while (canvas_.measureText(current, font).width > width) {
+      std::size_t cut = current.size();
+      while (cut > 1 && canvas_.measureText(current.substr(0, cut), font).width > width) {
+        --cut;
+        while (cut > 1 && (static_cast<unsigned char>(current[cut]) & 0xC0) == 0x80) --cut;
+      }
+      lines.push_back(current.substr(0, cut));
+      current = current.substr(cut);
+    }
+  }
+  if (!current.empty() || lines.empty()) lines.push_back(current);
+  return lines;
 }

@@ -8,6 +8,9 @@
 
 #include "app/painter_helper.h"
 #include "app/screen_layout.h"
+#include <string>
+#include <vector>
+
 #include "toolkit/canvas.h"
 
 class SidePanel {
@@ -24,6 +27,9 @@ class SidePanel {
   // One line of text cut to the box's width with "…" when it is longer.
   void line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
             toolkit::TextAlign align = toolkit::TextAlign::left);
+
+  // `text` in lines of at most `width`, broken between words.
+  std::vector<std::string> wrap(const std::string& text, toolkit::Font font, double width);
 
   // The level and its two controls, whose boxes the layout keeps for taps.
   void levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font sign);

@@ -210,7 +210,7 @@ TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened
   Show(file);
   EXPECT_EQ(game->Zaz->movesStr, "d2d4_d7d5_c2c4_");
   EXPECT_FALSE(game->humanWhite);
-  EXPECT_EQ(game->notice, "Opened a.pgn: 3 half-moves, you play black");
+  EXPECT_EQ(game->notice.text, "Opened a.pgn: 3 half-moves, you play black");
   EXPECT_NE(platform.files.kept.text.find("human black"), std::string::npos) << "the opened game is kept";
 }
 
@@ -225,7 +225,7 @@ TEST_F(KeyScreenTest, TypedTextIsEditedAndEnterPlaysItAsTapsWould) {
   EXPECT_EQ(game->board.typedMove, "");
 
   Type("e5");
-  EXPECT_EQ(game->notice, "e5 is not a legal move here");
+  EXPECT_EQ(game->notice.text, "e5 is not a legal move here");
   EXPECT_EQ(platform.consoleOut.lines.back(), "Notice: e5 is not a legal move here");
   EXPECT_EQ(game->board.typedMove, "e5") << "kept to be corrected";
   EXPECT_EQ(game->animCnt, 0);
@@ -234,13 +234,13 @@ TEST_F(KeyScreenTest, TypedTextIsEditedAndEnterPlaysItAsTapsWould) {
   platform.lastClock->running = false;
   Type("e4");
   EXPECT_EQ(game->board.typedMove, "");
-  EXPECT_EQ(game->notice, "");
+  EXPECT_EQ(game->notice.text, "");
   EXPECT_EQ(game->animCnt, 10);
   EXPECT_EQ(game->animFrom, 12);
   EXPECT_EQ(game->animTo, 28);
   EXPECT_TRUE(platform.lastClock->running) << "the key wakes the resting clock";
   Type("d4");
-  EXPECT_EQ(game->notice, "Wait for your move") << "during the animation";
+  EXPECT_EQ(game->notice.text, "Wait for your move") << "during the animation";
 }
 
 TEST_F(KeyScreenTest, TheCursorFollowsTheTurnedBoardAndSpaceTapsItsSquare) {
@@ -277,13 +277,13 @@ TEST_F(KeyScreenTest, ShortcutsSaveOpenAndQuit) {
   EXPECT_NE(platform.files.saved[0].find("1. e4"), std::string::npos) << platform.files.saved[0];
   EXPECT_NE(platform.files.saved[0].find("[White \"You\"]"), std::string::npos);
   platform.files.answer();
-  EXPECT_EQ(game->notice, "Saved to /home/you/Documents/Brelo Chess 1.pgn");
+  EXPECT_EQ(game->notice.text, "Saved to /home/you/Documents/Brelo Chess 1.pgn");
 
   const std::string before = game->Zaz->movesStr;
   Key(toolkit::Key::letter, 'o', true);
   ASSERT_TRUE(platform.files.chooserAnswer);
   platform.files.chooserAnswer({toolkit::FileText::Status::read, "/x/bad.pgn", "1. e5 *\n", ""});
-  EXPECT_EQ(game->notice.rfind("bad.pgn refused: line 1: move 1. e5", 0), 0u) << game->notice;
+  EXPECT_EQ(game->notice.text.rfind("bad.pgn refused: line 1: move 1. e5", 0), 0u) << game->notice.text;
   EXPECT_EQ(game->Zaz->movesStr, before);
 
   Key(toolkit::Key::letter, 'q', true);

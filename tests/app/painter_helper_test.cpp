@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -552,7 +554,7 @@ TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
     EXPECT_EQ(game->activeEngine, l.engine) << "the step chooses the level's engine, its frame moves";
     EXPECT_EQ(levelOf(l.engine), l.settings);
     EXPECT_EQ(pickCntOf(l.engine), 20) << "its lamp, as for its button";
-    EXPECT_EQ(game->notice,
+    EXPECT_EQ(game->notice.text,
               "Level " + std::to_string(to) + ": " + EngineName(l.engine) + ", " + ladder::SettingsText(l.settings));
     ticks(20 + 15);
   }
@@ -831,6 +833,7 @@ TEST_F(ControllerTest, TheThinkingEnginesLineIsShownInSanAndKeptAfterItAnswers) 
   humanPlaysE2E4();
   game->activeEngine = 2;
   tarvo->answers = {"e7e5"};
+  referee->legalAnswers["e7e5"] = true;
   tarvo->progress.Publish({5, false, -85, {"e7e5", "g1f3", "zz99"}});
   ticks(1);
   EXPECT_EQ(game->thinking.score(), "depth 5   +0.85");
@@ -839,6 +842,42 @@ TEST_F(ControllerTest, TheThinkingEnginesLineIsShownInSanAndKeptAfterItAnswers) 
   EXPECT_EQ(game->thinking.line(), "e5 Nf3") << "kept after the answer";
   game->NewGame();
   EXPECT_EQ(game->thinking.line(), "");
+}
+
+// The panel shows the engine that thinks now: what another engine said goes
+// when an engine is chosen, a level stepped, a move taken back; a notice of
+// the level follows the level however it changes.
+TEST_F(ControllerTest, ThePanelForgetsAnotherEnginesLineAndTheLevelNoticeFollowsTheLevel) {
+  const struct {
+    const char* what;
+    std::function<void(PainterHelper&)> act;
+  } changes[] = {
+      {"engine 3 chosen", [](PainterHelper& g) { g.command(Command::engine3); }},
+      {"a level stepped", [](PainterHelper& g) { g.command(Command::levelUp); }},
+      {"a take back", [](PainterHelper& g) { g.command(Command::takeBack); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    game->NewGame();
+    if (!game->humanWhite) game->NewGame();
+    ticks(10);
+    humanPlaysE2E4();
+    tarvo->progress.Publish({5, false, -85, {"e7e5"}});
+    game->activeEngine = 2;
+    ticks(1);
+    ASSERT_EQ(game->thinking.line(), "e5");
+    game->stopThinking();
+    change.act(*game);
+    EXPECT_EQ(game->thinking.line(), "");
+    EXPECT_EQ(game->thinking.score(), "");
+    ticks(40);
+    EXPECT_EQ(game->thinking.score(), "") << "nor does it come back from the stopped search";
+  }
+  game->command(Command::levelDown);
+  ASSERT_TRUE(game->notice.ofLevel);
+  game->command(Command::engine2);
+  EXPECT_EQ(game->notice.text.rfind("Level " + std::to_string(ladder::FullLevel(2)) + ": Tarvo", 0), 0u)
+      << game->notice.text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -410,7 +411,7 @@ TEST_F(PainterTest, ThePromotionChooserShowsQueenRookBishopKnightFromThePromotio
 TEST_F(PainterTest, ThePanelListsTheMovesAndShowsTheTypedMoveAndTheNotice) {
   playOnSheet(*game, "e2e4 e7e5 g1f3");
   game->board.typedMove = "Nc6";
-  game->notice = "Saved to game.pgn";
+  game->notice.show("Saved to game.pgn");
   const RecordingCanvas canvas = paint(1280, 720);
   std::vector<std::string> texts;
   for (const auto& op : canvas.of("text"))
@@ -440,7 +441,7 @@ bool WholeUtf8(const std::string& text) {
 TEST_F(PainterTest, ALineCutToThePanelEndsInAWholeCharacterAndTheEllipsis) {
   for (const char* letter : {"\xC3\xA9", "\xE2\x99\x98", "e"}) {  // é, ♘, e
     game->notice.clear();
-    for (int i = 0; i < 200; ++i) game->notice += letter;
+    for (int i = 0; i < 3000; ++i) game->notice.text += letter;
     const RecordingCanvas canvas = paint(1280, 720);
     bool cut = false;
     for (const auto& op : canvas.of("text")) {
@@ -448,6 +449,30 @@ TEST_F(PainterTest, ALineCutToThePanelEndsInAWholeCharacterAndTheEllipsis) {
       cut = cut || op.text.find("\xE2\x80\xA6") != std::string::npos;
     }
     EXPECT_TRUE(cut) << letter;
+  }
+}
+
+// A notice wider than the panel wraps over lines and is shown whole, in the
+// calm colour for information and the warning colour for a refusal.
+TEST_F(PainterTest, ANoticeWrapsWholeInTheColourOfItsTone) {
+  const std::string text =
+      "Saved to /home/you/Documents/Brelo Chess 2027-01-03 00-21-10.pgn, beside the games you saved before it";
+  for (const Notice::Tone tone : {Notice::Tone::information, Notice::Tone::warning}) {
+    game->notice.show(text, tone);
+    const RecordingCanvas canvas = paint(1280, 720);
+    std::string shown;
+    std::set<toolkit::Color> colours;
+    std::size_t lines = 0;
+    for (const auto& op : canvas.of("text")) {
+      if (op.rect.left < 10 + 8 * game->sqSize || op.rect.top < 200) continue;
+      shown += (shown.empty() ? "" : " ") + op.text;
+      colours.insert(op.color);
+      ++lines;
+    }
+    EXPECT_EQ(shown, text);
+    EXPECT_GT(lines, 1u);
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(*colours.begin(), tone == Notice::Tone::warning ? 0xFFFF8A80u : 0xFF9CCC65u);
   }
 }
 

@@ -52,7 +52,7 @@ TEST_F(PgnGamesTest, SavedGamesOpenAgainOnEveryEngineWithTheHumanToMove) {
     EXPECT_NE(text.find("[Black \"ZAZ\"]"), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("[Result \"") + g.result + "\"]"), std::string::npos) << text;
     game.NewGame();
-    ASSERT_EQ(OpenPgnGame(game, File(text)),
+    ASSERT_EQ(OpenPgnGame(game, File(text)).text,
               "Opened game.pgn: " + HalfMoves(g.sans.size()) + ", you play " + (g.sans.size() % 2 ? "black" : "white"));
     EXPECT_EQ(Moves(), played);
     EXPECT_EQ(game.humanWhite, g.sans.size() % 2 == 0);
@@ -98,7 +98,7 @@ TEST_F(PgnGamesTest, AnEngineBelowItsFullLevelIsNamedWithItsLevel) {
     const std::string text = GamePgn(game, "2026.01.05");
     EXPECT_NE(text.find("[Black \"" + name + "\"]"), std::string::npos) << text;
     game.NewGame();
-    ASSERT_EQ(OpenPgnGame(game, File(text)), "Opened game.pgn: 2 half-moves, you play white");
+    ASSERT_EQ(OpenPgnGame(game, File(text)).text, "Opened game.pgn: 2 half-moves, you play white");
     EXPECT_EQ(Moves(), "e2e4_e7e5_");
     EXPECT_EQ(game.chessGame.level, level.number);
     EXPECT_EQ(game.activeEngine, level.engine);
@@ -120,7 +120,7 @@ TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
   const std::string before = Moves();
   for (const auto& r : refused) {
     SCOPED_TRACE(r.text);
-    const std::string notice = OpenPgnGame(game, File(r.text));
+    const std::string notice = OpenPgnGame(game, File(r.text)).text;
     EXPECT_EQ(notice.rfind(r.notice, 0), 0u) << notice;
     EXPECT_EQ(Moves(), before);
     EXPECT_TRUE(game.humanWhite);
@@ -128,11 +128,11 @@ TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
 }
 
 TEST_F(PgnGamesTest, WhatTheFileServiceAnswersIsSaidInWords) {
-  EXPECT_EQ(OpenPgnGame(game, {Status::cancelled, "", "", ""}), "");
-  EXPECT_EQ(OpenPgnGame(game, {Status::noChooser, "", "", ""}),
+  EXPECT_EQ(OpenPgnGame(game, {Status::cancelled, "", "", ""}).text, "");
+  EXPECT_EQ(OpenPgnGame(game, {Status::noChooser, "", "", ""}).text,
             "No file chooser on this desktop: open a game with brelo_chess FILE.pgn");
-  EXPECT_EQ(OpenPgnGame(game, {Status::none, "/x/a.pgn", "", ""}), "No such file: /x/a.pgn");
-  EXPECT_EQ(OpenPgnGame(game, {Status::failed, "/x/a.pgn", "", "Permission denied"}),
+  EXPECT_EQ(OpenPgnGame(game, {Status::none, "/x/a.pgn", "", ""}).text, "No such file: /x/a.pgn");
+  EXPECT_EQ(OpenPgnGame(game, {Status::failed, "/x/a.pgn", "", "Permission denied"}).text,
             "Cannot open a.pgn: Permission denied");
 }
 

@@ -137,7 +137,7 @@ TEST(RefusedFile, LeavesTheGameAndTheKeptGameAsTheyWere) {
   const std::string board = referee.movesStr;
   const std::string keptBefore = kept;
   const std::string notice =
-      OpenPgnGame(game, {toolkit::FileText::Status::read, "/home/you/game.pgn", "1. d4 d5 2. c4 *\n", ""});
+      OpenPgnGame(game, {toolkit::FileText::Status::read, "/home/you/game.pgn", "1. d4 d5 2. c4 *\n", ""}).text;
   EXPECT_EQ(notice, "game.pgn refused: the engines do not follow its moves");
   EXPECT_EQ(referee.movesStr, board);
   EXPECT_EQ(rules::ToCoordinates(game.chessGame.record().Moves().back()), "e7e5");

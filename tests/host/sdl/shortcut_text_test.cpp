@@ -71,10 +71,10 @@ TEST_F(ShortcutTextTest, AQueuedCtrlPlusIsTheShortcutAndTypesNothing) {
 }
 
 TEST_F(ShortcutTextTest, PlainKeysQueuedTogetherStillType) {
-  const Passed plain = OnePass({Key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E, KMOD_NONE), Text("e"),
-                                Key(SDL_KEYUP, SDLK_e, SDL_SCANCODE_E, KMOD_NONE),
-                                Key(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, KMOD_NONE), Text("4"),
-                                Key(SDL_KEYUP, SDLK_4, SDL_SCANCODE_4, KMOD_NONE)});
+  const Passed plain =
+      OnePass({Key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E, KMOD_NONE), Text("e"),
+               Key(SDL_KEYUP, SDLK_e, SDL_SCANCODE_E, KMOD_NONE), Key(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, KMOD_NONE),
+               Text("4"), Key(SDL_KEYUP, SDLK_4, SDL_SCANCODE_4, KMOD_NONE)});
   EXPECT_EQ(plain.typed, "e4");
 }
 
