@@ -26,6 +26,7 @@ std::optional<PainterHelper::i64> LevelNumber(const std::string& text) {
 }  // namespace
 
 bool GameKeeper::resume(PainterHelper& game) {
+  if (!keeps()) return false;
   const toolkit::FileText file = files_.readKeptGame();
   if (file.status == toolkit::FileText::Status::none) return false;
   if (file.status != toolkit::FileText::Status::read) {
@@ -62,23 +63,35 @@ void GameKeeper::setAside(const std::string& why) {
   const std::string moved = files_.moveKeptGameAside(error);
   const std::string where = files_.keptGamePath();
   if (moved.empty()) {
-    console_.print("The kept game " + where + " is not usable (" + why + ") and could not be moved aside (" + error +
-                   "); a new game starts");
+    const std::string text = "The kept game " + where + " is not usable (" + why + ") and could not be moved aside (" +
+                             error + "); a new game starts";
+    console_.print(text);
+    say(text, true);
   } else {
-    console_.print("The kept game " + where + " is not usable (" + why + "); it was moved to " + moved +
-                   " and a new game starts");
+    const std::string text =
+        "The kept game " + where + " is not usable (" + why + "); it was moved to " + moved + " and a new game starts";
+    console_.print(text);
+    say(text, true);
   }
 }
 
+void GameKeeper::say(const std::string& text, bool warning) {
+  if (tell_) tell_(text, warning);
+}
+
 void GameKeeper::keep(const PainterHelper& game) {
+  if (!keeps()) return;
   rules::KeptGame kept;
   const ChessGame& played = game.chessGame;
   kept.humanWhite = played.humanWhite;
   kept.engine = static_cast<int>(played.engine);
   kept.level = std::to_string(played.level);
   kept.moves = played.record().Moves();
-  toolkit::Console& console = console_;
-  files_.keepGame(rules::WriteKeptGame(kept), [&console](const std::string& error) {
-    if (!error.empty()) console.print("The game could not be kept: " + error);
+  files_.keepGame(rules::WriteKeptGame(kept), [this](const std::string& error) {
+    if (error.empty()) return;
+    const std::string text = "The game could not be kept: " + error;
+    console_.print(text);
+    // Once for each kind of failure, not once a move.
+    if (failuresTold_.insert(error).second) say(text, true);
   });
 }

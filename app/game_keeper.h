@@ -2,24 +2,42 @@
 // every change, resumed at the next start.
 #pragma once
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "app/painter_helper.h"
 #include "toolkit/console.h"
 #include "toolkit/user_files.h"
 
 class GameKeeper {
  public:
-  GameKeeper(toolkit::UserFiles& files, toolkit::Console& console) : files_(files), console_(console) {}
+  // What the player must know, for the window: the text and whether it
+  // warns.
+  using Tell = std::function<void(const std::string& text, bool warning)>;
+
+  GameKeeper(toolkit::UserFiles& files, toolkit::Console& console, Tell tell = {})
+      : files_(files), console_(console), tell_(std::move(tell)) {}
 
   // Puts the kept game on `game`'s board, with its colour and engine. A
   // file that cannot be used is moved aside and the game stays new; either
-  // way one console line says what happened. False when nothing was resumed.
+  // way one console line says what happened, and the window is told of a
+  // file set aside. Without a state folder nothing is read. False when
+  // nothing was resumed.
   bool resume(PainterHelper& game);
-  // Writes the game as it stands now; a failure is said on the console.
+  // False when the user has no state folder: games are not kept.
+  bool keeps() const { return !files_.keptGamePath().empty(); }
+  // Writes the game as it stands now; a failure is said on the console, and
+  // to the window once for each kind of failure. Nothing without a state
+  // folder.
   void keep(const PainterHelper& game);
 
  private:
   void setAside(const std::string& why);
+  void say(const std::string& text, bool warning);
 
   toolkit::UserFiles& files_;
   toolkit::Console& console_;
+  Tell tell_;
+  std::set<std::string> failuresTold_;
 };

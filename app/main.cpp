@@ -67,7 +67,11 @@ GameBoardState::GameBoardState(toolkit::Platform& platform, std::unique_ptr<Pain
       game(controller ? std::move(controller) : std::make_unique<PainterHelper>()),
       platform_(platform),
       options_(std::move(options)),
-      keeper_(platform.userFiles(), platform.console()) {}
+      keeper_(platform.userFiles(), platform.console(), [this](const std::string& text, bool warning) {
+        // The keeper has said it on the console.
+        show(text, warning ? Notice::Tone::warning : Notice::Tone::information);
+        wake();
+      }) {}
 
 void GameBoardState::start() {
   animation = platform_.createFrameClock(std::chrono::seconds(1));
@@ -81,6 +85,7 @@ void GameBoardState::start() {
   // runs on the UI thread, whose clock may rest meanwhile.
   game->setAnswerListener([this] { platform_.post([this] { wake(); }); });
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
+  if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
   if (!options_.newGame) keeper_.resume(*game);
   game->gameChanged = [this] { keeper_.keep(*game); };
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
@@ -159,7 +164,18 @@ void GameBoardState::openRequestedLinks() {
   openAbout();
 }
 
+void GameBoardState::launchFailed(const std::string& address) {
+  show("The page could not be opened: no web browser took it. Install one, or open " + address + " in yours",
+       Notice::Tone::warning);
+  wake();
+}
+
 void GameBoardState::say(const Notice& notice) { say(notice.text, notice.tone); }
+
+void GameBoardState::show(const std::string& text, Notice::Tone tone) {
+  game->notice.show(text, tone);
+  game->needPaint = true;
+}
 
 void GameBoardState::say(const std::string& text, Notice::Tone tone) {
   game->notice.show(text, tone);

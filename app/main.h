@@ -46,9 +46,13 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   // Runs the frame clock again after it rested in a quiet game.
   void wake();
   void openRequestedLinks();
+  // Shows `text` as the notice (what the console has said already).
+  void show(const std::string& text, Notice::Tone tone);
   // Shows `text` as the notice, and on the console.
   void say(const std::string& text, Notice::Tone tone = Notice::Tone::warning);
   void say(const Notice& notice);
+  // The View or About page found no browser: the window says what to do.
+  void launchFailed(const std::string& address) override;
   // A key's command, carried out by its owner (command.h).
   void run(Command command);
   void runOwn(Command command);

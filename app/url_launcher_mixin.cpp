@@ -7,11 +7,15 @@ void UrlLauncherMixin::launchURL(const std::string& address, std::function<void(
   launcher_.canLaunch(address, [this, address, finish](bool can) {
     if (!can) {
       console_.print("Could not launch " + address);
+      launchFailed(address);
       if (*finish) (*finish)();
       return;
     }
     launcher_.launch(address, [this, address, finish](bool opened) {
-      if (!opened) console_.print("Could not launch " + address);
+      if (!opened) {
+        console_.print("Could not launch " + address);
+        launchFailed(address);
+      }
       if (*finish) (*finish)();
     });
   });

@@ -81,16 +81,17 @@ struct FakeLauncher : toolkit::UrlLauncher {
   }
   void launch(const std::string& url, std::function<void(bool)> done) override {
     opened.push_back(url);
-    done(true);
+    done(launches);
   }
   std::vector<std::string> asked, opened;
+  bool launches = true;  // false: the opener fails
 };
 
 // The user's files in memory. The kept game and saved games change at once;
 // their answers, and the chooser's, wait until the test gives them, since
 // the real service never answers from within a call.
 struct FakeUserFiles : toolkit::UserFiles {
-  std::string keptGamePath() const override { return "/state/brelo-chess/game.txt"; }
+  std::string keptGamePath() const override { return keptPath; }
   toolkit::FileText readKeptGame() override { return kept; }
   void keepGame(std::string text, WriteDone done) override {
     kept.status = toolkit::FileText::Status::read;
@@ -126,7 +127,8 @@ struct FakeUserFiles : toolkit::UserFiles {
     for (auto& a : due) a();
   }
 
-  toolkit::FileText kept;  // none at first
+  std::string keptPath = "/state/brelo-chess/game.txt";  // "": no state folder
+  toolkit::FileText kept;                                // none at first
   int keptWrites = 0;
   std::string writeError;
   std::vector<std::string> movedAside, saved;

@@ -199,3 +199,44 @@ TEST_F(KeeperTest, EveryLevelIsKeptAndResumed) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the player must know reaches the window: a file set aside, named
+// where it went; a failure to keep the game, once for each kind.
+TEST_F(KeeperTest, TheWindowIsToldOfAFileSetAsideAndOfEachKindOfFailureOnce) {
+  std::vector<std::string> told;
+  GameKeeper telling(files, console, [&told](const std::string& text, bool warning) {
+    EXPECT_TRUE(warning);
+    told.push_back(text);
+  });
+  files.kept = {toolkit::FileText::Status::read, "", "garbage\n", ""};
+  EXPECT_FALSE(telling.resume(game));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("moved to /state/brelo-chess/game.txt.bad-20261221-071530"), std::string::npos) << told[0];
+  told.clear();
+  files.writeError = "No space left on device";
+  for (int move = 0; move < 3; ++move) {
+    telling.keep(game);
+    files.answer();
+  }
+  files.writeError = "Read-only file system";
+  telling.keep(game);
+  files.answer();
+  EXPECT_EQ(told, (std::vector<std::string>{"The game could not be kept: No space left on device",
+                                            "The game could not be kept: Read-only file system"}));
+}
+
+// Without a state folder nothing is read or written, and no word of a file.
+TEST_F(KeeperTest, WithoutAStateFolderNothingIsReadOrWritten) {
+  files.keptPath = "";
+  files.kept = {toolkit::FileText::Status::failed, "", "", "there is no state folder to keep the game in"};
+  EXPECT_FALSE(keeper.keeps());
+  EXPECT_FALSE(keeper.resume(game));
+  keeper.keep(game);
+  EXPECT_EQ(files.keptWrites, 0);
+  EXPECT_TRUE(files.movedAside.empty());
+  EXPECT_TRUE(console.lines.empty());
+}
+
+}  // namespace

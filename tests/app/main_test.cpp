@@ -306,3 +306,29 @@ TEST_F(KeyScreenTest, GameKeysFollowTheButtonsRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenTest, APageThatCannotBeOpenedIsSaidInTheWindowWithWhatToDo) {
+  platform.launcher.launches = false;
+  game->saveButTxtRect(6, {0, 0, 10, 10});
+  screen->tapDown({5, 5});
+  screen->tap({5, 5});
+  EXPECT_EQ(game->notice.tone, Notice::Tone::warning);
+  EXPECT_EQ(game->notice.text.rfind("The page could not be opened: no web browser took it. Install one, or open ", 0),
+            0u)
+      << game->notice.text;
+  EXPECT_NE(game->notice.text.find("about.html"), std::string::npos) << game->notice.text;
+}
+
+TEST(ScreenWithoutStateFolder, SaysGamesAreNotKeptInOneLine) {
+  CallLog log;
+  FakePlatform platform;
+  platform.files.keptPath = "";
+  auto controller = std::make_unique<PainterHelper>(std::make_unique<FakeReferee>(log), nullptr, nullptr);
+  platform.show(std::make_unique<GameBoardState>(platform, std::move(controller)));
+  const auto* screen = static_cast<GameBoardState*>(platform.screen.get());
+  EXPECT_EQ(screen->game->notice.text, "Games are not kept in this session: there is no folder for the game's state");
+}
+
+}  // namespace
