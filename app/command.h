@@ -42,6 +42,9 @@ struct CommandRule {
   // Refused while a pause or a move's animation runs (the buttons' rule);
   // the others act at any moment.
   bool waitsForStill;
+  // Pressed while it waits, it is kept and acts once the pause or
+  // animation ends, instead of being refused.
+  bool keptWhileBusy = false;
 };
 
 const CommandRule& RuleOf(Command command);

@@ -78,8 +78,21 @@ const EngineAdapter* PainterHelper::adapterOf(i64 engine) const { return engines
 bool PainterHelper::command(Command which) {
   const CommandRule& rule = RuleOf(which);
   if (rule.owner != CommandOwner::controller || which == Command::none) return false;
-  if (rule.waitsForStill && busy()) return false;
+  if (rule.waitsForStill && busy()) {
+    if (!rule.keptWhileBusy) return false;
+    waiting_.push_back(which);
+    return true;
+  }
   act(which);
+  return true;
+}
+
+bool PainterHelper::actWaiting() {
+  if (waiting_.empty()) return false;
+  const std::vector<Command> due = std::move(waiting_);
+  waiting_.clear();
+  for (Command which : due) act(which);
+  needPaint = true;
   return true;
 }
 
@@ -155,7 +168,13 @@ bool PainterHelper::canStepLevel(i64 step) const {
 }
 
 void PainterHelper::stepLevel(i64 step) {
-  if (!canStepLevel(step)) return;
+  if (!canStepLevel(step)) {
+    notice.show(
+        "Level " + std::to_string(chessGame.level) + " is the " + (step < 0 ? "lowest" : "highest") + " of the ladder",
+        Notice::Tone::information, true);
+    needPaint = true;
+    return;
+  }
   notice.ofLevel = true;
   SelectLevel(chessGame.level + step);
 }
@@ -193,6 +212,8 @@ void PainterHelper::gameloop() {
     needPaint = true;
     return;
   }
+  // Engine choices and level steps pressed during the pause or animation.
+  if (actWaiting()) return;
   // Engine selection lamps, first match only.
   for (EngineAdapter* adapter : adapters()) {
     if (adapter->pickCnt > 0) {
@@ -383,8 +404,18 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
 // ---- taps ------------------------------------------------------------------------
 
 void PainterHelper::verifyTap(double x, double y) {
-  if (busy()) return;
   const toolkit::Point p{x, y};
+  if (busy()) {
+    // Only the engine buttons and the level's controls are kept for the
+    // pause's end; the rest of the tap is ignored.
+    for (int slot = 2; slot <= 4; ++slot) {
+      const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
+      if (rect && rect->contains(p)) command(ButtonCommand(slot));
+    }
+    if (layout.levelDown && layout.levelDown->contains(p)) command(Command::levelDown);
+    if (layout.levelUp && layout.levelUp->contains(p)) command(Command::levelUp);
+    return;
+  }
   bool onButton = false;
   for (const sqData& button : btDatas) onButton = onButton || (button.rect && button.rect->contains(p));
   const bool onLevelDown = layout.levelDown && layout.levelDown->contains(p);

@@ -105,7 +105,9 @@ class PainterHelper {
 
   // ---- commands --------------------------------------------------------------
   // Carries out a command of the controller's (command.h) when its rule lets
-  // it act now; false when it was refused or is not the controller's.
+  // it act now, or keeps an engine choice or a level step pressed during a
+  // pause or an animation until it ends; false when it was refused or is
+  // not the controller's.
   bool command(Command which);
   // A pause or a move's animation runs: taps and the still-waiting commands
   // are refused.
@@ -198,6 +200,9 @@ class PainterHelper {
   std::vector<EngineAdapter*> adapters() const;
   // A controller command, once its rule has let it act.
   void act(Command which);
+  // The commands kept during the pause or animation act, in the order
+  // pressed; false when none waits.
+  bool actWaiting();
   // The engine's Full level; an engine that is not there selects engine 1.
   // During a think the chosen engine takes over the think at once, without
   // lamp or pause.
@@ -233,4 +238,6 @@ class PainterHelper {
     bool operator==(const Shown&) const = default;
   };
   Shown shown() const;
+
+  std::vector<Command> waiting_;  // pressed during a pause or an animation
 };

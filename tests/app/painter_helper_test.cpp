@@ -544,7 +544,7 @@ TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
   game->command(Command::levelDown);
   EXPECT_EQ(game->chessGame.level, 1) << "the bottom end";
   EXPECT_EQ(kept, 0);
-  EXPECT_TRUE(game->notice.empty());
+  EXPECT_EQ(game->notice.text, "Level 1 is the lowest of the ladder") << "a step that cannot act says so";
   EXPECT_FALSE(game->canStepLevel(-1));
   for (std::int64_t to = 2; to <= top; ++to) {
     SCOPED_TRACE("up to level " + std::to_string(to));
@@ -562,6 +562,7 @@ TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
   EXPECT_FALSE(game->canStepLevel(1));
   game->command(Command::levelUp);
   EXPECT_EQ(game->chessGame.level, top) << "the top end";
+  EXPECT_EQ(game->notice.text, "Level " + std::to_string(top) + " is the highest of the ladder");
   EXPECT_EQ(kept, top - 1);
   game->command(Command::levelDown);
   EXPECT_EQ(game->chessGame.level, top - 1);
@@ -582,6 +583,33 @@ TEST_F(LevelTest, AStepWaitsOutAPauseAndAnAnimationAsTheButtonsDo) {
   ASSERT_GT(game->animCnt, 0);
   game->command(Command::levelDown);
   EXPECT_EQ(game->chessGame.level, from);
+}
+
+// Presses 0.3 to 0.5 s apart: the second falls in the pause after the
+// first one's lamp. Kept, it acts when the pause ends, key or tap alike.
+TEST_F(LevelTest, AChoiceOrStepPressedInThePauseActsWhenItEnds) {
+  const std::int64_t from = game->chessGame.level;
+  game->command(Command::levelUp);
+  ticks(20 + 1);
+  ASSERT_GT(game->waitCnt, 0) << "the pause after the lamp";
+  EXPECT_TRUE(game->command(Command::levelUp)) << "kept, not refused";
+  EXPECT_EQ(game->chessGame.level, from + 1);
+  ticks(14);
+  EXPECT_EQ(game->chessGame.level, from + 1) << "the pause runs out first";
+  ticks(1);
+  EXPECT_EQ(game->chessGame.level, from + 2);
+  ticks(20 + 15);
+  // An engine button tapped in the pause, then another: the last one wins.
+  game->command(Command::engine1);
+  ticks(20 + 1);
+  tapButton(3);
+  tapButton(4);
+  EXPECT_EQ(game->activeEngine, 1);
+  ticks(15);
+  EXPECT_EQ(game->activeEngine, 3);
+  // New game is still refused in a pause.
+  ticks(20 + 1);
+  EXPECT_FALSE(game->command(Command::newGame));
 }
 
 // During a think a step drops the running search: the chosen level's engine
