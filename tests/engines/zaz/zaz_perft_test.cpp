@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engines/zaz/zazchess/zaz.h"
@@ -11,6 +13,35 @@
 namespace {
 
 using zaz::i64;
+using Divide = std::vector<std::pair<std::string, i64>>;
+
+// The referee's own legality: every generated move made, the own king tested.
+i64 RefereePerft(zaz::ZAZ& z, i64 depth) {
+  if (depth == 0) return 1;
+  z.InitMovGen();
+  const std::vector<zaz::MOVETYPE> moves(z.genList.begin() + 1, z.genList.begin() + 1 + z.genCount);
+  i64 nodes = 0;
+  for (const zaz::MOVETYPE& m : moves) {
+    if (!z.IsLegal(m)) continue;
+    z.DoMove(m);
+    nodes += RefereePerft(z, depth - 1);
+    z.UndoMove();
+  }
+  return nodes;
+}
+
+Divide RefereeDivide(zaz::ZAZ& z, i64 depth) {
+  z.InitMovGen();
+  const std::vector<zaz::MOVETYPE> moves(z.genList.begin() + 1, z.genList.begin() + 1 + z.genCount);
+  Divide divide;
+  for (const zaz::MOVETYPE& m : moves) {
+    if (!z.IsLegal(m)) continue;
+    z.DoMove(m);
+    divide.emplace_back(zaz::ZAZ::MoveCoords(m), RefereePerft(z, depth - 1));
+    z.UndoMove();
+  }
+  return divide;
+}
 
 class PerftTest : public testing::TestWithParam<perft_suite::Case> {};
 
@@ -66,6 +97,58 @@ TEST(PerftDivide, ListsLegalRootMovesInGenerationOrderWithPromotionLetters) {
   i64 depth2 = 0;
   for (const auto& entry : z.PerftDivide(2)) depth2 += entry.second;
   EXPECT_EQ(depth2, z.Perft(2));
+}
+
+// Each position puts one rule of legality to the test, at the root and at
+// the last ply, which is counted apart: the divide must list the referee's
+// legal moves in its order, with its counts.
+TEST(PerftAgainstTheReferee, DivideMatchesMakingEveryMove) {
+  struct Case {
+    const char* what;
+    const char* fen;
+  };
+  const Case cases[] = {
+      {"pins on a file, a diagonal and against a knight", "4r1k1/8/8/8/4R2q/2b5/3P1N2/4K3 w - - 0 1"},
+      {"double check: only the king moves, not along the rook's line", "4k3/8/8/8/8/3Q1n2/8/r3K2R w K - 0 1"},
+      {"a bishop's check blocked by a double step, a knight or taken", "4k3/8/8/b7/8/8/1PP5/RN2K3 w Q - 0 1"},
+      {"en passant takes the pawn that gives check", "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1"},
+      {"en passant would uncover a check along the rank", "8/8/8/KPp4r/8/8/8/7k w - c6 0 2"},
+      {"promotions, with captures and checks", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zaz::ZAZ z;
+    std::string error;
+    ASSERT_TRUE(z.SetupFen(c.fen, error)) << error;
+    for (i64 depth = 1; depth <= 3; ++depth) EXPECT_EQ(z.Perft(depth), RefereePerft(z, depth)) << "depth " << depth;
+    EXPECT_EQ(z.PerftDivide(3), RefereeDivide(z, 3));
+    EXPECT_EQ(z.GetFen(), c.fen);
+  }
+}
+
+// Random games reach the checks, pins, promotions and en-passant captures
+// that no hand-picked list foresees.
+TEST(PerftAgainstTheReferee, DivideMatchesMakingEveryMoveAlongRandomGames) {
+  const char* starts[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+  };
+  std::mt19937_64 rng(7);
+  for (const char* start : starts) {
+    for (int game = 0; game < 10; ++game) {
+      zaz::ZAZ z;
+      std::string error;
+      ASSERT_TRUE(z.SetupFen(start, error)) << error;
+      for (int ply = 0; ply < 100; ++ply) {
+        const Divide expected = RefereeDivide(z, 2);
+        ASSERT_EQ(z.PerftDivide(2), expected) << z.GetFen();
+        if (expected.empty()) break;
+        ASSERT_NE(z.DoMoveByStr(expected[rng() % expected.size()].first), "") << z.GetFen();
+      }
+    }
+  }
 }
 
 }  // namespace
