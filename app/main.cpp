@@ -8,6 +8,7 @@
 #include "app/key_commands.h"
 #include "app/typed_move.h"
 #include "app/painter.h"
+#include "app/panel_layout.h"
 #include "app/pgn_games.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
@@ -121,6 +122,8 @@ void GameBoardState::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   canvas.fillRect(toolkit::Rect::fromLTWH(0, 0, size.width, size.height), kBackground);
   myPainter(*game).paint(canvas, size);
 }
+
+toolkit::Size GameBoardState::minimumSize() const { return MinimumWindowSize(); }
 
 void GameBoardState::tapDown(toolkit::Point position) { myTap(position); }
 

@@ -32,6 +32,7 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void pointerUp(toolkit::Point position) override;
   // The wheel scrolls the side panel's move list.
   void scroll(toolkit::Point position, double lines) override;
+  toolkit::Size minimumSize() const override;
 
   void myTap(toolkit::Point position);
   void ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done);

@@ -26,3 +26,13 @@ std::optional<toolkit::Rect> SidePanelRect(double a, double width, double height
   if (box.width() < kPanelMinWidth || box.height() < kPanelMinHeight) return std::nullopt;
   return box;
 }
+
+toolkit::Size MinimumWindowSize() {
+  constexpr double a = 30;
+  const double height = 10 + 8 * a + 10;
+  double width = height + 1;
+  while (!geometry::LayoutFits(a, static_cast<std::int64_t>(width), static_cast<std::int64_t>(height)) ||
+         !SidePanelRect(a, width, height))
+    ++width;
+  return {width, height};
+}

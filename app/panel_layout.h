@@ -12,3 +12,8 @@ inline constexpr double kPanelMinHeight = 90;
 
 // `sqSize` is the board's square size for the `width` x `height` window.
 std::optional<toolkit::Rect> SidePanelRect(double sqSize, double width, double height);
+
+// The smallest window at which the board, the seven buttons, the status
+// picture and the panel all fit without covering each other: the wide
+// layout at the smallest square size.
+toolkit::Size MinimumWindowSize();

@@ -38,6 +38,9 @@ class Screen {
   virtual void keyDown(const KeyPress& /*key*/) {}
   // Text typed without Ctrl or Alt, in UTF-8 (one or more characters).
   virtual void textInput(std::string_view /*text*/) {}
+  // The smallest drawing area at which everything fits, in logical pixels;
+  // the host keeps the window at least this large. 0 x 0: no minimum.
+  virtual Size minimumSize() const { return {}; }
 };
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/sdl/desktop_file_chooser.h"
 #include "host/sdl/sdl_canvas.h"
@@ -114,9 +115,11 @@ void SdlPlatform::frame() {
   }
   auto paint = std::make_shared<PaintRecording>(uiText_);
   if (screen()) screen()->paint(*paint, size);
+  const toolkit::Size minimum = screen() ? screen()->minimumSize() : toolkit::Size{};
   {
     std::lock_guard<std::mutex> lock(mutex_);
     latestPaint_ = std::move(paint);
+    minimumSize_ = minimum;
   }
   wakeWindow();
 }
@@ -231,11 +234,18 @@ SdlPlatform::Ending SdlPlatform::run(std::function<int()> entry) {
   while (!quit_ && !uiDone) {
     std::shared_ptr<const PaintRecording> paint;
     bool wants = false;
+    toolkit::Size minimum;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       paint = std::move(latestPaint_);
       uiDone = uiDone_;
       wants = uiWantsFrames_;
+      minimum = minimumSize_;
+    }
+    if (minimum.width != appliedMinimum_.width || minimum.height != appliedMinimum_.height) {
+      appliedMinimum_ = minimum;
+      SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(minimum.width * dpiScale_)),
+                               static_cast<int>(std::ceil(minimum.height * dpiScale_)));
     }
     if (paint) {
       shownPaint_ = std::move(paint);

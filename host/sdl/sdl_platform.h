@@ -108,5 +108,7 @@ class SdlPlatform : public HostPlatform {
   bool shown_ = false;
   bool quit_ = false;
   ShortcutText shortcutText_;
+  toolkit::Size minimumSize_;     // the screen's, guarded by mutex_
+  toolkit::Size appliedMinimum_;  // the window's; on the window thread
   std::thread uiThread_;
 };

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/board_geometry.h"
+
 #include "app/painter.h"
 #include "tests/app/fake_adapters.h"
 #include "tests/app/fake_platform.h"
@@ -88,6 +92,27 @@ TEST(SidePanelLayout, TakesTheFreeStripBesideOrBelowTheButtons) {
   EXPECT_EQ(upright->left, 10);
   EXPECT_GT(upright->height(), 250);
   EXPECT_FALSE(SidePanelRect(87, 900, 720)) << "a sliver beside the buttons is no panel";
+}
+
+}  // namespace
+
+namespace {
+
+// At the smallest window the board, the buttons, the status picture and the
+// panel all fit, the panel clear of the buttons and the status picture; a
+// pixel less in either direction and one of them does not.
+TEST(MinimumWindow, EverythingFitsWithoutCoveringAndNothingSmallerDoes) {
+  const toolkit::Size least = MinimumWindowSize();
+  const auto w = static_cast<std::int64_t>(least.width), h = static_cast<std::int64_t>(least.height);
+  EXPECT_EQ(geometry::FitSquareSize(w, h), 30);
+  ASSERT_TRUE(geometry::LayoutFits(30, w, h));
+  const auto panel = SidePanelRect(30, least.width, least.height);
+  ASSERT_TRUE(panel);
+  const double r = geometry::SizeFactor(30);
+  const double buttonsRight = 8 * 30 + 4 * r + 1.2 * 30, statusRight = 8 * 30 - 2 * r + 1.8 * 30;
+  EXPECT_GT(panel->left, std::max(buttonsRight, statusRight));
+  EXPECT_FALSE(geometry::LayoutFits(30, w - 1, h) && SidePanelRect(30, least.width - 1, least.height));
+  EXPECT_FALSE(geometry::LayoutFits(30, w, h - 1) && SidePanelRect(30, least.width, least.height - 1));
 }
 
 }  // namespace

@@ -314,6 +314,13 @@ def play(session, screenshot):
         return s if board_drawn_at(s, small, human_white=False) and button_row_below(s, small) else None
     wait_until("the board and buttons to follow the new size", relaid, 10)
 
+    # The window asks the window manager for the smallest size at which the
+    # board, the buttons, the status picture and the panel all fit.
+    def minimum_hint():
+        hints = subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], capture_output=True, text=True).stdout
+        return hints if "program specified minimum size: 451 by 260" in hints else None
+    wait_until("the window's minimum size", minimum_hint, 10)
+
     subprocess.run([session.close_window, window], check=True)
     code = session.game.wait(timeout=20)
     assert code == 0, f"exit code {code}"
