@@ -11,6 +11,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       optionsEnd = true;
     } else if (!optionsEnd && arg == "--new") {
       out.newGame = true;
+    } else if (!optionsEnd && arg == "--verbose") {
+      out.verbose = true;
     } else if ((optionsEnd || arg.empty() || arg[0] != '-') && out.pgnFile.empty()) {
       out.pgnFile = arg;
     } else {

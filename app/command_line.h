@@ -1,5 +1,5 @@
 // What the program was started with: `--new` (a new game, the kept one left
-// unread) and a PGN file to open.
+// unread), `--verbose` and a PGN file to open.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 
 struct CommandLine {
   bool newGame = false;
+  bool verbose = false;              // `--verbose`: the engines' diagnostics on the console
   std::string pgnFile;               // "" when none
   std::vector<std::string> unknown;  // said on the console and otherwise ignored
 };

@@ -28,7 +28,10 @@ void EngineSet::await() {
   Built built = building_.get();
   tarvo = std::move(built.tarvo);
   gorvel = std::move(built.gorvel);
-  for (EngineAdapter* adapter : {tarvo.get(), gorvel.get()}) adapter->answerReady = answerListener_;
+  for (EngineAdapter* adapter : {tarvo.get(), gorvel.get()}) {
+    adapter->answerReady = answerListener_;
+    adapter->diagnostics = diagnostics_;
+  }
 }
 
 std::vector<EngineAdapter*> EngineSet::all() const {
@@ -49,4 +52,9 @@ void EngineSet::stopAll() {
 void EngineSet::setAnswerListener(std::function<void()> listener) {
   answerListener_ = std::move(listener);
   for (EngineAdapter* adapter : all()) adapter->answerReady = answerListener_;
+}
+
+void EngineSet::setDiagnostics(std::function<void(const std::string&)> sink) {
+  diagnostics_ = std::move(sink);
+  for (EngineAdapter* adapter : all()) adapter->diagnostics = diagnostics_;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engines/contracts/engine_adapter.h"
@@ -39,6 +40,9 @@ class EngineSet {
   // `listener` runs on an engine's search thread whenever an answer waits
   // for the next tick, also for the engines built later.
   void setAnswerListener(std::function<void()> listener);
+  // `sink` gets every engine's diagnostic lines (from the search threads);
+  // without one they are dropped. Set before the first search.
+  void setDiagnostics(std::function<void(const std::string&)> sink);
 
  private:
   struct Built {
@@ -46,4 +50,5 @@ class EngineSet {
   };
   std::future<Built> building_;  // valid until await took them
   std::function<void()> answerListener_;
+  std::function<void(const std::string&)> diagnostics_;
 };

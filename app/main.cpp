@@ -85,6 +85,11 @@ void GameBoardState::start() {
   // An engine's answer comes on its search thread; the tick that plays it
   // runs on the UI thread, whose clock may rest meanwhile.
   game->setAnswerListener([this] { platform_.post([this] { wake(); }); });
+  // The engines' diagnostics are for a bug report, not for the player.
+  if (options_.verbose) {
+    toolkit::Console& console = platform_.console();
+    game->engines.setDiagnostics([&console](const std::string& line) { console.print(line); });
+  }
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
   if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
   if (!options_.newGame) keeper_.resume(*game);

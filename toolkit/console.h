@@ -1,4 +1,5 @@
-// Diagnostic output: one line per call.
+// Diagnostic output: one line per call, from any thread (an engine's search
+// prints from its own).
 #pragma once
 
 #include <string>

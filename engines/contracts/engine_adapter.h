@@ -50,6 +50,11 @@ class EngineAdapter {
   // What the running (or last) search reported at its latest iteration;
   // empty for a book move or an engine that reports nothing.
   SearchProgress progress;
+  // Receives the engine's diagnostic lines (its search's progress and
+  // chosen line, table statistics), one at a time, on the search's thread;
+  // unset, they are dropped. Set before the first Calculate and not changed
+  // afterwards.
+  std::function<void(const std::string& line)> diagnostics;
 };
 
 // Engine 1's adapter is also the referee and the board model of the game.

@@ -44,6 +44,9 @@ GorvelEngine::GorvelEngine(const std::function<i64()>& localSecond)
     : searchSettings(ApplySearchSettings()), Bo(engine.board), ss(engine.searchMove) {
   engine.rnd.Advance(4 * localSecond());
   ss.windowRnd.Advance(4 * localSecond());
+  engine.SetLog([this](const std::string& line) {
+    if (diagnostics) diagnostics(line);
+  });
 }
 
 std::string GorvelEngine::Calculate(bool humanWhite) {

@@ -8,7 +8,16 @@
 
 TarvoEngine::TarvoEngine() : TarvoEngine(tarvo::TarvoRandom::PlatformSeed(), 4 * chess::LocalSecond()) {}
 
-TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(seed, warmup_draws) {}
+TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(seed, warmup_draws) {
+  // One diagnostic per console line.
+  Fru.console = [this](std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t end = std::min(text.find('\n'), text.size());
+      if (diagnostics && end > 0) diagnostics(std::string(text.substr(0, end)));
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  };
+}
 
 std::string TarvoEngine::Calculate(bool humanWhite) {
   if (worker.Busy()) return worker.TakeAnswer(std::chrono::milliseconds(0), thinkCnt);

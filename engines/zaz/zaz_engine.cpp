@@ -47,6 +47,9 @@ ZazEngine::ZazEngine() {
   zaz::ZAZ::timeLimit = 4;
   zaz::ZAZ::rnd.Advance(4 * chess::LocalSecond());
   zaz.windowRnd.Advance(4 * chess::LocalSecond());
+  zaz.output = [this](const std::string& line) {
+    if (diagnostics) diagnostics(line);
+  };
 }
 
 std::string ZazEngine::Calculate(bool humanWhite) {

@@ -19,6 +19,9 @@ TEST(CommandLine, NewGameAndAPgnFileAndWhatIsIgnored) {
   const CommandLine odd = Read({"--fullscreen", "a.pgn", "b.pgn"});
   EXPECT_EQ(odd.pgnFile, "a.pgn");
   EXPECT_EQ(odd.unknown, (std::vector<std::string>{"--fullscreen", "b.pgn"}));
+  EXPECT_FALSE(Read({"--new"}).verbose);
+  EXPECT_TRUE(Read({"--verbose", "a.pgn"}).verbose);
+  EXPECT_FALSE(Read({"--", "--verbose"}).verbose) << "a file of that name";
 }
 
 }  // namespace
