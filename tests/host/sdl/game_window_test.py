@@ -484,6 +484,9 @@ def main():
         return SKIP
     session = Session(args.bin_dir, args.close_window)
     session.ping = args.ping
+    # The engines' searches are read off their diagnostics on the console.
+    if args.engine2 or args.engine3:
+        session.args.append("--verbose")
     if args.engine2:
         return run(session, lambda: play_engine2(session))
     if args.engine3:

@@ -263,6 +263,8 @@ def main():
     if gw.missing_tools():
         return gw.SKIP
     session = gw.Session(bin_dir, close_window)
+    # The searches are read off the engines' diagnostics on the console.
+    session.args.append("--verbose")
     return gw.run(session, lambda: play(session, ping))
 
 

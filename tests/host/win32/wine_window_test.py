@@ -493,7 +493,7 @@ def main():
                 with open(os.path.join(images, name), "wb") as out:
                     out.write(content)
 
-        game = Game(wine, folder, probe, "think")
+        game = Game(wine, folder, probe, "think", args=("--new", "--verbose"))
         games.append(game)
         play_think(game, idle_closing)
 
