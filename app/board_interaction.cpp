@@ -49,7 +49,7 @@ void BoardInteraction::moveCursor(int right, int up, bool humanWhite) {
     cursorSq = humanWhite ? 12 : 52;
     return;
   }
-  if (!humanWhite) {
+  if (humanWhite == turned) {
     right = -right;
     up = -up;
   }

@@ -50,6 +50,11 @@ class BoardInteraction {
   };
   std::optional<Promotion> takePromotion();
 
+  // ---- the board's side -------------------------------------------------------
+  // The player turned the board: the side at the bottom is the other one
+  // than the human's. Kept through new games.
+  bool turned = false;
+
   // ---- the keyboard's square cursor -----------------------------------------
   // -1 while hidden.
   i64 cursorSq = -1;

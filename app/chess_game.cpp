@@ -29,11 +29,18 @@ std::string ChessGame::CoordinateRecord() const {
 
 void ChessGame::AfterChange() {
   verdict_ = RefereeVerdict{};
+  settled_.reset();
   lastFrom_ = played_.empty() ? -1 : played_.back().from;
   lastTo_ = played_.empty() ? -1 : played_.back().to;
 }
 
+std::string ChessGame::Termination() const {
+  if (settled_) return settled_->termination;
+  return verdict_.Over() ? "normal" : "";
+}
+
 std::string ChessGame::Words() const {
+  if (settled_) return settled_->words;
   if (Full() && !verdict_.Over())
     return std::to_string(rules::kMaxPlies) + " half-moves, the most a game keeps: the game ends here";
   return verdict_.Words();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,25 @@ class ChessGame {
   // no move is played after them, so that every game the window plays opens
   // again.
   bool Full() const { return record().Plies() >= rules::kMaxPlies; }
-  // How it stands in the panel's words: the verdict's, or that the game is
-  // full; "" while it simply goes on.
+  // An end the players made rather than the board: a resignation, a draw
+  // agreed or claimed, a fifth repetition or 75 moves without a capture or
+  // a pawn move. A take back, a move or a restart undoes it.
+  struct Settled {
+    std::string result;       // "1-0", "0-1", "1/2-1/2"
+    std::string words;        // "You resigned: Black wins 0-1"
+    std::string termination;  // PGN's Termination: "normal"
+  };
+  void Settle(Settled how) { settled_ = std::move(how); }
+  const std::optional<Settled>& settled() const { return settled_; }
+
+  // Over by the board's verdict or by the players.
+  bool Over() const { return verdict_.Over() || settled_.has_value(); }
+  // The PGN result: "*" while the game goes on.
+  std::string ResultToken() const { return settled_ ? settled_->result : verdict_.ResultToken(); }
+  // PGN's Termination once the game is over, else "".
+  std::string Termination() const;
+  // How it stands in the panel's words: the players' end, the verdict's, or
+  // that the game is full; "" while it simply goes on.
   std::string Words() const;
 
  private:
@@ -72,4 +90,5 @@ class ChessGame {
   std::vector<rules::Move> played_;
   i64 lastFrom_ = -1, lastTo_ = -1;
   RefereeVerdict verdict_;
+  std::optional<Settled> settled_;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<CommandRule, 22> kRules = {{
+constexpr std::array<CommandRule, 25> kRules = {{
     {Command::none, CommandOwner::controller, false},
     {Command::newGame, CommandOwner::controller, true},
     {Command::takeBack, CommandOwner::controller, true},
@@ -18,6 +18,9 @@ constexpr std::array<CommandRule, 22> kRules = {{
     {Command::save, CommandOwner::screen, false},
     {Command::open, CommandOwner::screen, false},
     {Command::quit, CommandOwner::screen, false},
+    {Command::resign, CommandOwner::controller, true},
+    {Command::draw, CommandOwner::controller, true},
+    {Command::turnBoard, CommandOwner::controller, false},
     {Command::playTyped, CommandOwner::screen, false},
     {Command::cursorLeft, CommandOwner::board, false},
     {Command::cursorRight, CommandOwner::board, false},

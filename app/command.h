@@ -17,6 +17,9 @@ enum class Command {
   save,
   open,
   quit,
+  resign,     // Ctrl+R and the panel's Resign, pressed twice
+  draw,       // Ctrl+D and the panel's draw control: claims a draw that can be claimed, else offers one
+  turnBoard,  // Ctrl+F and the panel's Turn: the other side at the bottom
   playTyped,  // the move typed so far
   // The board's keys.
   cursorLeft,

@@ -16,6 +16,12 @@ Command CommandFor(const toolkit::KeyPress& key) {
           return Command::open;
         case 'q':
           return Command::quit;
+        case 'r':
+          return Command::resign;
+        case 'd':
+          return Command::draw;
+        case 'f':
+          return Command::turnBoard;
         default:
           return Command::none;
       }

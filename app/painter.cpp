@@ -54,7 +54,7 @@ void myPainter::drawSquare(i64 rank, i64 file) {
   const double a = game.sqSize;
   const double r = game.r();
   i64 d = file + 8 * rank;
-  if (!game.humanWhite) d = 63 - d;
+  if (!game.whiteAtBottom()) d = 63 - d;
   const toolkit::Rect square =
       toolkit::Rect::fromLTWH(10 + static_cast<double>(file) * a, 10 + static_cast<double>(7 - rank) * a, a, a);
   const bool light = ((d % 8) + (d / 8)) % 2 == 1;
@@ -193,7 +193,7 @@ void myPainter::drawAnim() {
   const double r = game.r();
   i64 b = game.animFrom;
   i64 c = game.animTo;
-  if (!game.humanWhite) {
+  if (!game.whiteAtBottom()) {
     b = 63 - b;
     c = 63 - c;
   }

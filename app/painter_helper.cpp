@@ -78,6 +78,7 @@ const EngineAdapter* PainterHelper::adapterOf(i64 engine) const { return engines
 bool PainterHelper::command(Command which) {
   const CommandRule& rule = RuleOf(which);
   if (rule.owner != CommandOwner::controller || which == Command::none) return false;
+  if (which != Command::resign) resignAsked_ = false;
   if (rule.waitsForStill && busy()) {
     if (!rule.keptWhileBusy) return false;
     waiting_.push_back(which);
@@ -121,9 +122,107 @@ void PainterHelper::act(Command which) {
     case Command::about:
       aboutClick = true;
       break;
+    case Command::resign:
+      resign();
+      break;
+    case Command::draw:
+      draw();
+      break;
+    case Command::turnBoard:
+      board.turned = !board.turned;
+      needPaint = true;
+      break;
     default:
       break;
   }
+}
+
+void PainterHelper::resign() {
+  if (gameOver()) return;
+  if (!resignAsked_) {
+    resignAsked_ = true;
+    notice.show("Press Resign (Ctrl+R) again to resign the game", Notice::Tone::warning);
+    needPaint = true;
+    return;
+  }
+  resignAsked_ = false;
+  stopThinking();
+  const std::string result = humanWhite ? "0-1" : "1-0";
+  chessGame.Settle(
+      {result, std::string("You resigned: ") + (humanWhite ? "Black" : "White") + " wins " + result, "normal"});
+  notice.clear();
+  needPaint = true;
+  changed();
+}
+
+bool PainterHelper::drawClaimable() const {
+  const RefereeVerdict& v = chessGame.verdict();
+  return !gameOver() && (v.repetition || v.fiftyMoves) && Zaz->isItMyMove(humanWhite);
+}
+
+std::optional<PainterHelper::i64> PainterHelper::engineScore() const {
+  const std::optional<ThinkingInfo>& info = thinking.latest();
+  if (!info || info->mate) return std::nullopt;
+  return info->score;
+}
+
+void PainterHelper::draw() {
+  if (gameOver()) return;
+  if (drawClaimable()) {
+    const bool repetition = chessGame.verdict().repetition;
+    chessGame.Settle({"1/2-1/2",
+                      std::string("Draw claimed: ") + (repetition ? "the position occurred three times"
+                                                                  : "fifty moves without a capture or a pawn move"),
+                      "normal"});
+    stopThinking();
+    needPaint = true;
+    changed();
+    return;
+  }
+  const i64 ply = static_cast<i64>(chessGame.record().Plies());
+  const std::string engine = EngineName(activeEngine);
+  if (drawOfferedAt_ == ply) {
+    notice.show(engine + " has answered this move's offer: one offer a move", Notice::Tone::information);
+    needPaint = true;
+    return;
+  }
+  drawOfferedAt_ = ply;
+  // Its own evaluation decides: not better than a quarter pawn for it,
+  // once both sides have made twenty moves.
+  const std::optional<i64> score = engineScore();
+  if (ply >= 40 && score && *score <= 25) {
+    stopThinking();
+    chessGame.Settle({"1/2-1/2", engine + " accepted the draw: drawn by agreement", "normal"});
+    notice.clear();
+    changed();
+  } else {
+    notice.show(engine + " declines the draw", Notice::Tone::information);
+  }
+  needPaint = true;
+}
+
+bool PainterHelper::settleWithoutClaim() {
+  if (gameOver()) return false;
+  const rules::Game& record = chessGame.record();
+  if (record.RepetitionCount() >= 5) {
+    chessGame.Settle({"1/2-1/2", "Draw: the position occurred five times", "normal"});
+  } else if (record.ReversibleMoveCount() >= 150) {
+    chessGame.Settle({"1/2-1/2", "Draw: 75 moves without a capture or a pawn move", "normal"});
+  } else {
+    const RefereeVerdict& v = chessGame.verdict();
+    const std::optional<i64> score = engineScore();
+    // The engine claims on its own move when it is not better.
+    if (!(v.repetition || v.fiftyMoves) || Zaz->isItMyMove(humanWhite) || !score || *score > 0) return false;
+    chessGame.Settle(
+        {"1/2-1/2",
+         std::string(EngineName(activeEngine)) + " claimed the draw: " +
+             (v.repetition ? "the position occurred three times" : "fifty moves without a capture or a pawn move"),
+         "normal"});
+  }
+  stopThinking();
+  needPaint = true;
+  changed();
+  return true;
 }
 
 // ---- levels ------------------------------------------------------------------
@@ -224,7 +323,7 @@ void PainterHelper::gameloop() {
     }
   }
   // Engine step.
-  if (gameOver()) return;
+  if (gameOver() || settleWithoutClaim()) return;
   const Shown before = shown();
   isThinking = false;
   isYourMove = Zaz->isItMyMove(humanWhite);
@@ -318,6 +417,8 @@ void PainterHelper::updateTexts() {
 }
 
 void PainterHelper::clearBoardState() {
+  drawOfferedAt_ = -1;
+  resignAsked_ = false;
   selSquare = -1;
   targetSqs.clear();
   board.reset();
@@ -405,7 +506,13 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
 
 void PainterHelper::verifyTap(double x, double y) {
   const toolkit::Point p{x, y};
+  const auto on = [&p](const std::optional<toolkit::Rect>& rect) { return rect && rect->contains(p); };
+  // The panel's game controls, in their order.
+  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {
+      {&layout.resign, Command::resign}, {&layout.draw, Command::draw}, {&layout.turnBoard, Command::turnBoard}};
+  if (!on(layout.resign)) resignAsked_ = false;
   if (busy()) {
+    if (on(layout.turnBoard)) command(Command::turnBoard);
     // Only the engine buttons and the level's controls are kept for the
     // pause's end; the rest of the tap is ignored.
     for (int slot = 2; slot <= 4; ++slot) {
@@ -421,6 +528,7 @@ void PainterHelper::verifyTap(double x, double y) {
   const bool onLevelDown = layout.levelDown && layout.levelDown->contains(p);
   const bool onLevelUp = layout.levelUp && layout.levelUp->contains(p);
   onButton = onButton || onLevelDown || onLevelUp;
+  for (const auto& [rect, which] : controls) onButton = onButton || on(*rect);
   if (board.promotionPending() && !onButton) {
     // The chooser's pieces lie in the squares from the promotion square
     // towards the board's middle, queen first; a tap elsewhere but on a
@@ -449,6 +557,8 @@ void PainterHelper::verifyTap(double x, double y) {
   }
   if (onLevelDown) act(Command::levelDown);
   if (onLevelUp) act(Command::levelUp);
+  for (const auto& [rect, which] : controls)
+    if (on(*rect)) act(which);
 }
 
 bool PainterHelper::boardOpen() { return !isThinking && !board.promotionPending() && Zaz->isItMyMove(humanWhite); }

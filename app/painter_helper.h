@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,9 +113,17 @@ class PainterHelper {
   // A pause or a move's animation runs: taps and the still-waiting commands
   // are refused.
   bool busy() const { return waitCnt > 0 || animCnt > 0; }
-  // Checkmate, stalemate, a dead position, or a game as long as a game
-  // keeps: only the buttons act.
-  bool gameOver() const { return isCheckMate || isStaleMate || isDeadPosition || chessGame.Full(); }
+  // Checkmate, stalemate, a dead position, an end the players made, or a
+  // game as long as a game keeps: only the buttons act.
+  bool gameOver() const {
+    return isCheckMate || isStaleMate || isDeadPosition || chessGame.settled() || chessGame.Full();
+  }
+  // White is drawn at the bottom: the human's side, unless the player
+  // turned the board.
+  bool whiteAtBottom() const { return humanWhite != board.turned; }
+  // A draw can be claimed now: a third repetition or fifty moves, as the
+  // referee reported them, on the human's move.
+  bool drawClaimable() const;
 
   // ---- levels ----------------------------------------------------------------
   // Chooses a level of the ladder (a number off it: the nearest level): its
@@ -203,6 +212,16 @@ class PainterHelper {
   // The commands kept during the pause or animation act, in the order
   // pressed; false when none waits.
   bool actWaiting();
+  // Resign at the second press; the first one asks for it.
+  void resign();
+  // Claims a draw that can be claimed, else offers one to the engine.
+  void draw();
+  // The ends that need no claim (a fifth repetition, 75 moves without a
+  // capture or a pawn move), and the engine's own claim when it is not
+  // better; true when the game ended.
+  bool settleWithoutClaim();
+  // The engine's latest score for its own side, if it searched this game.
+  std::optional<i64> engineScore() const;
   // The engine's Full level; an engine that is not there selects engine 1.
   // During a think the chosen engine takes over the think at once, without
   // lamp or pause.
@@ -240,4 +259,6 @@ class PainterHelper {
   Shown shown() const;
 
   std::vector<Command> waiting_;  // pressed during a pause or an animation
+  bool resignAsked_ = false;      // the first press of Resign came last
+  i64 drawOfferedAt_ = -1;        // the half-move of the last offer
 };

@@ -39,7 +39,8 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
   if (level.engine == played.engine && !level.settings.Full()) engine += ", level " + std::to_string(level.number);
   tags.white = played.humanWhite ? "You" : engine;
   tags.black = played.humanWhite ? engine : "You";
-  return rules::WritePgn(played.record(), tags, played.verdict().ResultToken());
+  tags.termination = played.Termination();
+  return rules::WritePgn(played.record(), tags, played.ResultToken());
 }
 
 Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {

@@ -15,6 +15,8 @@ struct ScreenLayout {
   std::int64_t listRowsShown = 0;
   // None while the panel or its level line is hidden.
   std::optional<toolkit::Rect> levelDown, levelUp;
+  // The game's controls under the level: resign, the draw, turn the board.
+  std::optional<toolkit::Rect> resign, draw, turnBoard;
 
   // A paint starts with nothing placed.
   void clear() { *this = ScreenLayout{}; }

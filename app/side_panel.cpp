@@ -70,6 +70,35 @@ void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit:
   layout_.levelUp = up;
 }
 
+void SidePanel::controlsLine(const toolkit::Rect& row, toolkit::Font font) {
+  const bool over = game_.gameOver();
+  const bool claim = game_.drawClaimable();
+  const struct {
+    const char* label;
+    bool enabled;
+    std::optional<toolkit::Rect>* slot;
+  } controls[] = {
+      {"Resign", !over, &layout_.resign},
+      {claim ? "Claim draw" : "Offer draw", !over, &layout_.draw},
+      {"Turn board", true, &layout_.turnBoard},
+  };
+  const double gap = row.height() * 0.3;
+  double widths = 0;
+  for (const auto& c : controls) widths += canvas_.measureText(c.label, font).width + row.height();
+  // A row too narrow for the three is left out.
+  if (widths + 2 * gap > row.width()) return;
+  double x = row.left;
+  for (const auto& c : controls) {
+    const double w = canvas_.measureText(c.label, font).width + row.height();
+    const toolkit::Rect r{x, row.top, x + w, row.bottom};
+    canvas_.fillRect(r, c.enabled ? kControlBack : kControlDisabled);
+    canvas_.strokeRect(r, c.enabled ? kControlEdge : kControlDisabled, 1.0);
+    canvas_.drawText(c.label, r, font, c.enabled ? kText : kControlDisabledText, toolkit::TextAlign::centre);
+    *c.slot = r;
+    x += w + gap;
+  }
+}
+
 void SidePanel::draw(const toolkit::Rect& box) {
   layout_.panel = box;
   canvas_.fillRect(box, kPanelBack);
@@ -98,6 +127,8 @@ void SidePanel::draw(const toolkit::Rect& box) {
     doing = "your move";
   line(std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing), next(lh), bold, kText);
   levelLine(next(lh * 1.3), regular, bold);
+  y += lh * 0.3;
+  controlsLine(next(lh * 1.3), regular);
   if (!game_.thinking.score().empty()) line(game_.thinking.score(), next(lh), regular, kDim);
   if (!game_.thinking.line().empty()) line(game_.thinking.line(), next(lh), regular, kDim);
   y += lh * 0.5;

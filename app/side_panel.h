@@ -28,6 +28,9 @@ class SidePanel {
   void line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
             toolkit::TextAlign align = toolkit::TextAlign::left);
 
+  // Resign, the draw (claim or offer) and Turn, in one row.
+  void controlsLine(const toolkit::Rect& row, toolkit::Font font);
+
   // `text` in lines of at most `width`, broken between words.
   std::vector<std::string> wrap(const std::string& text, toolkit::Font font, double width);
 

@@ -29,12 +29,14 @@ bool ThinkingLine::update(const std::optional<ThinkingInfo>& info, const rules::
     at = at.After(*move);
   }
   const bool changed = score != score_ || line != line_;
+  latest_ = info;
   score_ = score;
   line_ = line;
   return changed;
 }
 
 void ThinkingLine::clear() {
+  latest_.reset();
   score_.clear();
   line_.clear();
 }

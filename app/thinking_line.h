@@ -21,9 +21,13 @@ class ThinkingLine {
   // "e4 e5 Nf3", as far as its moves are legal in turn.
   const std::string& line() const { return line_; }
 
+  // The iteration shown: its score is the engine's own, from its side.
+  const std::optional<ThinkingInfo>& latest() const { return latest_; }
+
   // "+0.85", "-1.20", "mate in 3", "mated in 2": from the human's side.
   static std::string ScoreText(const ThinkingInfo& info);
 
  private:
   std::string score_, line_;
+  std::optional<ThinkingInfo> latest_;
 };

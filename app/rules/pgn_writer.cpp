@@ -41,6 +41,7 @@ std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& r
   };
   std::string text;
   for (const auto& [name, value] : roster) text += std::string("[") + name + " \"" + TagValue(*value) + "\"]\n";
+  if (!tags.termination.empty()) text += "[Termination \"" + TagValue(tags.termination) + "\"]\n";
   text += '\n';
 
   // A move number stays on the line of its move.

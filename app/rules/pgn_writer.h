@@ -16,6 +16,8 @@ struct PgnTags {
   std::string round = "?";
   std::string white = "?";
   std::string black = "?";
+  // Written after the roster when not empty: "normal", "time forfeit".
+  std::string termination;
 };
 
 // "2024.01.05".

@@ -1,0 +1,129 @@
+// Ends the players make: resigning, claiming and offering draws, the draws
+// that need no claim, and turning the board.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/pgn_games.h"
+#include "app/rules/move.h"
+#include "engines/zaz/zaz_engine.h"
+
+namespace {
+
+std::vector<rules::Move> Moves(const std::string& text) {
+  std::vector<rules::Move> moves;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) moves.push_back(*rules::ParseCoordinates(text.substr(at, end - at)));
+    at = end + 1;
+  }
+  return moves;
+}
+
+// Knights out and back `times` times from the start.
+std::string Dance(int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += "g1f3 g8f6 f3g1 f6g8 ";
+  return text;
+}
+
+class Decisions : public ::testing::Test {
+ protected:
+  // The game after `moves`, judged, with the human to move as `white`.
+  void Start(const std::string& moves, bool white = true) {
+    ASSERT_TRUE(game.replay(Moves(moves), white, 1));
+  }
+  std::string Pgn() { return GamePgn(game, "2027.01.03"); }
+
+  PainterHelper game{std::make_unique<ZazEngine>(), nullptr, nullptr};
+};
+
+TEST_F(Decisions, ResigningTakesTwoPressesAndTheEngineWins) {
+  Start("e2e4 e7e5");
+  EXPECT_TRUE(game.command(Command::resign));
+  EXPECT_FALSE(game.gameOver()) << "the first press only asks";
+  EXPECT_EQ(game.notice.text, "Press Resign (Ctrl+R) again to resign the game");
+  game.command(Command::turnBoard);
+  game.command(Command::resign);
+  EXPECT_FALSE(game.gameOver()) << "another command in between asks again";
+  game.command(Command::resign);
+  ASSERT_TRUE(game.gameOver());
+  EXPECT_EQ(game.chessGame.Words(), "You resigned: Black wins 0-1");
+  EXPECT_NE(Pgn().find("[Result \"0-1\"]\n[Termination \"normal\"]"), std::string::npos) << Pgn();
+  EXPECT_NE(Pgn().find("1. e4 e5 0-1"), std::string::npos) << Pgn();
+  // Nothing plays on after it; a take back takes it back.
+  for (int tick = 0; tick < 5; ++tick) game.gameloop();
+  EXPECT_EQ(game.chessGame.record().Plies(), 2u);
+  game.command(Command::takeBack);
+  EXPECT_FALSE(game.gameOver());
+  EXPECT_EQ(game.chessGame.ResultToken(), "*");
+}
+
+TEST_F(Decisions, AThirdRepetitionIsClaimedOnThePlayersMove) {
+  Start("e2e4");
+  EXPECT_FALSE(game.drawClaimable());
+  Start(Dance(2));
+  ASSERT_TRUE(game.drawClaimable()) << game.chessGame.verdict().Words();
+  game.command(Command::draw);
+  ASSERT_TRUE(game.gameOver());
+  EXPECT_EQ(game.chessGame.Words(), "Draw claimed: the position occurred three times");
+  EXPECT_NE(Pgn().find("[Result \"1/2-1/2\"]"), std::string::npos);
+  EXPECT_NE(Pgn().find("4. Ng1 Ng8 1/2-1/2"), std::string::npos) << Pgn();
+}
+
+TEST_F(Decisions, AFifthRepetitionEndsTheGameWithoutAClaim) {
+  Start(Dance(3));
+  for (int tick = 0; tick < 3; ++tick) game.gameloop();
+  EXPECT_FALSE(game.gameOver()) << "the third and fourth only may be claimed";
+  Start(Dance(4));
+  game.gameloop();
+  ASSERT_TRUE(game.gameOver());
+  EXPECT_EQ(game.chessGame.Words(), "Draw: the position occurred five times");
+  EXPECT_EQ(game.chessGame.ResultToken(), "1/2-1/2");
+}
+
+// The engine takes a draw when its own evaluation says it is not better,
+// once both sides have made twenty moves; one offer a move.
+TEST_F(Decisions, ADrawOfferIsAcceptedOnlyWhenTheEngineIsNotBetterAfterTwentyMoves) {
+  const struct {
+    int dances;       // 4 half-moves each
+    std::int64_t score;  // the engine's, for itself
+    bool accepted;
+  } cases[] = {
+      {2, 0, false},    // too early
+      {10, 60, false},  // it is better
+      {10, 25, true},
+      {10, -300, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dances) + " dances, score " + std::to_string(c.score));
+    // A first move so that no repetition is claimable at the offer.
+    Start("e2e4 e7e5 " + Dance(c.dances) + "b1c3");
+    // The engine searched this game: its latest line is shown.
+    game.Zaz->progress.Publish({6, false, c.score, {"b8c6"}});
+    game.activeEngine = 1;
+    game.thinking.update(game.Zaz->progress.Latest(), game.chessGame.record().Current());
+    game.command(Command::draw);
+    EXPECT_EQ(game.gameOver(), c.accepted) << game.notice.text;
+    if (c.accepted) {
+      EXPECT_EQ(game.chessGame.Words(), "ZAZ accepted the draw: drawn by agreement");
+    } else {
+      EXPECT_EQ(game.notice.text, "ZAZ declines the draw");
+      game.command(Command::draw);
+      EXPECT_EQ(game.notice.text, "ZAZ has answered this move's offer: one offer a move");
+    }
+  }
+}
+
+TEST_F(Decisions, TurningTheBoardPutsTheOtherSideAtTheBottomAndNewGamesKeepIt) {
+  EXPECT_TRUE(game.whiteAtBottom());
+  game.command(Command::turnBoard);
+  EXPECT_FALSE(game.whiteAtBottom());
+  game.NewGame();  // the human now plays Black
+  EXPECT_TRUE(game.whiteAtBottom()) << "turned from Black's side";
+  game.command(Command::turnBoard);
+  EXPECT_FALSE(game.whiteAtBottom()) << "the human's side at the bottom again";
+}
+
+}  // namespace
