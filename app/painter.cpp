@@ -148,18 +148,18 @@ void myPainter::drawImage(const toolkit::Rect& rect, const toolkit::Image* image
 void myPainter::drawButtonsTexts() {
   static constexpr ImageSlot kButtons[7] = {imgNewGame, imgTakeBack, imgZaz, imgTarvo, imgGorvel, imgPgnView, imgAbout};
   for (i64 slot = 0; slot <= 6; ++slot) drawButtTxt(game.image(kButtons[slot]), slot);
-  // Later rules override earlier ones.
-  std::optional<ImageSlot> status;
+  // Later rules override earlier ones; imageSlotCount stands for none.
+  ImageSlot status = imageSlotCount;
   if (game.isRepetition) status = imgRepeating;
   if (game.isYourMove) status = imgYourMove;
-  // A dead position ends the game with no picture of its own: the panel
-  // says why.
-  if (game.isDeadPosition) status.reset();
+  // An end without a picture of its own (a dead position, a resignation,
+  // a draw agreed or claimed): the panel says why.
+  if (game.gameOver()) status = imageSlotCount;
   if (game.isStaleMate) status = imgStaleMate;
   if (game.isCheck) status = imgCheck;
   if (game.isCheckMate) status = game.resultTxt == "1-0" ? imgCheckMate10 : imgCheckMate01;
   if (game.isThinking) status = imgThinking;
-  if (status) drawButtTxt(game.image(*status), 7);
+  if (status != imageSlotCount) drawButtTxt(game.image(status), 7);
 }
 
 void myPainter::drawButtTxt(const toolkit::Image* image, i64 slot) {
