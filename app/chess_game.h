@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chess_clock.h"
 #include "app/move_list.h"
 #include "app/referee_verdict.h"
 #include "app/rules/game.h"
@@ -28,6 +29,10 @@ class ChessGame {
   // Its level of play, a number of the ladder (engines/contracts/
   // level_ladder.h): the engine's Full level unless one was chosen.
   i64 level = ladder::FullLevel(1);
+
+  // ---- the clocks -----------------------------------------------------------
+  // The game's time control and both sides' clocks; untimed by default.
+  ChessClock clock;
 
   // ---- the moves ------------------------------------------------------------
   // A move played on the referee's board. One that the rules refuse (only a

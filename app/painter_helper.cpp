@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "app/board_geometry.h"
 #include "app/pgn_games.h"
+#include "app/rules/mating_material.h"
+#include "engines/contracts/engine_facade.h"
 #include "app/rules/move.h"
 #include "engines/common/move_text.h"
 
@@ -26,11 +29,20 @@ bool promotesOn(std::int64_t type, std::int64_t to) { return type == 5 && (to / 
 
 }  // namespace
 
-PainterHelper::PainterHelper() : sqDatas(64), btDatas(8) {}
+namespace {
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+PainterHelper::PainterHelper() : sqDatas(64), btDatas(8) { clockNow = SteadyMs; }
 
 PainterHelper::PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
                              std::unique_ptr<EngineAdapter> gorvel)
-    : engines(std::move(zaz), std::move(tarvo), std::move(gorvel)), sqDatas(64), btDatas(8) {}
+    : engines(std::move(zaz), std::move(tarvo), std::move(gorvel)), sqDatas(64), btDatas(8) {
+  clockNow = SteadyMs;
+}
 
 void PainterHelper::awaitEngines() { engines.await(); }
 
@@ -323,7 +335,7 @@ void PainterHelper::gameloop() {
     }
   }
   // Engine step.
-  if (gameOver() || settleWithoutClaim()) return;
+  if (gameOver() || settleWithoutClaim() || runClocks()) return;
   const Shown before = shown();
   isThinking = false;
   isYourMove = Zaz->isItMyMove(humanWhite);
@@ -334,6 +346,7 @@ void PainterHelper::gameloop() {
     // The engine's own promotion piece is played as it answered.
     const char letter = answer.size() >= 5 ? static_cast<char>(std::tolower(static_cast<unsigned char>(answer[4]))) : 0;
     animPromotion = chess::IsPromotionLetter(letter) ? letter : 0;
+    clockMoveMade();
     AnimToMove(Zaz->at2square(answer.substr(0, 2)), Zaz->at2square(answer.substr(2, 2)));
     isThinking = false;
   }
@@ -437,6 +450,7 @@ void PainterHelper::NewGame() {
   if (Tarvo) Tarvo->NewGame();
   if (Gorvel) Gorvel->NewGame();
   chessGame.Restart();
+  chessGame.clock.Reset(chosenControl_);
   waitCnt = kNewGamePause;
   changed();
 }
@@ -447,6 +461,7 @@ void PainterHelper::TakeBack() {
   // and the player is to move again; else the engine's reply goes too.
   const int halfMoves = isThinking && !Zaz->isItMyMove(humanWhite) ? 1 : 2;
   stopThinking();
+  chessGame.clock.Halt(clockNow());
   clearBoardState();
   for (int halfMove = 0; halfMove < halfMoves; ++halfMove) {
     if (Zaz->stackIndex() > 1) {
@@ -605,6 +620,7 @@ void PainterHelper::playHumanMove(i64 from, i64 to, bool animate) {
 }
 
 void PainterHelper::playNow(bool animate) {
+  clockMoveMade();
   if (animate) {
     animCnt = kAnimTicks;
     Zaz->HidePieceSq(animFrom);
@@ -684,3 +700,62 @@ const toolkit::Image* PainterHelper::imgCoTy(i64 color, i64 type) const {
 
 PainterHelper::i64 PainterHelper::animType() const { return Zaz->hiddenType - 1; }
 PainterHelper::i64 PainterHelper::animCol() const { return Zaz->hiddenColor; }
+
+// ---- the clocks ----------------------------------------------------------------
+
+void PainterHelper::chooseTimeControl(const TimeControl& control) {
+  chosenControl_ = control;
+  const bool now = chessGame.record().Plies() == 0 && !gameOver();
+  if (now) chessGame.clock.Reset(control);
+  const std::string what = control.Timed() ? "on a clock of " + control.Text() : "untimed";
+  notice.show((now ? "This game is played " : "The next new game is played ") + what, Notice::Tone::information);
+  needPaint = true;
+}
+
+void PainterHelper::clockMoveMade() {
+  if (!chessGame.clock.control().Timed()) return;
+  chessGame.clock.MoveMade(clockNow());
+  engineBudget_ = 0;
+}
+
+bool PainterHelper::runClocks() {
+  ChessClock& clock = chessGame.clock;
+  if (!clock.control().Timed()) return false;
+  const i64 now = clockNow();
+  const int side = chessGame.record().Current().WhiteToMove() ? 0 : 1;
+  if (clock.running() != side) {
+    clock.Start(side, now);
+    turnStarted_ = now;
+    const bool engines = (side == 0) != humanWhite;
+    engineBudget_ = engines ? uci::TimeForMove(clock.Left(side, now), clock.control().incrementMs, 0) : 0;
+  }
+  if (clock.Flagged(now)) {
+    clock.Halt(now);
+    stopThinking();
+    const bool whiteOut = side == 0;
+    const std::string loser = whiteOut ? "White" : "Black";
+    if (!rules::CanMate(chessGame.record().Current(), !whiteOut)) {
+      chessGame.Settle({"1/2-1/2",
+                        loser + "'s time ran out, but " + (whiteOut ? "Black" : "White") + " cannot mate: draw 1/2-1/2",
+                        "time forfeit"});
+    } else {
+      const std::string result = whiteOut ? "0-1" : "1-0";
+      chessGame.Settle(
+          {result, loser + "'s time ran out: " + (whiteOut ? "Black" : "White") + " wins " + result, "time forfeit"});
+    }
+    needPaint = true;
+    changed();
+    return true;
+  }
+  // The engine answers with what it has once its share of the clock is spent.
+  if (engineBudget_ > 0 && now - turnStarted_ >= engineBudget_) {
+    if (EngineAdapter* adapter = activeAdapter()) adapter->Hurry();
+    engineBudget_ = 0;
+  }
+  const std::string shown = ClockText(clock.Left(0, now)) + ClockText(clock.Left(1, now));
+  if (shown != shownClocks_) {
+    shownClocks_ = shown;
+    needPaint = true;
+  }
+  return false;
+}

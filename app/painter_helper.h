@@ -125,6 +125,14 @@ class PainterHelper {
   // referee reported them, on the human's move.
   bool drawClaimable() const;
 
+  // ---- the clocks ------------------------------------------------------------
+  // Milliseconds of a steady clock; tests script it.
+  std::function<i64()> clockNow;
+  // The time control of the next new game, and of this one while no move
+  // is played; the notice says which.
+  void chooseTimeControl(const TimeControl& control);
+  const TimeControl& chosenTimeControl() const { return chosenControl_; }
+
   // ---- levels ----------------------------------------------------------------
   // Chooses a level of the ladder (a number off it: the nearest level): its
   // engine becomes the active one, with its lamp lit as for its button, and
@@ -222,6 +230,13 @@ class PainterHelper {
   bool settleWithoutClaim();
   // The engine's latest score for its own side, if it searched this game.
   std::optional<i64> engineScore() const;
+  // The side to move's clock runs from the start of its turn; the engine is
+  // hurried at its share of the clock; a flag that falls ends the game.
+  // True when the game ended.
+  bool runClocks();
+  // The side to move has made its move: its clock stops and gains the
+  // increment.
+  void clockMoveMade();
   // The engine's Full level; an engine that is not there selects engine 1.
   // During a think the chosen engine takes over the think at once, without
   // lamp or pause.
@@ -261,4 +276,8 @@ class PainterHelper {
   std::vector<Command> waiting_;  // pressed during a pause or an animation
   bool resignAsked_ = false;      // the first press of Resign came last
   i64 drawOfferedAt_ = -1;        // the half-move of the last offer
+  TimeControl chosenControl_;
+  i64 turnStarted_ = 0;      // when the running clock started
+  i64 engineBudget_ = 0;     // the engine's share of its clock this move, 0: none
+  std::string shownClocks_;  // what the panel's clocks showed last
 };

@@ -25,6 +25,9 @@ class EngineAdapter {
   // once the engine is idle, with thinkCnt 0, its board and record as before
   // the search. Nothing to do when no search runs.
   virtual void Stop() = 0;
+  // The running search ends as soon as it can and answers with the best
+  // move it has found (its clock runs out); nothing when none runs.
+  virtual void Hurry() {}
   // The move has been played in the game; follow it and record it.
   // `promotion` is the piece a pawn became: 'q', 'r', 'b' or 'n', or 0 for
   // a move that promotes nothing (a pawn that reaches the last rank with 0

@@ -3,6 +3,7 @@
 void SearchWorker::Start(Job job, std::function<void()> ready) {
   Stop();
   stop_ = false;
+  hurried_ = false;
   thread_ = std::thread([this, job = std::move(job), ready = std::move(ready)] {
     std::string answer = job(stop_);
     {
@@ -10,8 +11,9 @@ void SearchWorker::Start(Job job, std::function<void()> ready) {
       answer_ = std::move(answer);
     }
     done_.notify_all();
-    // A stopped job's answer is dropped: nobody waits for it.
-    if (ready && !stop_) ready();
+    // A stopped job's answer is dropped: nobody waits for it. A hurried
+    // one is taken.
+    if (ready && (!stop_ || hurried_)) ready();
   });
 }
 

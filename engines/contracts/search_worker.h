@@ -48,12 +48,19 @@ class SearchWorker {
   std::string TakeAnswer(std::chrono::milliseconds wait, std::int64_t& thinkCnt);
   // A job was started and neither taken nor stopped.
   bool Busy() const { return thread_.joinable(); }
+  // Raises the job's stop flag without waiting: the job answers with what
+  // it has found so far, and its answer is taken as usual.
+  void Hurry() {
+    hurried_ = true;
+    stop_ = true;
+  }
   // Raises the job's stop flag, waits for it to return and drops its answer.
   void Stop();
 
  private:
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> hurried_{false};
   std::mutex mutex_;
   std::condition_variable done_;
   std::optional<std::string> answer_;  // guarded by mutex_

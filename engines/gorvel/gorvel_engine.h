@@ -25,6 +25,7 @@ class GorvelEngine : public EngineAdapter {
 
   std::string Calculate(bool humanWhite) override;
   void Stop() override;
+  void Hurry() override { worker.Hurry(); }
   void MakeMove(i64 from, i64 to, char promotion = 0) override;
   void NewGame() override;
   void TakeBack() override;

@@ -17,6 +17,7 @@ class ZazEngine : public RefereeAdapter {
 
   std::string Calculate(bool humanWhite) override;
   void Stop() override;
+  void Hurry() override { worker.Hurry(); }
   void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override;
   void NewGame() override;
   void SetLevel(const EngineLevel& level) override { this->level = level; }

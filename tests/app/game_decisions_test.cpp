@@ -31,9 +31,7 @@ std::string Dance(int times) {
 class Decisions : public ::testing::Test {
  protected:
   // The game after `moves`, judged, with the human to move as `white`.
-  void Start(const std::string& moves, bool white = true) {
-    ASSERT_TRUE(game.replay(Moves(moves), white, 1));
-  }
+  void Start(const std::string& moves, bool white = true) { ASSERT_TRUE(game.replay(Moves(moves), white, 1)); }
   std::string Pgn() { return GamePgn(game, "2027.01.03"); }
 
   PainterHelper game{std::make_unique<ZazEngine>(), nullptr, nullptr};
@@ -87,7 +85,7 @@ TEST_F(Decisions, AFifthRepetitionEndsTheGameWithoutAClaim) {
 // once both sides have made twenty moves; one offer a move.
 TEST_F(Decisions, ADrawOfferIsAcceptedOnlyWhenTheEngineIsNotBetterAfterTwentyMoves) {
   const struct {
-    int dances;       // 4 half-moves each
+    int dances;          // 4 half-moves each
     std::int64_t score;  // the engine's, for itself
     bool accepted;
   } cases[] = {

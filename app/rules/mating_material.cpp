@@ -1,0 +1,33 @@
+#include "app/rules/mating_material.h"
+
+#include <cctype>
+
+namespace rules {
+
+bool CanMate(const Position& position, bool white) {
+  int knights = 0, bishops = 0, others = 0;
+  bool lightBishop = false, darkBishop = false;
+  for (int square = 0; square < 64; ++square) {
+    const char piece = position.At(square);
+    if (!std::isalpha(static_cast<unsigned char>(piece))) continue;
+    const bool mine = (std::isupper(static_cast<unsigned char>(piece)) != 0) == white;
+    const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(piece)));
+    if (!mine) {
+      if (kind != 'k') ++others;
+      continue;
+    }
+    if (kind == 'p' || kind == 'r' || kind == 'q') return true;
+    if (kind == 'n') ++knights;
+    if (kind == 'b') {
+      ++bishops;
+      ((square % 8 + square / 8) % 2 == 1 ? lightBishop : darkBishop) = true;
+    }
+  }
+  const int minors = knights + bishops;
+  if (minors == 0) return false;
+  if (minors == 1) return others > 0;
+  if (knights > 0 || (lightBishop && darkBishop)) return true;
+  return others > 0;
+}
+
+}  // namespace rules
