@@ -1,7 +1,7 @@
 /*
  * Chess rules for the view-game page: legal moves (castling, en passant,
- * promotion), check, mate, stalemate, the draws by repetition and by the
- * fifty-move rule, SAN and PGN, and replaying the game's move record. A
+ * promotion), check, mate, stalemate, the draws by a dead position, by
+ * repetition and by the fifty-move rule, SAN and PGN, and replaying the game's move record. A
  * classic script (browsers block module imports from file://) that also
  * loads in Node for the tests. It says what the game's own rules say: the
  * tests compare the two move by move.
@@ -306,6 +306,27 @@
     return pos.board.map(function (p, sq) { return p ? sq + 1 : 0; });
   }
 
+  // No series of legal moves can mate: bare kings, a single knight or bishop
+  // beside them, or bishops (any number, either side) all on squares of one
+  // colour.
+  function deadPosition(pos) {
+    var knights = 0, bishops = 0, colours = 0;
+    for (var sq = 0; sq < 64; sq++) {
+      if (!pos.board[sq]) continue;
+      var type = pos.board[sq].toUpperCase();
+      if (type === 'K') continue;
+      if (type === 'N') {
+        knights++;
+      } else if (type === 'B') {
+        bishops++;
+        colours |= 1 << (((sq & 7) + (sq >> 3)) & 1);
+      } else {
+        return false;
+      }
+    }
+    return knights + bishops <= 1 || (knights === 0 && colours !== 3);
+  }
+
   /*
    * Replays a move record such as "e2e4_e7e5_g1f3_" from the initial
    * position. Stops at the first token that is not a coordinate move or
@@ -360,7 +381,8 @@
   /*
    * How the game stands after `ply` half-moves (the last when left out), in
    * the referee's order: 'whiteWins' or 'blackWins' (checkmate),
-   * 'stalemate'; '' when the side to move is in check; then 'fiftyMoves'
+   * 'stalemate'; 'deadPosition', in check or not; '' when the side to move
+   * is in check; then 'fiftyMoves'
    * after 100 reversible half-moves, 'repetition' at a third occurrence;
    * '' while the game goes on.
    */
@@ -370,6 +392,7 @@
     var st = status(pos);
     if (st === 'checkmate') return pos.turn === 'w' ? 'blackWins' : 'whiteWins';
     if (st === 'stalemate') return 'stalemate';
+    if (deadPosition(pos)) return 'deadPosition';
     if (st === 'check') return '';
     if (game.runs[ply] >= 100) return 'fiftyMoves';
     if (repetitions(game, ply) >= 3) return 'repetition';
@@ -380,10 +403,14 @@
     whiteWins: 'Checkmate: White wins 1-0',
     blackWins: 'Checkmate: Black wins 0-1',
     stalemate: 'Stalemate: draw',
+    deadPosition: 'Draw: neither side can mate',
     repetition: 'Draw by repetition',
     fiftyMoves: 'Draw by the fifty-move rule'
   };
-  var END_RESULTS = { whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', repetition: '1/2-1/2', fiftyMoves: '1/2-1/2' };
+  var END_RESULTS = {
+    whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', deadPosition: '1/2-1/2', repetition: '1/2-1/2',
+    fiftyMoves: '1/2-1/2'
+  };
 
   function endText(end) { return END_TEXTS[end] || ''; }
   function endResult(end) { return END_RESULTS[end] || '*'; }
@@ -439,6 +466,7 @@
     parseCoordinate: parseCoordinate,
     findMove: findMove,
     replay: replay,
+    deadPosition: deadPosition,
     repetitions: repetitions,
     gameEnd: gameEnd,
     endText: endText,

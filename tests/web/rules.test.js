@@ -97,6 +97,22 @@ test('status and result of a position', async (t) => {
   }
 });
 
+test('dead positions, told by the material left', async (t) => {
+  const cases = [
+    ['bare kings', '8/8/4k3/8/8/3K4/8/8 w - - 0 1', true],
+    ['king and knight against king', '8/8/4k3/8/8/3K4/8/6n1 w - - 0 1', true],
+    ['a bishop each, same colour', '2b5/8/4k3/8/8/3K4/8/5B2 w - - 0 1', true],
+    ['three bishops, all on light squares', '8/8/4k3/8/B7/3K4/6B1/5b2 w - - 0 1', true],
+    ['a bishop each, opposite colours', '1b6/8/4k3/8/8/3K4/8/5B2 w - - 0 1', false],
+    ['two knights', '8/8/4k3/8/8/3K4/8/1N4N1 w - - 0 1', false],
+    ['knight against bishop', '8/8/4k3/6b1/8/3K4/8/1N6 w - - 0 1', false],
+    ['a pawn', '8/8/4k3/8/8/3K4/7P/8 w - - 0 1', false],
+  ];
+  for (const [what, fen, dead] of cases) {
+    await t.test(what, () => assert.equal(R.deadPosition(R.fromFEN(fen)), dead));
+  }
+});
+
 test('FEN round trip keeps castling and en passant', () => {
   const fen = 'r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6 3 20';
   assert.equal(R.toFEN(R.fromFEN(fen)), fen);

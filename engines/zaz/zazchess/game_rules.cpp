@@ -14,12 +14,35 @@ bool Reversible(const MOVETYPE& m) {
   return m.movpiece != EMPTY && m.movpiece != PAWN && m.captured == EMPTY && !m.special;
 }
 
+constexpr i64 SquareColour(i64 square) { return ((square >> 4) + (square & 7)) & 1; }
+
 }  // namespace
 
 i64 ZAZ::FiftyMoveCnt() const {
   i64 count = 0;
   for (i64 i = stackIndex - 1; i >= 0 && Reversible(moveStack[U(i)]); --i) ++count;
   return count;
+}
+
+bool ZAZ::DeadPosition() const {
+  i64 knights = 0;
+  i64 bishops = 0;
+  i64 bishopColours = 0;
+  for (const i64 c : {WHITE, BLACK}) {
+    for (i64 i = 1; i <= lastPiece[U(c)]; ++i) {
+      const PIECETAB& p = pieceTab[U(c)][U(i)];
+      if (p.ipiece == EMPTY) continue;
+      if (p.ipiece == KNIGHT) {
+        ++knights;
+      } else if (p.ipiece == BISHOP) {
+        ++bishops;
+        bishopColours |= 1 << SquareColour(p.isquare);
+      } else {
+        return false;  // a pawn, rook or queen can still mate
+      }
+    }
+  }
+  return knights + bishops <= 1 || (knights == 0 && bishopColours != 3);
 }
 
 // Compares positions by following each piece through the moves of its own
@@ -89,6 +112,8 @@ std::string ZAZ::Comment() {
   } else {
     s = "StaleMate! 1/2-1/2";
   }
+  // No legal move decides first; a dead position ends the game even in check.
+  if (hasMove && DeadPosition()) return s + "Dead position 1/2-1/2";
   if (inCheck && hasMove) return s + "Check!";
   if (FiftyMoveCnt() >= 100) return s + "50 Move rule";
   if (Repetition(false) >= 3) return s + "3 fold Repetition";

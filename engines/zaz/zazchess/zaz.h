@@ -232,6 +232,9 @@ class ZAZ {
   // ---- game-end rules and notation ----------------------------------------
   i64 FiftyMoveCnt() const;
   i64 Repetition(bool immediate) const;
+  // No series of legal moves can mate: bare kings, one knight or bishop
+  // beside them, or bishops all on squares of one colour.
+  bool DeadPosition() const;
   std::string Comment();
   static std::string sq2str(i64 square);
   static i64 sqByAt(const std::string& text);

@@ -23,6 +23,7 @@ rules::GameEnd RefereeEnd(zaz::ZAZ& z) {
   const auto has = [&s](const char* part) { return s.find(part) != std::string::npos; };
   if (has("CheckMate!")) return has("1-0") ? rules::GameEnd::whiteWins : rules::GameEnd::blackWins;
   if (has("StaleMate!")) return rules::GameEnd::stalemate;
+  if (has("Dead position")) return rules::GameEnd::deadPosition;
   if (has("50 Move rule")) return rules::GameEnd::fiftyMoves;
   if (has("Repetition")) return rules::GameEnd::repetition;
   return rules::GameEnd::none;
@@ -94,6 +95,10 @@ TEST(RulesAndReferee, AgreeOnScriptedGames) {
        {"g1f3", "g8f6", "f3d4", "f6g8", "d4b5", "g8f6", "b5a3", "f6g8", "b1c3", "g8f6", "c3e4", "f6g8",
         "e4g5", "g8f6", "g5h3", "f6g8", "h3g1", "g8f6", "a3b1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
        none},
+      {"a capture leaves king and knight against king", "4k3/8/8/8/8/8/4r3/4K1N1 w - - 0 1", {"e1e2"}, deadPosition},
+      {"a promotion to a knight leaves it too", "8/4P1k1/8/8/8/8/8/K7 w - - 0 1", {"e7e8n"}, deadPosition},
+      {"a dead position in check", "4k3/8/8/8/8/8/8/3BK3 w - - 0 1", {"d1a4"}, deadPosition},
+      {"no legal move decides first", "k7/2K5/8/2B5/8/8/8/8 w - - 0 1", {"c5b6"}, stalemate},
       {"the third time in check, then out of it",
        "7k/8/8/8/8/8/8/R5K1 w - - 0 1",
        {"a1a8", "h8h7", "a8a7", "h7h8", "a7a8", "h8h7", "a8a7", "h7h8", "a7a8", "h8h7"},

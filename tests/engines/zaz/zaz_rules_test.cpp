@@ -23,6 +23,11 @@ TEST(ZazComment, ReportsMateStalemateAndCheck) {
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, "StaleMate! 1/2-1/2"},
       {"", {"e2e4", "f7f6", "d1h5"}, "Check!"},
       {"", {"e2e4"}, ""},
+      // Neither side can mate: the game is over, in check or after 100 quiet half-moves too.
+      {"4k3/8/8/8/8/8/4r3/4K1N1 w - - 0 1", {"e1e2"}, "Dead position 1/2-1/2"},
+      {"4k3/8/8/8/8/8/8/3BK3 w - - 0 1", {"d1a4"}, "Dead position 1/2-1/2"},
+      {"8/8/4k3/8/8/3K4/8/8 w - - 100 80", {}, "Dead position 1/2-1/2"},
+      {"k7/2K5/8/2B5/8/8/8/8 w - - 0 1", {"c5b6"}, "StaleMate! 1/2-1/2"},
   };
   for (const Case& c : cases) {
     zaz::ZAZ z;
