@@ -289,21 +289,20 @@
   }
 
   // Reversible: a piece other than a pawn moves, takes nothing and does not
-  // castle. The draws are counted as the game's referee counts them: the
-  // fifty-move rule by reversible half-moves in a row (castling restarts
-  // it), a repetition among the positions since the last move that was not
-  // reversible, with the same side to move and every piece back where it
-  // stood, each piece followed through its moves (two like pieces that
-  // changed places make another position; castling and en-passant rights are
-  // not compared).
+  // castle. The fifty-move rule counts reversible half-moves in a row
+  // (castling restarts it). A repetition is the same position by the rules
+  // of chess: the same side to move, the same pieces on the same squares
+  // (two like pieces that changed places leave it the same), the same
+  // castling rights and the same legal en-passant capture; only positions
+  // since the last move that was not reversible can match.
   function reversible(m) {
     return m.piece.toUpperCase() !== 'P' && !m.captured && !m.castle;
   }
 
-  // Which piece stands on each square: the square it stood on when the run
-  // of reversible moves began, plus 1; 0 when empty.
-  function startIdentities(pos) {
-    return pos.board.map(function (p, sq) { return p ? sq + 1 : 0; });
+  // What makes two positions the same for a repetition.
+  function positionKey(pos) {
+    var ep = pos.ep >= 0 && legalMoves(pos).some(function (m) { return m.ep; }) ? pos.ep : -1;
+    return pos.board.map(function (p) { return p || '.'; }).join('') + ' ' + pos.turn + ' ' + pos.castling + ' ' + ep;
   }
 
   // No series of legal moves can mate: bare kings, a single knight or bishop
@@ -332,14 +331,14 @@
    * position. Stops at the first token that is not a coordinate move or
    * names no legal move; error tells which one (ply counts from 0).
    * runs[i] is the number of reversible half-moves in a row up to position
-   * i, runStarts[i] the first position of that run, ids[i] its identities.
+   * i, runStarts[i] the first position of that run, keys[i] its positionKey.
    */
   function replay(record) {
     var text = String(record == null ? '' : record).trim();
     var tokens = text === '' ? [] : text.split('_');
     if (tokens.length && tokens[tokens.length - 1] === '') tokens.pop();
     var pos = initialPosition();
-    var game = { positions: [pos], moves: [], error: null, runs: [0], runStarts: [0], ids: [startIdentities(pos)] };
+    var game = { positions: [pos], moves: [], error: null, runs: [0], runStarts: [0], keys: [positionKey(pos)] };
     if (tokens.length > MAX_PLIES) {
       game.error = { kind: 'too-long', ply: MAX_PLIES, token: tokens[MAX_PLIES] };
       tokens = tokens.slice(0, MAX_PLIES);
@@ -353,17 +352,13 @@
       game.moves.push(Object.assign({ coordinate: tokens[i], san: san(pos, m, legal) }, m));
       pos = makeMove(pos, m);
       game.positions.push(pos);
+      game.keys.push(positionKey(pos));
       if (reversible(m)) {
-        var ids = game.ids[i].slice();
-        ids[m.to] = ids[m.from];
-        ids[m.from] = 0;
         game.runs.push(game.runs[i] + 1);
         game.runStarts.push(game.runStarts[i]);
-        game.ids.push(ids);
       } else {
         game.runs.push(0);
         game.runStarts.push(i + 1);
-        game.ids.push(startIdentities(pos));
       }
     }
     return game;
@@ -371,9 +366,9 @@
 
   // How many times the position after `ply` half-moves has occurred so far.
   function repetitions(game, ply) {
-    var now = game.ids[ply].join(','), count = 1;
+    var count = 1;
     for (var i = ply - 2; i >= game.runStarts[ply]; i -= 2) {
-      if (game.ids[i].join(',') === now) count++;
+      if (game.keys[i] === game.keys[ply]) count++;
     }
     return count;
   }

@@ -204,7 +204,14 @@ test('draws as the game counts them', async (t) => {
     // [what, record, end]
     ['third occurrence', 'g1f3_g8f6_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_', 'repetition'],
     ['second occurrence', 'g1f3_g8f6_f3g1_f6g8_', ''],
-    ['castling rights are not compared', 'g1f3_g8f6_h1g1_h8g8_g1h1_g8h8_h1g1_h8g8_g1h1_g8h8_', 'repetition'],
+    ['the lost castling rights make other positions', 'g1f3_g8f6_h1g1_h8g8_g1h1_g8h8_h1g1_h8g8_g1h1_g8h8_', ''],
+    ['the first position still had its castling rights',
+      'g1f3_g8f6_h1g1_h8g8_g1h1_g8h8_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_', ''],
+    ['knights that changed places leave the position as it was',
+      'g1f3_g8f6_f3d4_f6g8_d4b5_g8f6_b5a3_f6g8_b1c3_g8f6_c3e4_f6g8_e4g5_g8f6_g5h3_f6g8_h3g1_g8f6_a3b1_f6g8_' +
+      'g1f3_g8f6_f3g1_f6g8_', 'repetition'],
+    ['an en-passant capture possible the first time only',
+      'e2e4_g8f6_e4e5_d7d5_g1f3_f6g8_f3g1_g8f6_g1f3_f6g8_f3g1_g8f6_', ''],
     ['a pawn move ends the run', 'g1f3_g8f6_f3g1_f6g8_e2e4_g8f6_g1f3_f6g8_f3g1_', ''],
     ['the third time in check is check, not a draw', `${CHECKS}c3d5_`, ''],
     ['then out of check it is', `${CHECKS}c3d5_e7e8_`, 'repetition'],

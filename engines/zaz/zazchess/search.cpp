@@ -415,7 +415,7 @@ bool ZAZ::cut(i64 value, PARAMTYPE& P) {
 bool ZAZ::drawgame(SEARCHTYPE& S) {
   if (ply == 2) {
     const i64 a = FiftyMoveCnt();
-    const i64 r = Repetition(false);
+    const i64 r = TracedRepetition(false);
     if (r >= 3) {
       S.childInfo.evaluation = 0;
       return true;
@@ -427,7 +427,7 @@ bool ZAZ::drawgame(SEARCHTYPE& S) {
     S.childInfo.staticValue += d;
     S.childInfo.evaluation += d;
   }
-  if (ply >= 4 && Repetition(true) >= 2) {
+  if (ply >= 4 && TracedRepetition(true) >= 2) {
     S.childInfo.evaluation = 0;
     return true;
   }

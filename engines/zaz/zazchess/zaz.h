@@ -231,7 +231,17 @@ class ZAZ {
 
   // ---- game-end rules and notation ----------------------------------------
   i64 FiftyMoveCnt() const;
-  i64 Repetition(bool immediate) const;
+  // Occurrences of the current position by the rules of chess: the same side
+  // to move, the same kinds of pieces on the same squares, the same castling
+  // rights and the same legal en-passant capture. Not const: a legal test of
+  // an en-passant capture makes and takes back the move.
+  i64 Repetition(bool immediate);
+  // The search's cheap count: follows each piece through the moves and
+  // compares neither castling nor en-passant rights.
+  i64 TracedRepetition(bool immediate) const;
+  // Whether the side to move could take en passant after the double step
+  // `step`, legally.
+  bool EnPassantPossible(MOVETYPE step);
   // No series of legal moves can mate: bare kings, one knight or bishop
   // beside them, or bishops all on squares of one colour.
   bool DeadPosition() const;
