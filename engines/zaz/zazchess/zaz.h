@@ -138,6 +138,9 @@ class ZAZ {
   std::array<bool, MAXPLY + 3> givesCheck{};
   std::array<i64, MAXPLY + 4> passedPawnSq{};
   i64 plyLimit = 4;  // the depth limit of the search in progress
+  // Pawns, rooks and queens at the root. Each move removes at most one, so
+  // no line shorter than this reaches a position where neither side can mate.
+  i64 rootHeavyMen = 0;
   MOVETYPE shownMove;
   i64 shownIteration = 0;
   // Receives the diagnostic lines ("ev:" and progress); console by default.
@@ -156,6 +159,8 @@ class ZAZ {
   bool update(PARAMTYPE& params);
   bool cut(i64 value, PARAMTYPE& params);
   bool drawgame(SEARCHTYPE& state);
+  // The move just made left a position in which neither side can mate.
+  bool EndsInDeadPosition(const MOVETYPE& made) const;
   void updatebestline(PARAMTYPE& params);
   void updatekill(const MOVETYPE& move);
   void clearkillmove();
