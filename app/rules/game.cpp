@@ -1,5 +1,7 @@
 #include "app/rules/game.h"
 
+#include "app/rules/legal_moves.h"
+
 namespace rules {
 
 Game::Game() : Game(Position()) {}
@@ -9,24 +11,34 @@ Game::Game(const Position& start) {
   reversibleRun_.back() = start.HalfMoveClock();
 }
 
+Game::Key Game::KeyOf(const Position& position) {
+  Key key;
+  for (int sq = 0; sq < 64; ++sq) key.pieces[static_cast<std::size_t>(sq)] = position.At(sq);
+  key.whiteToMove = position.WhiteToMove();
+  key.castling = {position.CanCastle(true, true), position.CanCastle(true, false), position.CanCastle(false, true),
+                  position.CanCastle(false, false)};
+  if (position.EnPassant() >= 0) {
+    for (const Move& m : LegalMoves(position)) {
+      if (position.IsEnPassant(m)) {
+        key.enPassant = position.EnPassant();
+        break;
+      }
+    }
+  }
+  return key;
+}
+
 void Game::Record(const Position& position, bool reversible) {
   const std::size_t ply = positions_.size();
   positions_.push_back(position);
-  Identities ids{};
   if (reversible) {
     reversibleRun_.push_back(reversibleRun_.back() + 1);
     runStart_.push_back(runStart_.back());
-    ids = identities_.back();
-    const Move& m = moves_.back();
-    ids[static_cast<std::size_t>(m.to)] = ids[static_cast<std::size_t>(m.from)];
-    ids[static_cast<std::size_t>(m.from)] = 0;
   } else {
     reversibleRun_.push_back(0);
     runStart_.push_back(ply);
-    for (int sq = 0; sq < 64; ++sq)
-      if (position.At(sq) != '.') ids[static_cast<std::size_t>(sq)] = static_cast<std::uint8_t>(sq + 1);
   }
-  identities_.push_back(ids);
+  keys_.push_back(KeyOf(position));
 }
 
 bool Game::Play(const Move& move) {
@@ -45,7 +57,7 @@ bool Game::TakeBack() {
   positions_.pop_back();
   reversibleRun_.pop_back();
   runStart_.pop_back();
-  identities_.pop_back();
+  keys_.pop_back();
   return true;
 }
 
@@ -53,7 +65,7 @@ int Game::RepetitionCount() const {
   const std::size_t now = positions_.size() - 1;
   int count = 1;
   for (std::size_t ply = now; ply >= runStart_[now] + 2; ply -= 2)
-    if (identities_[ply - 2] == identities_[now]) ++count;
+    if (keys_[ply - 2] == keys_[now]) ++count;
   return count;
 }
 

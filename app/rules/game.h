@@ -1,23 +1,23 @@
 // A game: its start position and the legal moves played from it, with the
 // counts that decide the draws.
 //
-// The fifty-move and repetition counts follow the game's referee (engine 1),
-// so that what is said about a game never disagrees with it:
-// - reversible moves are those that move a piece other than a pawn, capture
-//   nothing and do not castle; the fifty-move count is the number of them
-//   in a row at the end of the game (a castling move restarts it, where a
-//   FEN half-move clock goes on);
-// - a repetition is looked for only among the positions since the last move
-//   that was not reversible, with the same side to move; two positions are
-//   the same when every piece is back where it stood, each piece followed
-//   through its moves: two like pieces that changed places make another
-//   position, and castling or en-passant rights are not compared (a king or
-//   rook that went away and came back gives the same position again).
+// The fifty-move count follows the game's referee (engine 1), so that what
+// is said about a game never disagrees with it: reversible moves are those
+// that move a piece other than a pawn, capture nothing and do not castle;
+// the count is the number of them in a row at the end of the game (a
+// castling move restarts it, where a FEN half-move clock goes on).
+//
+// A repetition is the same position by the rules of chess: the same side to
+// move, the same kinds of pieces on the same squares (two like pieces that
+// changed places leave it the same), the same castling rights and the same
+// en-passant capture possible (one that is legal, not merely a pawn that has
+// just passed a square). Only the positions since the last move that was not
+// reversible can match, since every other move changes one of these for
+// good.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "app/rules/move.h"
@@ -55,17 +55,24 @@ class Game {
   int ReversibleMoveCount() const { return reversibleRun_.back(); }
 
  private:
-  // For each square, which piece stands on it: the square it stood on when
-  // the current run of reversible moves began, plus 1; 0 when empty.
-  using Identities = std::array<std::uint8_t, 64>;
+  // What makes two positions the same for a repetition.
+  struct Key {
+    std::array<char, 64> pieces{};
+    bool whiteToMove = true;
+    std::array<bool, 4> castling{};
+    int enPassant = -1;  // the square of a legal en-passant capture, -1 for none
+
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  static Key KeyOf(const Position& position);
 
   void Record(const Position& position, bool reversible);
 
   std::vector<Position> positions_;
   std::vector<Move> moves_;
-  std::vector<int> reversibleRun_;      // per position
-  std::vector<std::size_t> runStart_;   // per position: the first position of its run
-  std::vector<Identities> identities_;  // per position
+  std::vector<int> reversibleRun_;     // per position
+  std::vector<std::size_t> runStart_;  // per position: the first position of its run
+  std::vector<Key> keys_;              // per position
 };
 
 }  // namespace rules

@@ -1,5 +1,6 @@
 #include "app/rules/game_end.h"
 
+#include "app/rules/dead_position.h"
 #include "app/rules/legal_moves.h"
 
 namespace rules {
@@ -10,6 +11,7 @@ GameEnd EndOf(const Game& game) {
     if (!p.InCheck()) return GameEnd::stalemate;
     return p.WhiteToMove() ? GameEnd::blackWins : GameEnd::whiteWins;
   }
+  if (IsDeadPosition(p)) return GameEnd::deadPosition;
   if (p.InCheck()) return GameEnd::none;
   if (game.ReversibleMoveCount() >= 100) return GameEnd::fiftyMoves;
   if (game.RepetitionCount() >= 3) return GameEnd::repetition;
@@ -24,12 +26,12 @@ std::string EndText(GameEnd end) {
       return "Checkmate: Black wins 0-1";
     case GameEnd::stalemate:
       return "Stalemate: draw";
+    case GameEnd::deadPosition:
+      return "Draw: neither side can mate";
     case GameEnd::repetition:
       return "Draw by repetition";
     case GameEnd::fiftyMoves:
       return "Draw by the fifty-move rule";
-    case GameEnd::deadPosition:
-      return "Draw: neither side can mate";
     case GameEnd::none:
       break;
   }
@@ -43,9 +45,9 @@ std::string ResultToken(GameEnd end) {
     case GameEnd::blackWins:
       return "0-1";
     case GameEnd::stalemate:
+    case GameEnd::deadPosition:
     case GameEnd::repetition:
     case GameEnd::fiftyMoves:
-    case GameEnd::deadPosition:
       return "1/2-1/2";
     case GameEnd::none:
       break;

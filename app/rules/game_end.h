@@ -1,6 +1,7 @@
 // How a game stands at its current position: over by checkmate or
-// stalemate, drawn by repetition or by the fifty-move rule, or going on; in
-// the words the screen shows and as the result token of PGN.
+// stalemate, drawn because neither side can mate, by repetition or by the
+// fifty-move rule, or going on; in the words the screen shows and as the
+// result token of PGN.
 #pragma once
 
 #include <string>
@@ -9,9 +10,10 @@
 
 namespace rules {
 
-enum class GameEnd { none, whiteWins, blackWins, stalemate, repetition, fiftyMoves, deadPosition };
+enum class GameEnd { none, whiteWins, blackWins, stalemate, deadPosition, repetition, fiftyMoves };
 
 // Decided in the referee's order: no legal move is checkmate or stalemate;
+// then a dead position (IsDeadPosition) ends the game, in check or not;
 // otherwise a side in check is simply in check (no draw is reported on that
 // move); then 100 reversible half-moves are the fifty-move rule, then a
 // third occurrence of the position is a repetition (Game tells how both
@@ -19,8 +21,8 @@ enum class GameEnd { none, whiteWins, blackWins, stalemate, repetition, fiftyMov
 GameEnd EndOf(const Game& game);
 
 // "Checkmate: White wins 1-0", "Checkmate: Black wins 0-1", "Stalemate:
-// draw", "Draw by repetition", "Draw by the fifty-move rule", "Draw: neither
-// side can mate"; "" while the game goes on.
+// draw", "Draw: neither side can mate", "Draw by repetition", "Draw by the
+// fifty-move rule"; "" while the game goes on.
 std::string EndText(GameEnd end);
 
 // "1-0", "0-1", "1/2-1/2", or "*" while the game goes on.

@@ -1,7 +1,7 @@
 /*
  * Chess rules for the view-game page: legal moves (castling, en passant,
- * promotion), check, mate, stalemate, the draws by repetition and by the
- * fifty-move rule, SAN and PGN, and replaying the game's move record. A
+ * promotion), check, mate, stalemate, the draws by a dead position, by
+ * repetition and by the fifty-move rule, SAN and PGN, and replaying the game's move record. A
  * classic script (browsers block module imports from file://) that also
  * loads in Node for the tests. It says what the game's own rules say: the
  * tests compare the two move by move.
@@ -289,21 +289,41 @@
   }
 
   // Reversible: a piece other than a pawn moves, takes nothing and does not
-  // castle. The draws are counted as the game's referee counts them: the
-  // fifty-move rule by reversible half-moves in a row (castling restarts
-  // it), a repetition among the positions since the last move that was not
-  // reversible, with the same side to move and every piece back where it
-  // stood, each piece followed through its moves (two like pieces that
-  // changed places make another position; castling and en-passant rights are
-  // not compared).
+  // castle. The fifty-move rule counts reversible half-moves in a row
+  // (castling restarts it). A repetition is the same position by the rules
+  // of chess: the same side to move, the same pieces on the same squares
+  // (two like pieces that changed places leave it the same), the same
+  // castling rights and the same legal en-passant capture; only positions
+  // since the last move that was not reversible can match.
   function reversible(m) {
     return m.piece.toUpperCase() !== 'P' && !m.captured && !m.castle;
   }
 
-  // Which piece stands on each square: the square it stood on when the run
-  // of reversible moves began, plus 1; 0 when empty.
-  function startIdentities(pos) {
-    return pos.board.map(function (p, sq) { return p ? sq + 1 : 0; });
+  // What makes two positions the same for a repetition.
+  function positionKey(pos) {
+    var ep = pos.ep >= 0 && legalMoves(pos).some(function (m) { return m.ep; }) ? pos.ep : -1;
+    return pos.board.map(function (p) { return p || '.'; }).join('') + ' ' + pos.turn + ' ' + pos.castling + ' ' + ep;
+  }
+
+  // No series of legal moves can mate: bare kings, a single knight or bishop
+  // beside them, or bishops (any number, either side) all on squares of one
+  // colour.
+  function deadPosition(pos) {
+    var knights = 0, bishops = 0, colours = 0;
+    for (var sq = 0; sq < 64; sq++) {
+      if (!pos.board[sq]) continue;
+      var type = pos.board[sq].toUpperCase();
+      if (type === 'K') continue;
+      if (type === 'N') {
+        knights++;
+      } else if (type === 'B') {
+        bishops++;
+        colours |= 1 << (((sq & 7) + (sq >> 3)) & 1);
+      } else {
+        return false;
+      }
+    }
+    return knights + bishops <= 1 || (knights === 0 && colours !== 3);
   }
 
   /*
@@ -311,14 +331,14 @@
    * position. Stops at the first token that is not a coordinate move or
    * names no legal move; error tells which one (ply counts from 0).
    * runs[i] is the number of reversible half-moves in a row up to position
-   * i, runStarts[i] the first position of that run, ids[i] its identities.
+   * i, runStarts[i] the first position of that run, keys[i] its positionKey.
    */
   function replay(record) {
     var text = String(record == null ? '' : record).trim();
     var tokens = text === '' ? [] : text.split('_');
     if (tokens.length && tokens[tokens.length - 1] === '') tokens.pop();
     var pos = initialPosition();
-    var game = { positions: [pos], moves: [], error: null, runs: [0], runStarts: [0], ids: [startIdentities(pos)] };
+    var game = { positions: [pos], moves: [], error: null, runs: [0], runStarts: [0], keys: [positionKey(pos)] };
     if (tokens.length > MAX_PLIES) {
       game.error = { kind: 'too-long', ply: MAX_PLIES, token: tokens[MAX_PLIES] };
       tokens = tokens.slice(0, MAX_PLIES);
@@ -332,17 +352,13 @@
       game.moves.push(Object.assign({ coordinate: tokens[i], san: san(pos, m, legal) }, m));
       pos = makeMove(pos, m);
       game.positions.push(pos);
+      game.keys.push(positionKey(pos));
       if (reversible(m)) {
-        var ids = game.ids[i].slice();
-        ids[m.to] = ids[m.from];
-        ids[m.from] = 0;
         game.runs.push(game.runs[i] + 1);
         game.runStarts.push(game.runStarts[i]);
-        game.ids.push(ids);
       } else {
         game.runs.push(0);
         game.runStarts.push(i + 1);
-        game.ids.push(startIdentities(pos));
       }
     }
     return game;
@@ -350,9 +366,9 @@
 
   // How many times the position after `ply` half-moves has occurred so far.
   function repetitions(game, ply) {
-    var now = game.ids[ply].join(','), count = 1;
+    var count = 1;
     for (var i = ply - 2; i >= game.runStarts[ply]; i -= 2) {
-      if (game.ids[i].join(',') === now) count++;
+      if (game.keys[i] === game.keys[ply]) count++;
     }
     return count;
   }
@@ -360,7 +376,8 @@
   /*
    * How the game stands after `ply` half-moves (the last when left out), in
    * the referee's order: 'whiteWins' or 'blackWins' (checkmate),
-   * 'stalemate'; '' when the side to move is in check; then 'fiftyMoves'
+   * 'stalemate'; 'deadPosition', in check or not; '' when the side to move
+   * is in check; then 'fiftyMoves'
    * after 100 reversible half-moves, 'repetition' at a third occurrence;
    * '' while the game goes on.
    */
@@ -370,6 +387,7 @@
     var st = status(pos);
     if (st === 'checkmate') return pos.turn === 'w' ? 'blackWins' : 'whiteWins';
     if (st === 'stalemate') return 'stalemate';
+    if (deadPosition(pos)) return 'deadPosition';
     if (st === 'check') return '';
     if (game.runs[ply] >= 100) return 'fiftyMoves';
     if (repetitions(game, ply) >= 3) return 'repetition';
@@ -380,10 +398,14 @@
     whiteWins: 'Checkmate: White wins 1-0',
     blackWins: 'Checkmate: Black wins 0-1',
     stalemate: 'Stalemate: draw',
+    deadPosition: 'Draw: neither side can mate',
     repetition: 'Draw by repetition',
     fiftyMoves: 'Draw by the fifty-move rule'
   };
-  var END_RESULTS = { whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', repetition: '1/2-1/2', fiftyMoves: '1/2-1/2' };
+  var END_RESULTS = {
+    whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', deadPosition: '1/2-1/2', repetition: '1/2-1/2',
+    fiftyMoves: '1/2-1/2'
+  };
 
   function endText(end) { return END_TEXTS[end] || ''; }
   function endResult(end) { return END_RESULTS[end] || '*'; }
@@ -439,6 +461,7 @@
     parseCoordinate: parseCoordinate,
     findMove: findMove,
     replay: replay,
+    deadPosition: deadPosition,
     repetitions: repetitions,
     gameEnd: gameEnd,
     endText: endText,

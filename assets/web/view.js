@@ -200,6 +200,8 @@
         return 'Checkmate: ' + (end === 'whiteWins' ? 'White' : 'Black') + ' wins (' + R.endResult(end) + ').';
       case 'stalemate':
         return 'Stalemate: the game is drawn (1/2-1/2).';
+      case 'deadPosition':
+        return 'Draw: neither side can mate (1/2-1/2).';
       case 'repetition':
         return 'Draw by repetition (1/2-1/2).';
       case 'fiftyMoves':

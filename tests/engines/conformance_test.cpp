@@ -25,7 +25,7 @@ using uci::i64;
 
 // The engine's "Nodes searched" of a plain bench.
 const std::map<std::string, i64> kPinnedBench = {
-    {"zaz", 21119317},
+    {"zaz", 21116547},
     {"tarvo", 4050153},
     {"gorvel", 182908},
 };

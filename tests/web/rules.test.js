@@ -97,6 +97,22 @@ test('status and result of a position', async (t) => {
   }
 });
 
+test('dead positions, told by the material left', async (t) => {
+  const cases = [
+    ['bare kings', '8/8/4k3/8/8/3K4/8/8 w - - 0 1', true],
+    ['king and knight against king', '8/8/4k3/8/8/3K4/8/6n1 w - - 0 1', true],
+    ['a bishop each, same colour', '2b5/8/4k3/8/8/3K4/8/5B2 w - - 0 1', true],
+    ['three bishops, all on light squares', '8/8/4k3/8/B7/3K4/6B1/5b2 w - - 0 1', true],
+    ['a bishop each, opposite colours', '1b6/8/4k3/8/8/3K4/8/5B2 w - - 0 1', false],
+    ['two knights', '8/8/4k3/8/8/3K4/8/1N4N1 w - - 0 1', false],
+    ['knight against bishop', '8/8/4k3/6b1/8/3K4/8/1N6 w - - 0 1', false],
+    ['a pawn', '8/8/4k3/8/8/3K4/7P/8 w - - 0 1', false],
+  ];
+  for (const [what, fen, dead] of cases) {
+    await t.test(what, () => assert.equal(R.deadPosition(R.fromFEN(fen)), dead));
+  }
+});
+
 test('FEN round trip keeps castling and en passant', () => {
   const fen = 'r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6 3 20';
   assert.equal(R.toFEN(R.fromFEN(fen)), fen);
@@ -188,7 +204,14 @@ test('draws as the game counts them', async (t) => {
     // [what, record, end]
     ['third occurrence', 'g1f3_g8f6_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_', 'repetition'],
     ['second occurrence', 'g1f3_g8f6_f3g1_f6g8_', ''],
-    ['castling rights are not compared', 'g1f3_g8f6_h1g1_h8g8_g1h1_g8h8_h1g1_h8g8_g1h1_g8h8_', 'repetition'],
+    ['the lost castling rights make other positions', 'g1f3_g8f6_h1g1_h8g8_g1h1_g8h8_h1g1_h8g8_g1h1_g8h8_', ''],
+    ['the first position still had its castling rights',
+      'g1f3_g8f6_h1g1_h8g8_g1h1_g8h8_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_', ''],
+    ['knights that changed places leave the position as it was',
+      'g1f3_g8f6_f3d4_f6g8_d4b5_g8f6_b5a3_f6g8_b1c3_g8f6_c3e4_f6g8_e4g5_g8f6_g5h3_f6g8_h3g1_g8f6_a3b1_f6g8_' +
+      'g1f3_g8f6_f3g1_f6g8_', 'repetition'],
+    ['an en-passant capture possible the first time only',
+      'e2e4_g8f6_e4e5_d7d5_g1f3_f6g8_f3g1_g8f6_g1f3_f6g8_f3g1_g8f6_', ''],
     ['a pawn move ends the run', 'g1f3_g8f6_f3g1_f6g8_e2e4_g8f6_g1f3_f6g8_f3g1_', ''],
     ['the third time in check is check, not a draw', `${CHECKS}c3d5_`, ''],
     ['then out of check it is', `${CHECKS}c3d5_e7e8_`, 'repetition'],

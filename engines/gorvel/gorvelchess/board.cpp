@@ -301,6 +301,13 @@ void Board::RestoreBoardState() {
 }
 
 bool Board::IsDrawnByMaterial() const {
+  // Kings with bishops only, all on squares of one colour: no mate is
+  // possible, however many bishops there are.
+  if (totalPieces[White] - 1 == pieceCount[White][Bishop] && totalPieces[Black] - 1 == pieceCount[Black][Bishop]) {
+    constexpr u64 kLightSquares = 0x55AA55AA55AA55AAULL;
+    const u64 bishops = pieceBB[White][Bishop] | pieceBB[Black][Bishop];
+    if ((bishops & kLightSquares) == 0 || (bishops & ~kLightSquares) == 0) return true;
+  }
   for (int c = 0; c < 2; ++c) {
     if (totalPieces[c] > 3) return false;
     if (pieceCount[c][Pawn] > 0 || pieceCount[c][Queen] > 0 || pieceCount[c][Rook] > 0) return false;

@@ -29,6 +29,20 @@ void normalise(std::int64_t men[3], std::int64_t pawn_colour) {
   }
 }
 
+// Kings with bishops only, all on squares of one colour: no mate is
+// possible, however many bishops there are. Cheap when pawns are left.
+bool bishops_of_one_colour(const board_t& board) {
+  if (board.pawn_count[White] + board.pawn_count[Black] != 0) return false;
+  const auto& k = board.kind_count;
+  for (const std::int64_t kind : {Knight12, Rook12, Queen12})
+    if (k[kind + White] + k[kind + Black] != 0) return false;
+  std::int64_t colours = 0;
+  for (std::int64_t c = 0; c < 2; ++c)
+    for (std::int64_t i = 1; board.piece_list[c][i] != 0; ++i)
+      colours |= std::int64_t{1} << SQUARE_COLOUR(board.piece_list[c][i]);
+  return colours != 3;
+}
+
 }  // namespace
 
 void TarvoChess::draw_init_list(std::int64_t list[], const board_t& board, std::int64_t colour) const {
@@ -55,10 +69,10 @@ bool TarvoChess::bishop_can_attack(const board_t& board, std::int64_t square, st
 }
 
 bool TarvoChess::recog_draw(const board_t& board) {
-  if (board.total_count >= 5) return false;
+  if (board.total_count >= 5) return bishops_of_one_colour(board);
   material_info_t m;
   material_get_info(m, board);
-  if ((m.flags & DRAW_NODE_FLAG) == 0) return false;
+  if ((m.flags & DRAW_NODE_FLAG) == 0) return bishops_of_one_colour(board);
   switch (m.recognizer) {
     case MAT_KK:
     case MAT_KBK:

@@ -1,6 +1,9 @@
 // Game-end rules (fifty moves, repetition, status text) and the text forms
 // of squares and moves.
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "engines/common/square_name.h"
@@ -14,6 +17,13 @@ bool Reversible(const MOVETYPE& m) {
   return m.movpiece != EMPTY && m.movpiece != PAWN && m.captured == EMPTY && !m.special;
 }
 
+// Pieces by 0x88 square as piece code + 8 * colour, 0 for empty.
+using Placement = std::array<std::uint8_t, 120>;
+
+constexpr std::uint8_t Man(i64 piece, i64 color) { return static_cast<std::uint8_t>(piece + 8 * color); }
+
+constexpr i64 SquareColour(i64 square) { return ((square >> 4) + (square & 7)) & 1; }
+
 }  // namespace
 
 i64 ZAZ::FiftyMoveCnt() const {
@@ -22,9 +32,97 @@ i64 ZAZ::FiftyMoveCnt() const {
   return count;
 }
 
+// Only the positions since the last move that was not reversible can match:
+// the placements are found by taking the reversible moves back one by one,
+// and the castling rights as CalcCastling reads them, from the first slot
+// whose move ended on each home square. An en-passant capture is possible
+// only in the run's first position, right after a double step.
+i64 ZAZ::Repetition(bool immediate) {
+  const i64 top = stackIndex;
+  i64 first = top;
+  while (first > firstSlot && Reversible(moveStack[U(first - 1)]) && (!immediate || first > top - 4)) --first;
+  if (top - first < 4) return 1;
+
+  constexpr std::array<i64, 6> homes = {0, 4, 7, 112, 116, 119};
+  std::array<i64, 6> firstTouch;
+  firstTouch.fill(std::numeric_limits<i64>::max());
+  for (i64 i = top - 1; i >= 0 && moveStack[U(i)].movpiece != EMPTY; --i) {
+    for (std::size_t h = 0; h < homes.size(); ++h)
+      if (moveStack[U(i)].tosquare == homes[h]) firstTouch[h] = i;
+  }
+  // The rights at slot `at` (bit 1 long, bit 2 short, both colours).
+  const auto rights = [&](i64 at, const Placement& men) {
+    i64 result = 0;
+    for (const i64 c : {WHITE, BLACK}) {
+      const std::size_t h = c == WHITE ? 0 : 3;
+      const i64 base = homes[h];
+      if (men[U(base + 4)] != Man(KING, c) || firstTouch[h + 1] < at) continue;
+      if (men[U(base)] == Man(ROOK, c) && firstTouch[h] >= at) result |= 1 << (2 * c);
+      if (men[U(base + 7)] == Man(ROOK, c) && firstTouch[h + 2] >= at) result |= 2 << (2 * c);
+    }
+    return result;
+  };
+
+  Placement now{};
+  for (i64 sq = 0; sq < 120; ++sq)
+    if (OnBoard(sq) && board[U(sq)].piece != EMPTY) now[U(sq)] = Man(board[U(sq)].piece, board[U(sq)].color);
+  const i64 rightsNow = rights(top, now);
+
+  Placement men = now;
+  i64 count = 1;
+  for (i64 i = top - 1; i >= first; --i) {
+    const MOVETYPE m = moveStack[U(i)];
+    men[U(m.fromsquare)] = men[U(m.tosquare)];
+    men[U(m.tosquare)] = 0;
+    if ((top - i) % 2 != 0 || men != now || rights(i, men) != rightsNow) continue;
+    if (i == first && EnPassantPossible(moveStack[U(first - 1)])) continue;
+    ++count;
+  }
+  return count;
+}
+
+// Called with the board as it stood right after `step`: the placement
+// matched the current one, so the current board serves for the test. The
+// step is a copy, since trying the capture may grow the move stack.
+bool ZAZ::EnPassantPossible(MOVETYPE step) {
+  if (step.movpiece != PAWN || step.special || std::abs(step.tosquare - step.fromsquare) != 32) return false;
+  for (const i64 side : {-1, 1}) {
+    const i64 from = step.tosquare + side;
+    if (!OnBoard(from) || board[U(from)].piece != PAWN || board[U(from)].color != player) continue;
+    MOVETYPE capture{};
+    capture.fromsquare = from;
+    capture.tosquare = (step.tosquare + step.fromsquare) / 2;
+    capture.movpiece = PAWN;
+    capture.special = true;
+    if (IsLegal(capture)) return true;
+  }
+  return false;
+}
+
+bool ZAZ::DeadPosition() const {
+  i64 knights = 0;
+  i64 bishops = 0;
+  i64 bishopColours = 0;
+  for (const i64 c : {WHITE, BLACK}) {
+    for (i64 i = 1; i <= lastPiece[U(c)]; ++i) {
+      const PIECETAB& p = pieceTab[U(c)][U(i)];
+      if (p.ipiece == EMPTY) continue;
+      if (p.ipiece == KNIGHT) {
+        ++knights;
+      } else if (p.ipiece == BISHOP) {
+        ++bishops;
+        bishopColours |= 1 << SquareColour(p.isquare);
+      } else {
+        return false;  // a pawn, rook or queen can still mate
+      }
+    }
+  }
+  return knights + bishops <= 1 || (knights == 0 && bishopColours != 3);
+}
+
 // Compares positions by following each piece through the moves of its own
 // side (every second slot); no position keys are kept.
-i64 ZAZ::Repetition(bool immediate) const {
+i64 ZAZ::TracedRepetition(bool immediate) const {
   const auto move = [&](i64 i) -> const MOVETYPE& { return moveStack[U(i)]; };
   const i64 top = stackIndex;
   i64 lastdep = top;
@@ -89,6 +187,8 @@ std::string ZAZ::Comment() {
   } else {
     s = "StaleMate! 1/2-1/2";
   }
+  // No legal move decides first; a dead position ends the game even in check.
+  if (hasMove && DeadPosition()) return s + "Dead position 1/2-1/2";
   if (inCheck && hasMove) return s + "Check!";
   if (FiftyMoveCnt() >= 100) return s + "50 Move rule";
   if (Repetition(false) >= 3) return s + "3 fold Repetition";

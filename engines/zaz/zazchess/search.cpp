@@ -54,6 +54,13 @@ std::string ZAZ::FindMove() {
   clearkillmove();
   pawnBits = {};
   CalcPVTable();
+  rootHeavyMen = 0;
+  for (const i64 c : {WHITE, BLACK}) {
+    for (i64 i = 1; i <= lastPiece[U(c)]; ++i) {
+      const i64 piece = pieceTab[U(c)][U(i)].ipiece;
+      rootHeavyMen += piece == PAWN || piece == ROOK || piece == QUEEN;
+    }
+  }
 
   rootInfo.staticValue = -rootValue;
   rootInfo.evaluation = -rootValue;
@@ -412,10 +419,21 @@ bool ZAZ::cut(i64 value, PARAMTYPE& P) {
   return true;
 }
 
+// Only a capture or a promotion to a minor piece can leave a position in
+// which neither side can mate; at the root it may have been dead already.
+bool ZAZ::EndsInDeadPosition(const MOVETYPE& made) const {
+  const bool minorPromotion = made.special && (made.movpiece == BISHOP || made.movpiece == KNIGHT);
+  return (ply == 1 || made.captured != EMPTY || minorPromotion) && DeadPosition();
+}
+
 bool ZAZ::drawgame(SEARCHTYPE& S) {
+  if (ply >= rootHeavyMen && EndsInDeadPosition(Mpre())) {
+    S.childInfo.evaluation = 0;
+    return true;
+  }
   if (ply == 2) {
     const i64 a = FiftyMoveCnt();
-    const i64 r = Repetition(false);
+    const i64 r = TracedRepetition(false);
     if (r >= 3) {
       S.childInfo.evaluation = 0;
       return true;
@@ -427,7 +445,7 @@ bool ZAZ::drawgame(SEARCHTYPE& S) {
     S.childInfo.staticValue += d;
     S.childInfo.evaluation += d;
   }
-  if (ply >= 4 && Repetition(true) >= 2) {
+  if (ply >= 4 && TracedRepetition(true) >= 2) {
     S.childInfo.evaluation = 0;
     return true;
   }

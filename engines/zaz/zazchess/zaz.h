@@ -138,6 +138,9 @@ class ZAZ {
   std::array<bool, MAXPLY + 3> givesCheck{};
   std::array<i64, MAXPLY + 4> passedPawnSq{};
   i64 plyLimit = 4;  // the depth limit of the search in progress
+  // Pawns, rooks and queens at the root. Each move removes at most one, so
+  // no line shorter than this reaches a position where neither side can mate.
+  i64 rootHeavyMen = 0;
   MOVETYPE shownMove;
   i64 shownIteration = 0;
   // Receives the diagnostic lines ("ev:" and progress); console by default.
@@ -156,6 +159,8 @@ class ZAZ {
   bool update(PARAMTYPE& params);
   bool cut(i64 value, PARAMTYPE& params);
   bool drawgame(SEARCHTYPE& state);
+  // The move just made left a position in which neither side can mate.
+  bool EndsInDeadPosition(const MOVETYPE& made) const;
   void updatebestline(PARAMTYPE& params);
   void updatekill(const MOVETYPE& move);
   void clearkillmove();
@@ -231,7 +236,20 @@ class ZAZ {
 
   // ---- game-end rules and notation ----------------------------------------
   i64 FiftyMoveCnt() const;
-  i64 Repetition(bool immediate) const;
+  // Occurrences of the current position by the rules of chess: the same side
+  // to move, the same kinds of pieces on the same squares, the same castling
+  // rights and the same legal en-passant capture. Not const: a legal test of
+  // an en-passant capture makes and takes back the move.
+  i64 Repetition(bool immediate);
+  // The search's cheap count: follows each piece through the moves and
+  // compares neither castling nor en-passant rights.
+  i64 TracedRepetition(bool immediate) const;
+  // Whether the side to move could take en passant after the double step
+  // `step`, legally.
+  bool EnPassantPossible(MOVETYPE step);
+  // No series of legal moves can mate: bare kings, one knight or bishop
+  // beside them, or bishops all on squares of one colour.
+  bool DeadPosition() const;
   std::string Comment();
   static std::string sq2str(i64 square);
   static i64 sqByAt(const std::string& text);

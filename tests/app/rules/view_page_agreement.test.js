@@ -26,7 +26,8 @@ test('the table holds every case it is meant to', () => {
     return pos.ep >= 0 && R.squareOf(m.slice(2, 4)) === pos.ep && /[Pp]/.test(pos.board[R.squareOf(m.slice(0, 2))]);
   })), 'en passant');
   for (const result of ['1-0', '0-1', '1/2-1/2', '*']) assert.ok(games.some((g) => g.result === result), result);
-  for (const end of ['Stalemate: draw', 'Draw by repetition', 'Draw by the fifty-move rule']) {
+  for (const end of ['Stalemate: draw', 'Draw: neither side can mate', 'Draw by repetition',
+    'Draw by the fifty-move rule']) {
     assert.ok(games.some((g) => g.end === end), end);
   }
 });

@@ -1,8 +1,8 @@
 // Whole games for the rules' tests, from the standard start, as coordinates:
 // mates and stalemate, both castlings, en passant, every promotion,
-// disambiguation by file, rank and square, checks, and draws by repetition
-// and the fifty-move rule. The random ones were played by a seeded random
-// mover that favours captures, checks and pawn moves.
+// disambiguation by file, rank and square, checks, and draws by repetition,
+// by the fifty-move rule and by a dead position. The random ones were played
+// by a seeded random mover that favours captures, checks and pawn moves.
 #pragma once
 
 #include <vector>
@@ -67,6 +67,11 @@ inline const std::vector<WholeGame>& WholeGames() {
        "h2h4 h7h6 g2g3 g7g6 f2f4 a7a5 b2b4 g6g5 a2a4 b7b6 d2d4 g5g4 f4f5 a5b4 a4a5 f8g7 e1d2 e8f8 "
        "a5a6 b6b5 f5f6 e7e5 e2e3 b8a6 d4d5 c8b7 c2c4 b4c3 b1c3 g7f6 d1f3 f8e8 f3e2 b7d5 a1a6 e8f8 "
        "f1g2 d8b8 g2d5 e5e4 a6f6 c7c5 e2h2 b8g3 c3b5 a8e8 f6f7"},
+      {"random play: captures down to bare kings",
+       "b2b4 h7h5 h2h3 a7a5 b4a5 a8a5 c2c3 a5a2 a1a2 b8c6 e2e3 c6d4 c3d4 g7g5 d1h5 h8h5 f1a6 b7a6 a2a6 c8a6 "
+       "g2g4 h5h3 h1h3 f7f5 g4f5 f8g7 h3h8 g7h8 d2d3 a6d3 e3e4 h8d4 c1g5 d3e4 g5e7 e8e7 g1f3 e4f3 b1d2 d4f2 "
+       "e1f2 d7d5 d2f3 d8d6 f2e3 d6c5 e3d2 g8h6 f3e1 h6f5 e1f3 c5d4 f3d4 f5d4 d2e3 e7e8 e3d4 e8f7 d4d5 c7c6 "
+       "d5c6"},
       {"random play: stalemate",
        "e2e4 h7h5 d1g4 g7g5 d2d3 e7e5 a2a3 c7c6 g4d7 c8d7 d3d4 b7b6 a3a4 d7f5 g2g4 g8e7 e4f5 e7f5 "
        "b1c3 f7f6 f2f4 h8g8 c3e2 c6c5 g1h3 b6b5 d4e5 g5f4 e2c3 d8d1 c3d1 b5b4 e5e6 f8h6 a1a2 h5h4 "

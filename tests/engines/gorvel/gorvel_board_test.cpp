@@ -75,11 +75,20 @@ TEST_F(GorvelBoard, DrawnByMaterial) {
     bool drawn;
   };
   const Case cases[] = {
-      {"8/8/8/4k3/8/8/8/4K3 w - - 0 1", true},     {"8/8/8/4k3/8/8/8/4KN2 w - - 0 1", true},
-      {"8/8/8/4k3/8/8/8/3NKN2 w - - 0 1", true},   {"8/8/8/4k3/8/8/8/3BKN2 w - - 0 1", false},
-      {"8/8/8/4k3/8/8/8/3BK3 b - - 0 1", true},    {"8/8/8/3bk3/8/8/8/3BK3 w - - 0 1", true},
-      {"8/8/8/3bk3/8/8/8/2BBK3 w - - 0 1", false}, {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", false},
-      {"8/8/8/4k3/8/8/8/3RK3 w - - 0 1", false},   {"8/8/8/2nnk3/8/8/8/3NKN2 w - - 0 1", true},
+      {"8/8/8/4k3/8/8/8/4K3 w - - 0 1", true},
+      {"8/8/8/4k3/8/8/8/4KN2 w - - 0 1", true},
+      {"8/8/8/4k3/8/8/8/3NKN2 w - - 0 1", true},
+      {"8/8/8/4k3/8/8/8/3BKN2 w - - 0 1", false},
+      {"8/8/8/4k3/8/8/8/3BK3 b - - 0 1", true},
+      {"8/8/8/3bk3/8/8/8/3BK3 w - - 0 1", true},
+      {"8/8/8/3bk3/8/8/8/2BBK3 w - - 0 1", false},
+      {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", false},
+      {"8/8/8/4k3/8/8/8/3RK3 w - - 0 1", false},
+      {"8/8/8/2nnk3/8/8/8/3NKN2 w - - 0 1", true},
+      // Bishops all on squares of one colour, however many.
+      {"8/8/8/4k3/8/8/6B1/4KB2 w - - 0 1", true},
+      {"8/5b2/8/4k3/8/8/6B1/4KB2 w - - 0 1", true},
+      {"8/4b3/8/4k3/8/8/6B1/4KB2 w - - 0 1", false},
   };
   for (const Case& c : cases) {
     gorveltest::SetUp(b, c.fen);

@@ -30,7 +30,10 @@ const DrawCase kRecognised[] = {
     {"4k3/8/8/4b3/8/3B4/8/4K3 w - - 0 1", false, "bishops on squares of opposite colours"},
     {"k7/8/8/8/P7/8/8/2B1K3 w - - 0 1", true, "rook pawn with the wrong bishop"},
     {"k7/8/8/8/P7/8/8/1B2K3 w - - 0 1", false, "rook pawn with the right bishop"},
-    {"k7/8/8/8/8/8/8/KBNN4 w - - 0 1", false, "five men are never looked at"},
+    {"k7/8/8/8/8/8/8/KBNN4 w - - 0 1", false, "five men with knights are not looked at"},
+    {"4k3/8/8/8/8/8/6B1/4KB2 w - - 0 1", true, "two bishops of one side on light squares"},
+    {"4k3/5b2/8/8/8/8/6B1/4KB2 b - - 0 1", true, "five men, all bishops on light squares"},
+    {"4k3/4b3/8/8/8/8/6B1/4KB2 w - - 0 1", false, "five men, bishops on both colours"},
 };
 
 TEST(TarvoDrawTest, RecognisedDraws) {

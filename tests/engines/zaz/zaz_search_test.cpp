@@ -214,6 +214,28 @@ TEST_F(Search, PrintsProgressAndTheChosenLine) {
   EXPECT_EQ(lines.back(), "ev:125.00 ");  // White's point of view
 }
 
+// Neither side can mate: a line that ends there scores 0, and so does a
+// position that is dead already.
+TEST_F(Search, ADeadPositionScoresAsADraw) {
+  struct Case {
+    const char* fen;
+    std::vector<std::string> answers;  // empty for any
+  };
+  const Case cases[] = {
+      {"q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", {"d5c7"}},  // the fork wins the queen: king and knight remain
+      {"4k3/8/8/8/8/8/4r3/4K1N1 w - - 0 1", {"e1e2", "g1e2"}},
+      {"8/8/4k3/8/8/3K4/8/5B2 w - - 0 1", {}},
+  };
+  for (const Case& c : cases) {
+    Fen(c.fen);
+    const std::string move = z.FindMove();
+    if (!c.answers.empty()) {
+      EXPECT_NE(std::find(c.answers.begin(), c.answers.end(), move), c.answers.end()) << c.fen << ": " << move;
+    }
+    EXPECT_EQ(z.mainValue, 0) << c.fen;
+  }
+}
+
 struct Tactic {
   const char* name;
   const char* fen;
@@ -235,7 +257,7 @@ TEST_P(Tactics, FindsTheWinningMove) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, Tactics,
-    ::testing::Values(Tactic{"knight_fork", "q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", {"d5c7"}, 500},
+    ::testing::Values(Tactic{"knight_fork", "q3k3/8/8/3N4/8/8/7P/4K3 w - - 0 1", {"d5c7"}, 500},
                       Tactic{"pawn_fork", "4k3/8/2n1n3/8/3P4/8/8/4K3 w - - 0 1", {"d4d5"}, -900},
                       Tactic{"mate_in_two", "7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", {"a2a7", "b1b7"}, 31616},
                       Tactic{"promotion", "8/4P1k1/8/8/8/8/8/K7 w - - 0 1", {"e7e8q"}, 1500},
