@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<CommandRule, 25> kRules = {{
+constexpr std::array<CommandRule, 26> kRules = {{
     {Command::none, CommandOwner::controller, false},
     {Command::newGame, CommandOwner::controller, true},
     {Command::takeBack, CommandOwner::controller, true},
@@ -21,6 +21,7 @@ constexpr std::array<CommandRule, 25> kRules = {{
     {Command::resign, CommandOwner::controller, true},
     {Command::draw, CommandOwner::controller, true},
     {Command::turnBoard, CommandOwner::controller, false},
+    {Command::nextClock, CommandOwner::controller, true},
     {Command::playTyped, CommandOwner::screen, false},
     {Command::cursorLeft, CommandOwner::board, false},
     {Command::cursorRight, CommandOwner::board, false},

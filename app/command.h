@@ -20,6 +20,7 @@ enum class Command {
   resign,     // Ctrl+R and the panel's Resign, pressed twice
   draw,       // Ctrl+D and the panel's draw control: claims a draw that can be claimed, else offers one
   turnBoard,  // Ctrl+F and the panel's Turn: the other side at the bottom
+  nextClock,  // the panel's clock control: the next preset time control
   playTyped,  // the move typed so far
   // The board's keys.
   cursorLeft,

@@ -95,6 +95,13 @@ void GameBoardState::start() {
   if (!options_.newGame) keeper_.resume(*game);
   game->gameChanged = [this] { keeper_.keep(*game); };
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
+  if (!options_.clock.empty()) {
+    if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
+      game->chooseTimeControl(*control);
+    } else {
+      say("--clock " + options_.clock + " is no clock: give minutes+seconds such as 5+3, or none");
+    }
+  }
   for (const ImageFile& entry : kImageFiles) {
     const auto slot = static_cast<std::size_t>(entry.slot);
     ldImg(std::string("assets/images/") + entry.file, [this, slot](toolkit::ImagePtr image) {
@@ -302,6 +309,18 @@ void GameBoardState::textInput(std::string_view text) {
 
 void GameBoardState::playTypedMove() {
   const std::string typed = game->board.typedMove;
+  // "clock 7+2" chooses a time control, as the panel's clock control does.
+  if (typed.rfind("clock", 0) == 0) {
+    const std::size_t rest = std::min(typed.find_first_not_of("clock "), typed.size());
+    const std::optional<TimeControl> control = TimeControl::Read(std::string_view(typed).substr(rest));
+    if (!control) {
+      say("Type clock and minutes+seconds, such as clock 7+2, or clock none");
+      return;
+    }
+    game->chooseTimeControl(*control);
+    game->board.typedMove.clear();
+    return;
+  }
   if (std::string refused = PlayTypedMove(*game, typed); !refused.empty()) {
     say(refused);
     return;

@@ -59,6 +59,8 @@ void PainterHelper::setAnswerListener(std::function<void()> listener) {
 
 bool PainterHelper::quiet() const {
   if (needPaint || busy()) return false;
+  // A running clock is shown and may fall.
+  if (chessGame.clock.running() >= 0 && !gameOver()) return false;
   for (const EngineAdapter* adapter : adapters())
     if (adapter->pickCnt > 0 || adapter->thinkCnt > 0) return false;
   if (gameOver()) return true;
@@ -144,6 +146,12 @@ void PainterHelper::act(Command which) {
       board.turned = !board.turned;
       needPaint = true;
       break;
+    case Command::nextClock: {
+      const auto& presets = PresetTimeControls();
+      const auto at = std::find(presets.begin(), presets.end(), chosenControl_);
+      chooseTimeControl(at == presets.end() || at + 1 == presets.end() ? presets[0] : *(at + 1));
+      break;
+    }
     default:
       break;
   }
@@ -523,8 +531,10 @@ void PainterHelper::verifyTap(double x, double y) {
   const toolkit::Point p{x, y};
   const auto on = [&p](const std::optional<toolkit::Rect>& rect) { return rect && rect->contains(p); };
   // The panel's game controls, in their order.
-  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {
-      {&layout.resign, Command::resign}, {&layout.draw, Command::draw}, {&layout.turnBoard, Command::turnBoard}};
+  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {{&layout.resign, Command::resign},
+                                                                              {&layout.draw, Command::draw},
+                                                                              {&layout.turnBoard, Command::turnBoard},
+                                                                              {&layout.clock, Command::nextClock}};
   if (!on(layout.resign)) resignAsked_ = false;
   if (busy()) {
     if (on(layout.turnBoard)) command(Command::turnBoard);

@@ -17,6 +17,8 @@ struct ScreenLayout {
   std::optional<toolkit::Rect> levelDown, levelUp;
   // The game's controls under the level: resign, the draw, turn the board.
   std::optional<toolkit::Rect> resign, draw, turnBoard;
+  // The clock's control: the next time control.
+  std::optional<toolkit::Rect> clock;
 
   // A paint starts with nothing placed.
   void clear() { *this = ScreenLayout{}; }

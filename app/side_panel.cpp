@@ -99,6 +99,34 @@ void SidePanel::controlsLine(const toolkit::Rect& row, toolkit::Font font) {
   }
 }
 
+void SidePanel::clockLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font bold) {
+  const TimeControl& chosen = game_.chosenTimeControl();
+  const std::string label = chosen.Timed() ? "Clock " + chosen.Text() : "No clock";
+  const double w = canvas_.measureText(label, font).width + row.height();
+  const toolkit::Rect control{row.right - w, row.top, row.right, row.bottom};
+  if (control.left < row.left) return;
+  canvas_.fillRect(control, kControlBack);
+  canvas_.strokeRect(control, kControlEdge, 1.0);
+  canvas_.drawText(label, control, font, kText, toolkit::TextAlign::centre);
+  layout_.clock = control;
+  const ChessClock& clock = game_.chessGame.clock;
+  if (!clock.control().Timed()) return;
+  const std::int64_t now = game_.clockNow();
+  const double half = (control.left - row.left) / 2;
+  for (int side = 0; side < 2; ++side) {
+    const std::int64_t left = clock.Left(side, now);
+    const bool running = clock.running() == side;
+    // Low: under a tenth of the control's time or under ten seconds.
+    const bool low = left < 10000 || left * 10 < clock.control().baseMs;
+    const std::string text =
+        std::string(running ? "\xE2\x96\xB8 " : "") + (side == 0 ? "White " : "Black ") + ClockText(left);
+    line(text, {row.left + half * side, row.top, row.left + half * (side + 1), row.bottom}, running ? bold : font,
+         low       ? kNotice
+         : running ? kText
+                   : kDim);
+  }
+}
+
 void SidePanel::draw(const toolkit::Rect& box) {
   layout_.panel = box;
   canvas_.fillRect(box, kPanelBack);
@@ -129,6 +157,8 @@ void SidePanel::draw(const toolkit::Rect& box) {
   levelLine(next(lh * 1.3), regular, bold);
   y += lh * 0.3;
   controlsLine(next(lh * 1.3), regular);
+  y += lh * 0.3;
+  clockLine(next(lh * 1.3), regular, bold);
   if (!game_.thinking.score().empty()) line(game_.thinking.score(), next(lh), regular, kDim);
   if (!game_.thinking.line().empty()) line(game_.thinking.line(), next(lh), regular, kDim);
   y += lh * 0.5;

@@ -31,6 +31,9 @@ class SidePanel {
   // Resign, the draw (claim or offer) and Turn, in one row.
   void controlsLine(const toolkit::Rect& row, toolkit::Font font);
 
+  // Both clocks, the running one marked, and the clock's control.
+  void clockLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font bold);
+
   // `text` in lines of at most `width`, broken between words.
   std::vector<std::string> wrap(const std::string& text, toolkit::Font font, double width);
 

@@ -44,6 +44,7 @@ class FakeEngine : public EngineAdapter {
     log.add(name + ".Stop");
     thinkCnt = 0;
   }
+  void Hurry() override { log.add(name + ".Hurry"); }
   void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override {
     log.add(name + ".MakeMove " + std::to_string(from) + " " + std::to_string(to) +
             (promotion != 0 ? std::string(" ") + promotion : ""));
@@ -161,6 +162,7 @@ class FakeReferee : public RefereeAdapter {
     engine.Stop();
     thinkCnt = 0;
   }
+  void Hurry() override { engine.Hurry(); }
   void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override {
     engine.movesStr = movesStr;
     engine.MakeMove(from, to, promotion);
