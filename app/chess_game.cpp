@@ -1,7 +1,7 @@
 #include "app/chess_game.h"
 
 void ChessGame::Play(const rules::Move& move) {
-  sheet_.Play(move);
+  if (sheet_.Play(move)) clocks_.push_back(-1);
   played_.push_back(move);
   AfterChange();
 }
@@ -11,12 +11,13 @@ void ChessGame::TakeBack() {
   const rules::Move last = played_.back();
   played_.pop_back();
   const rules::Move* recorded = sheet_.LastMove();
-  if (recorded != nullptr && *recorded == last) sheet_.TakeBack();
+  if (recorded != nullptr && *recorded == last && sheet_.TakeBack()) clocks_.pop_back();
   AfterChange();
 }
 
 void ChessGame::Restart() {
   sheet_.Clear();
+  clocks_.clear();
   played_.clear();
   AfterChange();
 }

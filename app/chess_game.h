@@ -51,6 +51,17 @@ class ChessGame {
   // The moves as coordinates, each ended by "_" ("e2e4_e7e5_a7a8n_"): the
   // View page's record.
   std::string CoordinateRecord() const;
+  // The clock of the side that made each move of the record, after it
+  // (milliseconds left); -1 for a move made without a clock.
+  const std::vector<i64>& clocks() const { return clocks_; }
+  void NoteClock(i64 left) {
+    if (!clocks_.empty()) clocks_.back() = left;
+  }
+  // The record's clocks as a file gave them, one a move.
+  void SetClocks(std::vector<i64> clocks) {
+    clocks.resize(clocks_.size(), -1);
+    clocks_ = std::move(clocks);
+  }
   // The last move's squares; -1 before the first move.
   i64 lastFrom() const { return lastFrom_; }
   i64 lastTo() const { return lastTo_; }
@@ -93,6 +104,7 @@ class ChessGame {
   MoveList sheet_;
   // Every move played as the board saw it, legal or not, for the last move's squares.
   std::vector<rules::Move> played_;
+  std::vector<i64> clocks_;  // per move of the record
   i64 lastFrom_ = -1, lastTo_ = -1;
   RefereeVerdict verdict_;
   std::optional<Settled> settled_;

@@ -418,7 +418,10 @@ void PainterHelper::MoveAfterAnimation() {
   Zaz->MakeMove(animFrom, animTo, promotion);
   if (Tarvo) Tarvo->MakeMove(animFrom, animTo, promotion);
   if (Gorvel) Gorvel->MakeMove(animFrom, animTo, promotion);
+  const int mover = chessGame.record().Current().WhiteToMove() ? 0 : 1;
   chessGame.Play({static_cast<int>(animFrom), static_cast<int>(animTo), promotion});
+  // The mover's clock stopped when the move was made.
+  if (chessGame.clock.control().Timed()) chessGame.NoteClock(chessGame.clock.Left(mover, clockNow()));
   board.listScroll = 0;
   needPaint = true;
   changed();

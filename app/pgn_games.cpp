@@ -40,6 +40,10 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
   tags.white = played.humanWhite ? "You" : engine;
   tags.black = played.humanWhite ? engine : "You";
   tags.termination = played.Termination();
+  if (played.clock.control().Timed()) {
+    tags.timeControl = played.clock.control().PgnText();
+    tags.clocks = played.clocks();
+  }
   return rules::WritePgn(played.record(), tags, played.ResultToken());
 }
 
@@ -69,6 +73,17 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
     game.replay(before.Moves(), beforeWhite, engine, level);
     return Refused(name + " refused: the engines do not follow its moves");
+  }
+  // A timed game opens with its clocks as they stood after the last moves.
+  if (const std::optional<TimeControl> control = TimeControl::ReadPgn(pgn.Tag("TimeControl"));
+      control && control->Timed()) {
+    ChessClock& clock = game.chessGame.clock;
+    clock.Reset(*control);
+    for (std::size_t ply = 0; ply < pgn.clocks.size(); ++ply) {
+      const bool white = pgn.game.PositionAt(ply).WhiteToMove();
+      if (pgn.clocks[ply] >= 0) clock.Set(white ? 0 : 1, pgn.clocks[ply]);
+    }
+    game.chessGame.SetClocks(pgn.clocks);
   }
   return Opened("Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
                 (game.chessGame.humanWhite ? "white" : "black"));

@@ -34,6 +34,16 @@ std::optional<TimeControl> TimeControl::Read(std::string_view text) {
   return TimeControl{*minutes * 60000, *seconds * 1000};
 }
 
+std::optional<TimeControl> TimeControl::ReadPgn(std::string_view text) {
+  if (text == "-") return TimeControl{};
+  const std::size_t plus = text.find('+');
+  const auto seconds = Whole(text.substr(0, plus), 1, 36000);
+  const auto increment =
+      plus == std::string_view::npos ? std::optional<std::int64_t>(0) : Whole(text.substr(plus + 1), 0, 600);
+  if (!seconds || !increment) return std::nullopt;
+  return TimeControl{*seconds * 1000, *increment * 1000};
+}
+
 const std::array<TimeControl, 7>& PresetTimeControls() {
   static const std::array<TimeControl, 7> kPresets = {{
       {0, 0},

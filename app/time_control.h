@@ -20,6 +20,8 @@ struct TimeControl {
   // "none" (or "-"), or "M+S": whole minutes from 1 to 600, seconds from 0
   // to 600; nothing for anything else.
   static std::optional<TimeControl> Read(std::string_view text);
+  // PGN's "300+5" (seconds, at most ten hours and 600 s a move) or "-".
+  static std::optional<TimeControl> ReadPgn(std::string_view text);
 
   bool operator==(const TimeControl&) const = default;
 };

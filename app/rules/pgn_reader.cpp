@@ -1,5 +1,7 @@
 #include "app/rules/pgn_reader.h"
 
+#include <cstdio>
+
 #include <cctype>
 
 #include "app/rules/game_end.h"
@@ -51,6 +53,19 @@ class Reader {
   }
 
  private:
+  // The milliseconds of a "[%clk H:MM:SS]" in a comment's text; -1 when it
+  // holds none.
+  static std::int64_t ClockOf(const std::string& comment) {
+    const std::size_t at = comment.find("[%clk ");
+    if (at == std::string::npos) return -1;
+    int h = 0, m = 0, sec = 0;
+    char end = 0;
+    if (std::sscanf(comment.c_str() + at + 6, "%d:%d:%d%c", &h, &m, &sec, &end) != 4 || end != ']' || h < 0 || m < 0 ||
+        m > 59 || sec < 0 || sec > 59 || h > 1000)
+      return -1;
+    return ((std::int64_t{h} * 60 + m) * 60 + sec) * 1000;
+  }
+
   std::string At(std::size_t line) const { return "line " + std::to_string(line) + ": "; }
   std::string Here() const { return At(line_); }
   bool AtEnd() const { return pos_ >= text_.size(); }
@@ -152,10 +167,14 @@ class Reader {
 
   // Skips a comment "{...}" or ";...", the reader at its first character;
   // "" or the reason.
-  std::string SkipComment() {
+  std::string SkipComment(std::string* text = nullptr) {
     const std::size_t line = line_;
     const char close = Peek() == '{' ? '}' : '\n';
-    while (!AtEnd() && Peek() != close) Advance();
+    Advance();
+    while (!AtEnd() && Peek() != close) {
+      if (text != nullptr) *text += Peek();
+      Advance();
+    }
     if (AtEnd()) return close == '}' ? At(line) + "a comment \"{\" is not closed" : "";
     Advance();
     return "";
@@ -195,7 +214,13 @@ class Reader {
       const std::size_t line = line_;
       const char c = Peek();
       if (c == '{' || c == ';') {
-        if (std::string error = SkipComment(); !error.empty()) return error;
+        std::string comment;
+        if (std::string error = SkipComment(&comment); !error.empty()) return error;
+        // A move's clock as the big servers write it: {[%clk 0:04:53]}.
+        if (const std::int64_t ms = ClockOf(comment); ms >= 0 && game.Plies() > 0) {
+          clocks_.resize(game.Plies(), -1);
+          clocks_.back() = ms;
+        }
         continue;
       }
       if (c == '(') {
@@ -310,6 +335,8 @@ class Reader {
     if (!tagged.empty() && tagged != result)
       return At(line) + "the game ends in " + result + " but its Result tag says " + ShownText(tagged);
     out.tags = std::move(tags_);
+    clocks_.resize(game.Plies(), -1);
+    out.clocks = std::move(clocks_);
     out.game = std::move(game);
     out.result = result;
     return "";
@@ -318,6 +345,7 @@ class Reader {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 1;
+  std::vector<std::int64_t> clocks_;  // per move of the main line, -1 where none
   std::vector<std::pair<std::string, std::string>> tags_;
   std::vector<std::size_t> tagLines_;
 };

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,9 @@ struct PgnGame {
   std::vector<std::pair<std::string, std::string>> tags;  // in file order, values unescaped
   Game game;
   std::string result;  // "1-0", "0-1", "1/2-1/2" or "*", as the file ends the game
+  // Each move's clock from its {[%clk H:MM:SS]} comment, in milliseconds;
+  // -1 for a move without one.
+  std::vector<std::int64_t> clocks;
 
   // The value of the first tag of that name; "" when there is none.
   std::string Tag(std::string_view name) const;

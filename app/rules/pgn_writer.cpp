@@ -1,5 +1,7 @@
 #include "app/rules/pgn_writer.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -32,6 +34,14 @@ std::string PgnDate(int year, int month, int day) {
   return text;
 }
 
+std::string ClockComment(std::int64_t ms) {
+  const std::int64_t seconds = std::max<std::int64_t>(0, ms) / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  return text;
+}
+
 std::string WritePgn(const Game& game, const PgnTags& tags) { return WritePgn(game, tags, ResultToken(EndOf(game))); }
 
 std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& result) {
@@ -42,6 +52,7 @@ std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& r
   std::string text;
   for (const auto& [name, value] : roster) text += std::string("[") + name + " \"" + TagValue(*value) + "\"]\n";
   if (!tags.termination.empty()) text += "[Termination \"" + TagValue(tags.termination) + "\"]\n";
+  if (!tags.timeControl.empty()) text += "[TimeControl \"" + TagValue(tags.timeControl) + "\"]\n";
   text += '\n';
 
   // A move number stays on the line of its move.
@@ -55,6 +66,8 @@ std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& r
       words.push_back(std::to_string(p.FullMoveNumber()) + "... " + san);
     else
       words.push_back(std::move(san));
+    if (ply < tags.clocks.size() && tags.clocks[ply] >= 0)
+      words.push_back("{[%clk " + ClockComment(tags.clocks[ply]) + "]}");
   }
   words.push_back(result);
   std::string line;

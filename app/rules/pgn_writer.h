@@ -2,7 +2,9 @@
 // numbers, in lines of at most 79 characters, ending in the result.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/rules/game.h"
 
@@ -16,9 +18,17 @@ struct PgnTags {
   std::string round = "?";
   std::string white = "?";
   std::string black = "?";
-  // Written after the roster when not empty: "normal", "time forfeit".
+  // Written after the roster when not empty: "normal", "time forfeit";
+  // "300+5" or "-".
   std::string termination;
+  std::string timeControl;
+  // Each move's clock after it, in milliseconds (its side's time left);
+  // written as {[%clk 0:04:53]} after the move. Empty: no clocks.
+  std::vector<std::int64_t> clocks;
 };
+
+// "0:04:53", the clock comment's form.
+std::string ClockComment(std::int64_t ms);
 
 // "2024.01.05".
 std::string PgnDate(int year, int month, int day);

@@ -7,6 +7,7 @@
 #include "app/pgn_games.h"
 #include "app/rules/mating_material.h"
 #include "app/rules/position.h"
+#include "engines/zaz/zaz_engine.h"
 #include "tests/app/fake_adapters.h"
 
 namespace {
@@ -17,9 +18,9 @@ TEST(TimeControl, ReadsMinutesPlusSecondsOrNone) {
     bool read;
     std::int64_t baseMs, incrementMs;
   } cases[] = {
-      {"5+3", true, 300000, 3000}, {"1+0", true, 60000, 0}, {"none", true, 0, 0},   {"-", true, 0, 0},
-      {"0+5", false, 0, 0},       {"5", false, 0, 0},      {"5+x", false, 0, 0},   {"601+0", false, 0, 0},
-      {"+3", false, 0, 0},        {"5+601", false, 0, 0},  {"-5+3", false, 0, 0},  {"", false, 0, 0},
+      {"5+3", true, 300000, 3000}, {"1+0", true, 60000, 0}, {"none", true, 0, 0},  {"-", true, 0, 0},
+      {"0+5", false, 0, 0},        {"5", false, 0, 0},      {"5+x", false, 0, 0},  {"601+0", false, 0, 0},
+      {"+3", false, 0, 0},         {"5+601", false, 0, 0},  {"-5+3", false, 0, 0}, {"", false, 0, 0},
   };
   for (const auto& c : cases) {
     const std::optional<TimeControl> control = TimeControl::Read(c.text);
@@ -64,16 +65,16 @@ TEST(MatingMaterial, WhoCouldStillMate) {
     const char* fen;
     bool white, can;
   } cases[] = {
-      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, false},       // bare kings
-      {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", true, false},      // a lone knight against a bare king
-      {"4k3/4p3/8/8/8/8/8/3NK3 w - - 0 1", true, true},     // ... against more than a king
-      {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true, false},     // a lone bishop
-      {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", true, true},     // bishops on both colours
-      {"4k3/8/8/8/8/8/1B6/2B1K3 w - - 0 1", true, false},   // both on dark squares, a bare king
-      {"4k3/8/8/8/8/8/8/1NN1K3 w - - 0 1", true, true},     // two knights (a helpmate)
-      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", true, true},      // a pawn
-      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false, false},    // Black's bare king
-      {"3qk3/8/8/8/8/8/8/4K3 w - - 0 1", false, true},      // a queen
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, false},      // bare kings
+      {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", true, false},     // a lone knight against a bare king
+      {"4k3/4p3/8/8/8/8/8/3NK3 w - - 0 1", true, true},    // ... against more than a king
+      {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", true, false},    // a lone bishop
+      {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", true, true},    // bishops on both colours
+      {"4k3/8/8/8/8/8/1B6/2B1K3 w - - 0 1", true, false},  // both on dark squares, a bare king
+      {"4k3/8/8/8/8/8/8/1NN1K3 w - - 0 1", true, true},    // two knights (a helpmate)
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", true, true},     // a pawn
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false, false},   // Black's bare king
+      {"3qk3/8/8/8/8/8/8/4K3 w - - 0 1", false, true},     // a queen
   };
   for (const auto& c : cases) {
     rules::Position p;
@@ -155,6 +156,35 @@ TEST_F(ClockedGame, TheChosenControlWaitsForTheNextGameOnceAMoveIsPlayed) {
   EXPECT_EQ(game->chessGame.clock.control(), (TimeControl{60000, 1000}));
   game->NewGame();
   EXPECT_EQ(game->chessGame.clock.control(), (TimeControl{300000, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A timed game saved and opened again keeps its control and its clocks,
+// and so does a file written by another program in the same form.
+TEST_F(ClockedGame, APgnWithClocksOpensWithThem) {
+  referee->targets[12] = {28};
+  ticks(1);
+  now += 4000;
+  game->verifyTap(12.5, 0.5);
+  game->verifyTap(28.5, 0.5);
+  ticks(10);
+  const std::string pgn = GamePgn(*game, "2027.01.03");
+  EXPECT_NE(pgn.find("[TimeControl \"60+1\"]"), std::string::npos) << pgn;
+  EXPECT_NE(pgn.find("1. e4 {[%clk 0:00:57]}"), std::string::npos) << pgn;
+
+  PainterHelper other(std::make_unique<ZazEngine>(), nullptr, nullptr);
+  const std::string downloaded =
+      "[TimeControl \"300+5\"]\n\n1. e4 {[%clk 0:04:53]} 1... e5 {[%clk 0:04:58]} 2. Nf3 { [%clk 0:04:41] } *\n";
+  ASSERT_EQ(OpenPgnGame(other, {toolkit::FileText::Status::read, "/x/g.pgn", downloaded, ""}).tone,
+            Notice::Tone::information);
+  const ChessClock& clock = other.chessGame.clock;
+  EXPECT_EQ(clock.control(), (TimeControl{300000, 5000}));
+  EXPECT_EQ(clock.Left(0, 0), 281000);
+  EXPECT_EQ(clock.Left(1, 0), 298000);
+  EXPECT_NE(GamePgn(other, "2027.01.03").find("2. Nf3 {[%clk 0:04:41]}"), std::string::npos);
 }
 
 }  // namespace
