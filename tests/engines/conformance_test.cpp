@@ -198,6 +198,9 @@ TEST_P(Conformance, GoodPositionsComeBackAsFen) {
       {"4k3/8/8/8/8/8/8/4K3 w - -", {}, "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
       {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40", {}, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40"},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"a1b1", "h8g8"}, "r3k1r1/8/8/8/8/8/8/1R2K2R w Kq - 2 2"},
+      // Castling is no pawn move and no capture: the FEN clock runs on.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 40 1", {"e1g1"}, "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 41 1"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 7 9", {"e8g8", "e1c1"}, "r4rk1/8/8/8/8/8/8/2KR3R b - - 9 10"},
       {"rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2",
        {},
        "rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2"},

@@ -106,8 +106,8 @@ TEST_F(Frontend, GoodMovesApplyIncludingSpecialOnes) {
   const Case cases[] = {
       {"position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6",
        "rnbqkbnr/ppp1p1pp/5P2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
-      // Engine 1 counts castling as irreversible, so its clock is left out.
-      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8", "2kr3r/8/8/8/8/8/8/R4RK1 w - -"},
+      // Castling does not restart the FEN clock.
+      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8", "2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 2"},
       {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
       {"position fen 4k3/8/8/8/8/8/8/4K3 b - - 7 30", "4k3/8/8/8/8/8/8/4K3 b - - 7 30"},
   };

@@ -14,11 +14,27 @@ bool Reversible(const MOVETYPE& m) {
   return m.movpiece != EMPTY && m.movpiece != PAWN && m.captured == EMPTY && !m.special;
 }
 
+// The FEN clock's rule: only a pawn move or a capture restarts it. Castling
+// is a king move like any other here; a promotion and an en-passant capture
+// are pawn moves, and a set-up's barrier (a special move from off the board)
+// ends the count as its slot 0 does.
+bool KeepsFenClock(const MOVETYPE& m) {
+  if (m.movpiece == EMPTY || m.movpiece == PAWN || m.captured != EMPTY) return false;
+  if (!m.special) return true;
+  return m.movpiece == KING && OnBoard(m.fromsquare);
+}
+
 }  // namespace
 
 i64 ZAZ::FiftyMoveCnt() const {
   i64 count = 0;
   for (i64 i = stackIndex - 1; i >= 0 && Reversible(moveStack[U(i)]); --i) ++count;
+  return count;
+}
+
+i64 ZAZ::HalfMoveClock() const {
+  i64 count = 0;
+  for (i64 i = stackIndex - 1; i >= 0 && KeepsFenClock(moveStack[U(i)]); --i) ++count;
   return count;
 }
 

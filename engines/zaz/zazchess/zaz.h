@@ -230,7 +230,12 @@ class ZAZ {
   void NextLibNo(bool choosing);
 
   // ---- game-end rules and notation ----------------------------------------
+  // The referee's count of reversible moves in a row, where castling is not
+  // reversible.
   i64 FiftyMoveCnt() const;
+  // The FEN half-move clock: half-moves since the last pawn move or capture
+  // (castling does not restart it).
+  i64 HalfMoveClock() const;
   i64 Repetition(bool immediate) const;
   std::string Comment();
   static std::string sq2str(i64 square);
