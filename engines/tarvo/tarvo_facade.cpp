@@ -290,7 +290,7 @@ class TarvoFacade final : public BlockingEngine {
     r.depth = engine_.search_best.depth;
     r.seldepth = engine_.search_current.max_depth;
     r.mate = engine_.search_current.mate != 0;
-    r.score = r.mate ? engine_.search_current.mate : engine_.search_best.value;
+    r.score = r.mate ? engine_.search_current.mate : engine_.search_best.own_value;
     r.nodes = engine_.search_current.node_nb;
     r.timeMs = static_cast<i64>(engine_.search_current.time * 1000.0);
     for (std::size_t i = 0; i < engine_.search_best.pv.size() && engine_.search_best.pv[i] != tarvo::MoveNone; ++i)

@@ -15,6 +15,7 @@
 #include "engines/common/bench_positions.h"
 #include "engines/common/board_diagram.h"
 #include "engines/common/fen_position.h"
+#include "engines/contracts/engine_level.h"
 #include "tests/engines/perft_suite.h"
 #include "tests/uci/session_driver.h"
 #include "uci/engine_registry.h"
@@ -343,6 +344,54 @@ TEST_P(Conformance, EveryLimitHoldsAndTheFirstReachedEndsTheSearch) {
       EXPECT_LE(lastNodes, c.maxNodes);
     }
   }
+}
+
+// A level's window may choose the move, never the score: the score told is
+// the chosen move's own, from the side to move, so it stands no higher than
+// the best move's and at most the window below it, and a mate is told only
+// where there is one. The engines' own noise (their random terms of 10 cp
+// and less, which vary from search to search) is allowed for; the window's
+// bonus, up to 300 cp here, is not.
+TEST_P(Conformance, AtALevelsWindowTheScoreToldIsTheChosenMovesOwn) {
+  constexpr i64 kDepth = 2;
+  constexpr i64 kWindow = 300;
+  constexpr i64 kNoise = 25;
+  constexpr int kSearches = 12;
+  struct Case {
+    const char* what;
+    const char* fen;
+  };
+  const Case cases[] = {
+      {"a queen for nothing", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1"},
+      {"a rook down", "r3k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+      {"a rook down, Black to move", "4k3/8/8/8/8/8/8/R3K3 b - - 0 1"},
+      {"a mate in one", "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4"},
+  };
+  // The last score of a search at the level.
+  const auto told = [this](const EngineLevel& level) {
+    uci::SearchInfo last;
+    EXPECT_TRUE(engine_->SetLevel(level));
+    engine_->Go(
+        uci::SearchLimits{}, [&last](const uci::SearchInfo& i) { last = i; }, [](const std::string&) {});
+    engine_->Wait();
+    return last;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(engine_->SetPosition(c.fen, {}), "");
+    const uci::SearchInfo best = told({kDepth, 0, 0});
+    for (int search = 0; search < kSearches; ++search) {
+      const uci::SearchInfo chosen = told({kDepth, 0, kWindow});
+      ASSERT_EQ(chosen.mate, best.mate) << "search " << search << ": " << chosen.score;
+      if (best.mate) {
+        EXPECT_EQ(chosen.score, best.score) << "search " << search;
+      } else {
+        EXPECT_LE(chosen.score, best.score + kNoise) << "search " << search;
+        EXPECT_GE(chosen.score, best.score - kWindow - kNoise) << "search " << search;
+      }
+    }
+  }
+  engine_->SetLevel(EngineLevel{});
 }
 
 TEST_P(Conformance, BenchCountIsPinned) {

@@ -134,7 +134,9 @@ void SearchMove::FindBestMove() {
     ply = 0;
     rootMoveIndex = -1;
     followPV = true;
-    i64 s = AlphaBeta(d, -kInfinity, kInfinity, false, true);
+    rootLineBonus = 0;
+    // The bonus only chose the move: the score is the move's own.
+    i64 s = AlphaBeta(d, -kInfinity, kInfinity, false, true) - rootLineBonus;
     if (board->colorToMove == 1) s = -s;
     if (abort) break;
     lastPV.assign(pvTable[0].begin(), pvTable[0].begin() + pvLength[0]);
@@ -246,6 +248,7 @@ i64 SearchMove::AlphaBeta(i64 depth, i64 alpha, i64 beta, bool allowNull, bool a
           line[0] = m;
           std::copy(next.begin(), next.begin() + length, line.begin() + 1);
           pvLength[U(ply)] = length + 1;
+          if (atRoot) rootLineBonus = bonus;
         }
         alpha = v;
       }

@@ -75,6 +75,8 @@ class SearchMove {
   i64 rootWindow = 0;
   GorvelRandom windowRnd{54321};
   std::uint64_t windowSalt = 0;
+  // The bonus of the root line's first move in the iteration in progress.
+  i64 rootLineBonus = 0;
   i64 RootBonus(const Move& move) const;
 
   // Wall clock in microseconds; injected so that tests control time.

@@ -41,6 +41,7 @@ void TarvoChess::search_clear() {
 
   search_best.move = 0;
   search_best.value = 0;
+  search_best.own_value = 0;
   search_best.flags = 0;
   search_best.depth = 0;
   search_best.pv[0] = 0;

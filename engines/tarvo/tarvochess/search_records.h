@@ -78,10 +78,12 @@ struct search_current_t {
 
 struct search_best_t {
   i64 move = 0;
-  i64 value = 0;
+  i64 value = 0;  // with the move's root bonus, as the search compares it
   i64 flags = 0;
   i64 depth = 0;
   std::array<i64, HeightMax> pv{};
+  // The move's own value, without its root bonus: what is reported.
+  i64 own_value = 0;
 };
 
 }  // namespace tarvo
