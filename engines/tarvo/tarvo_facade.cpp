@@ -243,6 +243,8 @@ class TarvoFacade final : public BlockingEngine {
       if (budgetMs > 0) {
         input.time_is_limited = true;
         input.time_limit_1 = input.time_limit_2 = static_cast<double>(budgetMs) / 1000.0;
+        // A movetime is thought out in full; a clock's share may be left early.
+        input.time_is_fixed = limits.movetimeMs > 0;
       }
       // A node limit is checked often enough to end within about 1 % of it.
       if (limits.nodes > 0) {

@@ -153,7 +153,9 @@ void SearchMove::FindBestMove() {
                                   bestmovesString(), lastPV});
     }
     const i64 iterationSeconds = (Now() - iterationStart) / kMicros;
-    if (s == 0 || std::abs(s) >= kMateBound || extended || NrSecondsLeft() < 3 * iterationSeconds) break;
+    if (std::abs(s) >= kMateBound) break;
+    if (fixedMoveTime) continue;
+    if (s == 0 || extended || NrSecondsLeft() < 3 * iterationSeconds) break;
     // A millisecond limit: an iteration that would not finish is not begun.
     if (moveTimeMicros > 0 && 2 * (Now() - startTime) >= moveTimeMicros) break;
   }

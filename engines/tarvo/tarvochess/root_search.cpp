@@ -56,10 +56,11 @@ void TarvoChess::search() {
 
       const double time = search_current.time;
       const double limit = input.time_limit_1;
+      const bool early = input.time_is_limited && !input.time_is_fixed;
       if ((input.depth_is_limited && depth >= input.depth_limit) ||
           (input.time_is_limited && time >= limit && !search_root.bad_2) ||
-          (input.time_is_limited && time >= limit * 0.2 && search_root.easy) ||
-          (input.time_is_limited && time >= limit * 0.6 && !search_root.bad_2 && !search_root.change)) {
+          (early && time >= limit * 0.2 && search_root.easy) ||
+          (early && time >= limit * 0.6 && !search_root.bad_2 && !search_root.change)) {
         search_root.flag = true;
       }
       if (search_info.can_stop && ((search_root.flag && !input.infinite) || search_info.stop)) {

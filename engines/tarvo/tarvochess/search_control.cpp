@@ -33,6 +33,7 @@ void TarvoChess::search_clear() {
   search_input.time_is_limited = false;
   search_input.time_limit_1 = 0.0;
   search_input.time_limit_2 = 0.0;
+  search_input.time_is_fixed = false;
 
   search_info.can_stop = false;
   search_info.stop = false;

@@ -37,6 +37,10 @@ struct search_input_t {
   bool time_is_limited = false;
   double time_limit_1 = 0.0;
   double time_limit_2 = 0.0;
+  // The whole time is to be used (a front end's fixed time a move): no
+  // iteration ends the search before time_limit_1 for an easy or a steady
+  // best move. The game never sets it.
+  bool time_is_fixed = false;
 };
 
 struct search_info_t {
