@@ -20,9 +20,6 @@ using tarvo::board_t;
 using tarvo::list_t;
 using tarvo::TarvoChess;
 
-// Game moves on one board leave room on its key stack for the deepest
-// search line.
-constexpr i64 kMaxGamePlies = tarvo::KeyStackSize - 2 * tarvo::HeightMax;
 constexpr i64 kBenchDepth = 8;
 constexpr std::uint64_t kBenchSeed = 12345;
 
@@ -268,7 +265,6 @@ class TarvoFacade final : public BlockingEngine {
   // Plays a coordinate move if it is legal; else says why not.
   std::string PlayMove(board_t& board, const std::string& text) {
     if (!chess::WellFormedMoveText(text)) return chess::MalformedMoveError(text);
-    if (board.stack_size >= kMaxGamePlies) return "move list longer than " + std::to_string(kMaxGamePlies) + " plies";
     list_t list;
     engine_.gen_legal_moves(list, board);
     bool promotionWithoutLetter = false;
@@ -281,6 +277,7 @@ class TarvoFacade final : public BlockingEngine {
       }
       tarvo::undo_t undo;
       engine_.move_do(board, move, undo);
+      TarvoChess::board_trim_keys(board);
       if (board.turn == tarvo::White) ++board.move_number;
       return "";
     }

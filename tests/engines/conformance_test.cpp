@@ -394,6 +394,27 @@ TEST_P(Conformance, AtALevelsWindowTheScoreToldIsTheChosenMovesOwn) {
   engine_->SetLevel(EngineLevel{});
 }
 
+// No engine limits the length of a game: each takes every game the game and
+// the other engines take, here one far longer than any played.
+TEST_P(Conformance, EveryEngineTakesAGameOfAnyLength) {
+  constexpr int kShuffles = 2000;  // 8,000 half-moves
+  std::vector<std::string> moves;
+  for (int i = 0; i < kShuffles; ++i)
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) moves.push_back(m);
+  moves.push_back("e2e3");
+  ASSERT_EQ(engine_->SetPosition("", moves), "");
+  EXPECT_EQ(engine_->Fen(), "rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR b KQkq - 0 4001");
+  std::vector<std::string> legal;
+  for (const auto& [move, nodes] : Perft(1).rootMoves) legal.push_back(move);
+  std::string best;
+  uci::SearchLimits limits;
+  limits.depth = 2;
+  engine_->Go(
+      limits, [](const uci::SearchInfo&) {}, [&best](const std::string& move) { best = move; });
+  engine_->Wait();
+  EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
+}
+
 TEST_P(Conformance, BenchCountIsPinned) {
   const auto pinned = kPinnedBench.find(GetParam());
   ASSERT_NE(pinned, kPinnedBench.end()) << "pin " << GetParam() << "'s bench node count in kPinnedBench";
