@@ -478,6 +478,12 @@ TEST_P(Conformance, EveryGoAnswersExactlyOneBestmove) {
       {{stalemate, "go wtime 1000 btime 1000"}, 1, "bestmove 0000"},
       {{"position startpos", "go infinite", "go depth 1"}, 2, ""},
       {{"position startpos", "go infinite", "stop", "go nodes 500"}, 2, ""},
+      // A refused position is never answered from the one before it.
+      {{"position startpos moves e2e4", "position startpos moves e7e5", "go depth 1"}, 1, "bestmove 0000"},
+      {{"position startpos moves e2e4", "position fen 8/8/8/8/8/8/8/8 w - - 0 1", "go"}, 1, "bestmove 0000"},
+      {{"position startpos moves e2e4", "position sideways", "go movetime 100"}, 1, "bestmove 0000"},
+      {{"position startpos moves e7e5", "position startpos", "go depth 1"}, 1, ""},
+      {{"position startpos moves e7e5", "ucinewgame", "go depth 1"}, 1, ""},
   };
   uci_test::SessionDriver driver(*engine_);
   for (const Case& c : cases) {

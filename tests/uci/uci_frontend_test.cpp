@@ -98,6 +98,23 @@ TEST_F(Frontend, BadInputIsReportedAndLeavesThePositionAlone) {
   }
 }
 
+// After a refused position the engine still holds the one before, which is
+// not the game the GUI means: nothing is searched or counted from it.
+TEST_F(Frontend, ARefusedPositionIsNeverSearched) {
+  const char* refused = "info string error: go: the last position was refused; send a position to search";
+  ASSERT_TRUE(Run({"position startpos moves e2e4"}).empty());
+  EXPECT_EQ(Run({"position startpos moves e2e4 e7e5 e1e3", "go depth 1"}),
+            (std::vector<std::string>{"info string error: illegal move 'e1e3'; position unchanged", refused,
+                                      "bestmove 0000"}));
+  EXPECT_EQ(Run({"go perft 1"}), std::vector<std::string>{refused});
+  EXPECT_EQ(Run({"go movetime 50"}), (std::vector<std::string>{refused, "bestmove 0000"}));
+  // The next position taken is searched.
+  const auto out = Run({"position startpos moves e2e4 e7e5", "go depth 1"});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+  EXPECT_NE(out.back(), "bestmove 0000");
+}
+
 TEST_F(Frontend, GoodMovesApplyIncludingSpecialOnes) {
   struct Case {
     const char* line;
