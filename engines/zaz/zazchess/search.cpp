@@ -68,7 +68,8 @@ std::string ZAZ::FindMove() {
   windowLow = 32767;
 
   do {
-    if (iteration <= 1) firstValue = mainValue;
+    // How well the side stands, without the window's bonus, for the contempt.
+    if (iteration <= 1) firstValue = MainScore();
     windowLow = std::min(windowLow, mainValue - 128);
     ++iteration;
     const i64 v = callsearch(windowLow, 32512);
