@@ -15,6 +15,7 @@ namespace uci {
 namespace {
 
 constexpr i64 kMaxBenchDepth = 64;
+constexpr const char* kRefusedPosition = "go: the last position was refused; send a position to search";
 // Numbers saturate here while read; everything above is clamped or refused.
 constexpr i64 kMaxNumber = 1'000'000'000'000'000'000;
 constexpr i64 kMinNumber = -kMaxNumber;
@@ -133,6 +134,7 @@ bool Session::Handle(const std::string& line) {
   } else if (c == "ucinewgame") {
     Idle();
     engine_.NewGame();
+    positionRefused_ = false;
   } else if (c == "position") {
     Idle();
     Position(t);
@@ -191,6 +193,8 @@ void Session::SetOption(const Tokens& t) {
 }
 
 void Session::Position(const Tokens& t) {
+  // Every way out but a taken position leaves it refused.
+  positionRefused_ = true;
   std::size_t i = 1;
   std::string fen;
   if (i < t.size() && t[i] == "startpos") {
@@ -216,7 +220,11 @@ void Session::Position(const Tokens& t) {
     moves.assign(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, t.end());
   }
   const std::string error = engine_.SetPosition(fen, moves);
-  if (!error.empty()) Error(error + "; position unchanged");
+  if (!error.empty()) {
+    Error(error + "; position unchanged");
+    return;
+  }
+  positionRefused_ = false;
 }
 
 void Session::Go(const Tokens& t) {
@@ -294,6 +302,10 @@ void Session::Go(const Tokens& t) {
     }
     limits.*(number->field) = Clamped(k, t[i], std::max<i64>(v, 0), number->max);
   }
+  if (positionRefused_) {
+    refuse(kRefusedPosition);
+    return;
+  }
   engine_.Go(
       limits, [this](const SearchInfo& i) { Emit(InfoLine(i)); },
       [this](const std::string& move) { Emit("bestmove " + move); });
@@ -308,6 +320,10 @@ i64 Session::Clamped(const std::string& what, const std::string& text, i64 value
 void Session::Perft(const std::string& text, i64 depth) {
   if (depth < 1) {
     Error("go perft needs a depth of at least 1, not " + text);
+    return;
+  }
+  if (positionRefused_) {
+    Error(kRefusedPosition);
     return;
   }
   depth = Clamped("perft depth", text, depth, kMaxPerftDepth);

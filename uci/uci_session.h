@@ -55,6 +55,10 @@ class Session {
   std::mutex outMutex_;
   std::atomic<bool> debug_{false};
   std::atomic<bool> perftRunning_{false};
+  // The last position command was refused: the engine still holds the one
+  // before it, which is not the game the GUI means, so nothing is searched
+  // or counted until a position (or ucinewgame) is taken.
+  bool positionRefused_ = false;
 };
 
 }  // namespace uci

@@ -18,10 +18,11 @@ constexpr std::uint64_t kBenchSeed = 12345;
 
 struct Settings {
   i64 maxDepth, maxQDepth, thinkSeconds, maxThinkSeconds, moveTimeMicros, nodeLimit;
+  bool fixedMoveTime;
 };
 
 Settings Save(const gorvel::SearchMove& s) {
-  return {s.maxDepth, s.maxQDepth, s.thinkSeconds, s.maxThinkSeconds, s.moveTimeMicros, s.nodeLimit};
+  return {s.maxDepth, s.maxQDepth, s.thinkSeconds, s.maxThinkSeconds, s.moveTimeMicros, s.nodeLimit, s.fixedMoveTime};
 }
 
 void Restore(gorvel::SearchMove& s, const Settings& saved) {
@@ -31,6 +32,7 @@ void Restore(gorvel::SearchMove& s, const Settings& saved) {
   s.maxThinkSeconds = saved.maxThinkSeconds;
   s.moveTimeMicros = saved.moveTimeMicros;
   s.nodeLimit = saved.nodeLimit;
+  s.fixedMoveTime = saved.fixedMoveTime;
   s.stopRequest = nullptr;
   s.onIteration = nullptr;
   s.rootWindow = 0;
@@ -114,6 +116,8 @@ std::string GorvelUciSearch::Search(gorvel::Engine& engine, const std::string* b
     s.maxDepth = std::clamp<i64>(limits.depth > 0 ? limits.depth : kUnlimitedDepth, 1, kUnlimitedDepth);
     s.thinkSeconds = s.maxThinkSeconds = kNoSecondsLimit;
     s.moveTimeMicros = budgetMs > 0 ? budgetMs * 1000 : 0;
+    // A movetime is thought out in full; a clock's share may be left early.
+    s.fixedMoveTime = limits.movetimeMs > 0;
     s.nodeLimit = limits.nodes;
   }
   s.stopRequest = &stop;

@@ -48,7 +48,7 @@ ThinkingInfo TarvoEngine::Thinking() const {
   ThinkingInfo info;
   info.depth = Fru.search_best.depth;
   info.mate = Fru.search_current.mate != 0;
-  info.score = info.mate ? Fru.search_current.mate : Fru.search_best.value;
+  info.score = info.mate ? Fru.search_current.mate : Fru.search_best.own_value;
   for (std::size_t i = 0; i < Fru.search_best.pv.size() && Fru.search_best.pv[i] != tarvo::MoveNone; ++i)
     info.pv.push_back(Fru.move_to_string(Fru.search_best.pv[i]));
   return info;

@@ -20,9 +20,6 @@ using tarvo::board_t;
 using tarvo::list_t;
 using tarvo::TarvoChess;
 
-// Game moves on one board leave room on its key stack for the deepest
-// search line.
-constexpr i64 kMaxGamePlies = tarvo::KeyStackSize - 2 * tarvo::HeightMax;
 constexpr i64 kBenchDepth = 8;
 constexpr std::uint64_t kBenchSeed = 12345;
 
@@ -243,6 +240,8 @@ class TarvoFacade final : public BlockingEngine {
       if (budgetMs > 0) {
         input.time_is_limited = true;
         input.time_limit_1 = input.time_limit_2 = static_cast<double>(budgetMs) / 1000.0;
+        // A movetime is thought out in full; a clock's share may be left early.
+        input.time_is_fixed = limits.movetimeMs > 0;
       }
       // A node limit is checked often enough to end within about 1 % of it.
       if (limits.nodes > 0) {
@@ -266,7 +265,6 @@ class TarvoFacade final : public BlockingEngine {
   // Plays a coordinate move if it is legal; else says why not.
   std::string PlayMove(board_t& board, const std::string& text) {
     if (!chess::WellFormedMoveText(text)) return chess::MalformedMoveError(text);
-    if (board.stack_size >= kMaxGamePlies) return "move list longer than " + std::to_string(kMaxGamePlies) + " plies";
     list_t list;
     engine_.gen_legal_moves(list, board);
     bool promotionWithoutLetter = false;
@@ -279,6 +277,7 @@ class TarvoFacade final : public BlockingEngine {
       }
       tarvo::undo_t undo;
       engine_.move_do(board, move, undo);
+      TarvoChess::board_trim_keys(board);
       if (board.turn == tarvo::White) ++board.move_number;
       return "";
     }
@@ -290,7 +289,7 @@ class TarvoFacade final : public BlockingEngine {
     r.depth = engine_.search_best.depth;
     r.seldepth = engine_.search_current.max_depth;
     r.mate = engine_.search_current.mate != 0;
-    r.score = r.mate ? engine_.search_current.mate : engine_.search_best.value;
+    r.score = r.mate ? engine_.search_current.mate : engine_.search_best.own_value;
     r.nodes = engine_.search_current.node_nb;
     r.timeMs = static_cast<i64>(engine_.search_current.time * 1000.0);
     for (std::size_t i = 0; i < engine_.search_best.pv.size() && engine_.search_best.pv[i] != tarvo::MoveNone; ++i)

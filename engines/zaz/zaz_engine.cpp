@@ -25,7 +25,7 @@ constexpr i64 kMateBound = 28800;
 ThinkingInfo Thinking(const zaz::ZAZ& core) {
   ThinkingInfo info;
   info.depth = core.iteration;
-  const i64 v = core.mainValue;
+  const i64 v = core.MainScore();
   if (std::abs(v) >= kMateBound) {
     const i64 plies = (32000 - std::abs(v) + 64) / 128;
     info.mate = true;

@@ -180,7 +180,7 @@ class ZazFacade final : public BlockingEngine {
   SearchInfo Progress(i64 depth) {
     SearchInfo r;
     r.depth = depth;
-    const i64 v = zaz_.mainValue;
+    const i64 v = zaz_.MainScore();
     if (std::abs(v) >= kMateBound) {
       // Being mated at ply p is worth -(32000 - 128 (p - 1)); the main
       // line's margin of 8 is rounded away.

@@ -15,6 +15,7 @@
 #include "engines/common/bench_positions.h"
 #include "engines/common/board_diagram.h"
 #include "engines/common/fen_position.h"
+#include "engines/contracts/engine_level.h"
 #include "tests/engines/perft_suite.h"
 #include "tests/uci/session_driver.h"
 #include "uci/engine_registry.h"
@@ -198,6 +199,9 @@ TEST_P(Conformance, GoodPositionsComeBackAsFen) {
       {"4k3/8/8/8/8/8/8/4K3 w - -", {}, "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
       {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40", {}, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 5 40"},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"a1b1", "h8g8"}, "r3k1r1/8/8/8/8/8/8/1R2K2R w Kq - 2 2"},
+      // Castling is no pawn move and no capture: the FEN clock runs on.
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 40 1", {"e1g1"}, "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 41 1"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 7 9", {"e8g8", "e1c1"}, "r4rk1/8/8/8/8/8/8/2KR3R b - - 9 10"},
       {"rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2",
        {},
        "rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 2"},
@@ -342,6 +346,75 @@ TEST_P(Conformance, EveryLimitHoldsAndTheFirstReachedEndsTheSearch) {
   }
 }
 
+// A level's window may choose the move, never the score: the score told is
+// the chosen move's own, from the side to move, so it stands no higher than
+// the best move's and at most the window below it, and a mate is told only
+// where there is one. The engines' own noise (their random terms of 10 cp
+// and less, which vary from search to search) is allowed for; the window's
+// bonus, up to 300 cp here, is not.
+TEST_P(Conformance, AtALevelsWindowTheScoreToldIsTheChosenMovesOwn) {
+  constexpr i64 kDepth = 2;
+  constexpr i64 kWindow = 300;
+  constexpr i64 kNoise = 25;
+  constexpr int kSearches = 12;
+  struct Case {
+    const char* what;
+    const char* fen;
+  };
+  const Case cases[] = {
+      {"a queen for nothing", "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1"},
+      {"a rook down", "r3k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+      {"a rook down, Black to move", "4k3/8/8/8/8/8/8/R3K3 b - - 0 1"},
+      {"a mate in one", "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4"},
+  };
+  // The last score of a search at the level.
+  const auto told = [this](const EngineLevel& level) {
+    uci::SearchInfo last;
+    EXPECT_TRUE(engine_->SetLevel(level));
+    engine_->Go(
+        uci::SearchLimits{}, [&last](const uci::SearchInfo& i) { last = i; }, [](const std::string&) {});
+    engine_->Wait();
+    return last;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(engine_->SetPosition(c.fen, {}), "");
+    const uci::SearchInfo best = told({kDepth, 0, 0});
+    for (int search = 0; search < kSearches; ++search) {
+      const uci::SearchInfo chosen = told({kDepth, 0, kWindow});
+      ASSERT_EQ(chosen.mate, best.mate) << "search " << search << ": " << chosen.score;
+      if (best.mate) {
+        EXPECT_EQ(chosen.score, best.score) << "search " << search;
+      } else {
+        EXPECT_LE(chosen.score, best.score + kNoise) << "search " << search;
+        EXPECT_GE(chosen.score, best.score - kWindow - kNoise) << "search " << search;
+      }
+    }
+  }
+  engine_->SetLevel(EngineLevel{});
+}
+
+// No engine limits the length of a game: each takes every game the game and
+// the other engines take, here one far longer than any played.
+TEST_P(Conformance, EveryEngineTakesAGameOfAnyLength) {
+  constexpr int kShuffles = 2000;  // 8,000 half-moves
+  std::vector<std::string> moves;
+  for (int i = 0; i < kShuffles; ++i)
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) moves.push_back(m);
+  moves.push_back("e2e3");
+  ASSERT_EQ(engine_->SetPosition("", moves), "");
+  EXPECT_EQ(engine_->Fen(), "rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR b KQkq - 0 4001");
+  std::vector<std::string> legal;
+  for (const auto& [move, nodes] : Perft(1).rootMoves) legal.push_back(move);
+  std::string best;
+  uci::SearchLimits limits;
+  limits.depth = 2;
+  engine_->Go(
+      limits, [](const uci::SearchInfo&) {}, [&best](const std::string& move) { best = move; });
+  engine_->Wait();
+  EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
+}
+
 TEST_P(Conformance, BenchCountIsPinned) {
   const auto pinned = kPinnedBench.find(GetParam());
   ASSERT_NE(pinned, kPinnedBench.end()) << "pin " << GetParam() << "'s bench node count in kPinnedBench";
@@ -405,6 +478,12 @@ TEST_P(Conformance, EveryGoAnswersExactlyOneBestmove) {
       {{stalemate, "go wtime 1000 btime 1000"}, 1, "bestmove 0000"},
       {{"position startpos", "go infinite", "go depth 1"}, 2, ""},
       {{"position startpos", "go infinite", "stop", "go nodes 500"}, 2, ""},
+      // A refused position is never answered from the one before it.
+      {{"position startpos moves e2e4", "position startpos moves e7e5", "go depth 1"}, 1, "bestmove 0000"},
+      {{"position startpos moves e2e4", "position fen 8/8/8/8/8/8/8/8 w - - 0 1", "go"}, 1, "bestmove 0000"},
+      {{"position startpos moves e2e4", "position sideways", "go movetime 100"}, 1, "bestmove 0000"},
+      {{"position startpos moves e7e5", "position startpos", "go depth 1"}, 1, ""},
+      {{"position startpos moves e7e5", "ucinewgame", "go depth 1"}, 1, ""},
   };
   uci_test::SessionDriver driver(*engine_);
   for (const Case& c : cases) {

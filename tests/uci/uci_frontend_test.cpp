@@ -98,6 +98,23 @@ TEST_F(Frontend, BadInputIsReportedAndLeavesThePositionAlone) {
   }
 }
 
+// After a refused position the engine still holds the one before, which is
+// not the game the GUI means: nothing is searched or counted from it.
+TEST_F(Frontend, ARefusedPositionIsNeverSearched) {
+  const char* refused = "info string error: go: the last position was refused; send a position to search";
+  ASSERT_TRUE(Run({"position startpos moves e2e4"}).empty());
+  EXPECT_EQ(Run({"position startpos moves e2e4 e7e5 e1e3", "go depth 1"}),
+            (std::vector<std::string>{"info string error: illegal move 'e1e3'; position unchanged", refused,
+                                      "bestmove 0000"}));
+  EXPECT_EQ(Run({"go perft 1"}), std::vector<std::string>{refused});
+  EXPECT_EQ(Run({"go movetime 50"}), (std::vector<std::string>{refused, "bestmove 0000"}));
+  // The next position taken is searched.
+  const auto out = Run({"position startpos moves e2e4 e7e5", "go depth 1"});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+  EXPECT_NE(out.back(), "bestmove 0000");
+}
+
 TEST_F(Frontend, GoodMovesApplyIncludingSpecialOnes) {
   struct Case {
     const char* line;
@@ -106,8 +123,8 @@ TEST_F(Frontend, GoodMovesApplyIncludingSpecialOnes) {
   const Case cases[] = {
       {"position startpos moves e2e4 d7d5 e4e5 f7f5 e5f6",
        "rnbqkbnr/ppp1p1pp/5P2/3p4/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
-      // Engine 1 counts castling as irreversible, so its clock is left out.
-      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8", "2kr3r/8/8/8/8/8/8/R4RK1 w - -"},
+      // Castling does not restart the FEN clock.
+      {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8", "2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 2"},
       {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
       {"position fen 4k3/8/8/8/8/8/8/4K3 b - - 7 30", "4k3/8/8/8/8/8/8/4K3 b - - 7 30"},
   };

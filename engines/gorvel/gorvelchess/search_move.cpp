@@ -134,7 +134,9 @@ void SearchMove::FindBestMove() {
     ply = 0;
     rootMoveIndex = -1;
     followPV = true;
-    i64 s = AlphaBeta(d, -kInfinity, kInfinity, false, true);
+    rootLineBonus = 0;
+    // The bonus only chose the move: the score is the move's own.
+    i64 s = AlphaBeta(d, -kInfinity, kInfinity, false, true) - rootLineBonus;
     if (board->colorToMove == 1) s = -s;
     if (abort) break;
     lastPV.assign(pvTable[0].begin(), pvTable[0].begin() + pvLength[0]);
@@ -151,7 +153,9 @@ void SearchMove::FindBestMove() {
                                   bestmovesString(), lastPV});
     }
     const i64 iterationSeconds = (Now() - iterationStart) / kMicros;
-    if (s == 0 || std::abs(s) >= kMateBound || extended || NrSecondsLeft() < 3 * iterationSeconds) break;
+    if (std::abs(s) >= kMateBound) break;
+    if (fixedMoveTime) continue;
+    if (s == 0 || extended || NrSecondsLeft() < 3 * iterationSeconds) break;
     // A millisecond limit: an iteration that would not finish is not begun.
     if (moveTimeMicros > 0 && 2 * (Now() - startTime) >= moveTimeMicros) break;
   }
@@ -246,6 +250,7 @@ i64 SearchMove::AlphaBeta(i64 depth, i64 alpha, i64 beta, bool allowNull, bool a
           line[0] = m;
           std::copy(next.begin(), next.begin() + length, line.begin() + 1);
           pvLength[U(ply)] = length + 1;
+          if (atRoot) rootLineBonus = bonus;
         }
         alpha = v;
       }

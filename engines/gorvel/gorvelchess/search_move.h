@@ -63,6 +63,10 @@ class SearchMove {
   // Front-end additions the game never sets: a limit in microseconds from
   // the start (0: none), and a stop request polled with the clock.
   i64 moveTimeMicros = 0;
+  // The whole of moveTimeMicros is to be used (a fixed time a move): only
+  // the limit, a stop or a mate ends the deepening, never a draw score nor
+  // an iteration that might not finish in time.
+  bool fixedMoveTime = false;
   const std::atomic<bool>* stopRequest = nullptr;
   // Nodes after which a search stops (0: none); the first iteration completes.
   i64 nodeLimit = 0;
@@ -75,6 +79,8 @@ class SearchMove {
   i64 rootWindow = 0;
   GorvelRandom windowRnd{54321};
   std::uint64_t windowSalt = 0;
+  // The bonus of the root line's first move in the iteration in progress.
+  i64 rootLineBonus = 0;
   i64 RootBonus(const Move& move) const;
 
   // Wall clock in microseconds; injected so that tests control time.

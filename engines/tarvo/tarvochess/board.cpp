@@ -80,6 +80,14 @@ void TarvoChess::board_copy(board_t& dst, const board_t& src) {
   dst.move_number = move_number;
 }
 
+void TarvoChess::board_trim_keys(board_t& board) {
+  // Room for the deepest search line stays above the game's keys.
+  if (board.stack_size < KeyStackSize - 2 * HeightMax) return;
+  const auto top = board.key_stack.begin() + board.stack_size;
+  std::copy(top - KeyHistoryMax, top, board.key_stack.begin());
+  board.stack_size = KeyHistoryMax;
+}
+
 i64 TarvoChess::board_opening(const board_t& board) const {
   i64 sum = 0;
   for (const i64 square : square_from_64) {

@@ -10,10 +10,6 @@ namespace tarvo {
 
 namespace {
 
-// Game moves replayed on one board leave room on its key stack for the
-// deepest search line.
-constexpr i64 MaxReplayedMoves = KeyStackSize - 2 * HeightMax;
-
 double read_real(std::string_view text) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -81,19 +77,21 @@ void TarvoChess::parse_position(std::string_view text) {
   board_from_fen(input_board, StartFen);
   if (!string_start_with(rest, "moves")) return;
 
+  // A game of any length is played to its end.
   i64 counter = 0;
-  while (!arguments.empty()) {
-    const std::size_t blank = arguments.find(' ');
-    const std::string word = arguments.substr(0, blank);
-    arguments = blank == std::string::npos ? "" : arguments.substr(blank + 1);
+  std::string_view words = arguments;
+  while (!words.empty()) {
+    const std::size_t blank = words.find(' ');
+    const std::string_view word = words.substr(0, blank);
+    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
     if (word.empty()) continue;
-    if (counter >= MaxReplayedMoves) break;
     const i64 move = game_move_from_string(word, input_board);
     // Only a move of the position is played: anything else would corrupt
     // the piece lists, and the moves after it mean nothing.
     if (move == MoveNone) break;
     undo_t undo;
     move_do(input_board, move, undo);
+    board_trim_keys(input_board);
     ++counter;
   }
   input_board.move_number = counter / 2 + 1;

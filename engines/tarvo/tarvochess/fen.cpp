@@ -11,10 +11,6 @@ namespace tarvo {
 
 namespace {
 
-// Repetitions are looked for within the last 100 plies at most, so a larger
-// half-move clock needs no more history than that.
-constexpr i64 MaxHistory = 100;
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -214,7 +210,8 @@ bool TarvoChess::board_init_list(board_t& board) {
   board.cap_square = 0;
   board.opening = board_opening(board);
   board.endgame = board_endgame(board);
-  board.stack_size = std::clamp<i64>(board.ply_count, 0, MaxHistory);
+  // A larger half-move clock needs no more history than a repetition reads.
+  board.stack_size = std::clamp<i64>(board.ply_count, 0, KeyHistoryMax);
   std::fill_n(board.key_stack.begin(), board.stack_size, 0);
   board.key = hash_key(board);
   board.pawn_key = hash_pawn_key(board);

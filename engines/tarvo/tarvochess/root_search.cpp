@@ -56,10 +56,11 @@ void TarvoChess::search() {
 
       const double time = search_current.time;
       const double limit = input.time_limit_1;
+      const bool early = input.time_is_limited && !input.time_is_fixed;
       if ((input.depth_is_limited && depth >= input.depth_limit) ||
           (input.time_is_limited && time >= limit && !search_root.bad_2) ||
-          (input.time_is_limited && time >= limit * 0.2 && search_root.easy) ||
-          (input.time_is_limited && time >= limit * 0.6 && !search_root.bad_2 && !search_root.change)) {
+          (early && time >= limit * 0.2 && search_root.easy) ||
+          (early && time >= limit * 0.6 && !search_root.bad_2 && !search_root.change)) {
         search_root.flag = true;
       }
       if (search_info.can_stop && ((search_root.flag && !input.infinite) || search_info.stop)) {
@@ -113,6 +114,7 @@ i64 TarvoChess::full_root(list_t& list, board_t& board, i64 alpha, i64 depth, bo
     }
     move_undo(board, move, undo);
     if (search_stop) return 0;
+    const i64 own = value;
     if (value > -ValueEvalInf && value < ValueEvalInf) value += bonus;
 
     list.value[i] = value <= alpha ? old_alpha : (value >= ValueInf ? ValueInf : value);
@@ -120,6 +122,7 @@ i64 TarvoChess::full_root(list_t& list, board_t& board, i64 alpha, i64 depth, bo
     if (value > best && (best == ValueNone || value > alpha)) {
       search_best.move = move;
       search_best.value = value;
+      search_best.own_value = own;
       search_best.flags = value <= alpha ? SearchUpper : (value >= ValueInf ? SearchLower : SearchExact);
       search_best.depth = depth;
       search_best.pv[0] = move;
@@ -155,18 +158,19 @@ void TarvoChess::search_update_root() {
 
 void TarvoChess::search_update_best() {
   search_update_current();
-  const i64 value = search_best.value;
-  if (value < -ValueEvalInf) {
-    search_current.mate = -(ValueMate + value) / 2;
-  } else if (value > ValueEvalInf) {
-    search_current.mate = (ValueMate + 1 - value) / 2;
+  // What is told is the move's own value; the bonus only chose the move.
+  const i64 own = search_best.own_value;
+  if (own < -ValueEvalInf) {
+    search_current.mate = -(ValueMate + own) / 2;
+  } else if (own > ValueEvalInf) {
+    search_current.mate = (ValueMate + 1 - own) / 2;
   } else {
     search_current.mate = 0;
   }
 
   std::string line = "info depth " + std::to_string(search_best.depth) + " seldepth " +
                      std::to_string(search_current.max_depth) + " score ";
-  line += search_current.mate != 0 ? "mate " + std::to_string(search_current.mate) : "cp " + std::to_string(value);
+  line += search_current.mate != 0 ? "mate " + std::to_string(search_current.mate) : "cp " + std::to_string(own);
   if (search_best.flags == SearchUpper) line += " upperbound";
   if (search_best.flags == SearchLower) line += " lowerbound";
   const auto millis = static_cast<i64>(search_current.time * 1000.0);
@@ -176,7 +180,7 @@ void TarvoChess::search_update_best() {
   send_info(line);
 
   if (search_best.depth > 1) {
-    if (value <= search_root.last_value - 50) {
+    if (search_best.value <= search_root.last_value - 50) {
       search_root.bad_1 = true;
       search_root.easy = false;
       search_root.flag = false;

@@ -33,6 +33,7 @@ void TarvoChess::search_clear() {
   search_input.time_is_limited = false;
   search_input.time_limit_1 = 0.0;
   search_input.time_limit_2 = 0.0;
+  search_input.time_is_fixed = false;
 
   search_info.can_stop = false;
   search_info.stop = false;
@@ -41,6 +42,7 @@ void TarvoChess::search_clear() {
 
   search_best.move = 0;
   search_best.value = 0;
+  search_best.own_value = 0;
   search_best.flags = 0;
   search_best.depth = 0;
   search_best.pv[0] = 0;

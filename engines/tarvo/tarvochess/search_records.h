@@ -37,6 +37,10 @@ struct search_input_t {
   bool time_is_limited = false;
   double time_limit_1 = 0.0;
   double time_limit_2 = 0.0;
+  // The whole time is to be used (a front end's fixed time a move): no
+  // iteration ends the search before time_limit_1 for an easy or a steady
+  // best move. The game never sets it.
+  bool time_is_fixed = false;
 };
 
 struct search_info_t {
@@ -78,10 +82,12 @@ struct search_current_t {
 
 struct search_best_t {
   i64 move = 0;
-  i64 value = 0;
+  i64 value = 0;  // with the move's root bonus, as the search compares it
   i64 flags = 0;
   i64 depth = 0;
   std::array<i64, HeightMax> pv{};
+  // The move's own value, without its root bonus: what is reported.
+  i64 own_value = 0;
 };
 
 }  // namespace tarvo

@@ -136,6 +136,10 @@ class TarvoChess {
 
   static void board_clear(board_t& board);
   static void board_copy(board_t& dst, const board_t& src);
+  // After a game move: a game of any length keeps only the keys a
+  // repetition test can still read (KeyHistoryMax), so that its key stack
+  // never runs out.
+  static void board_trim_keys(board_t& board);
   i64 board_opening(const board_t& board) const;
   i64 board_endgame(const board_t& board) const;
 

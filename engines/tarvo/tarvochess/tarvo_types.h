@@ -151,6 +151,10 @@ inline void LIST_ADD(list_t& list, i64 move) {
 inline void LIST_CLEAR(list_t& list) { list.size = 0; }
 
 inline constexpr i64 KeyStackSize = 4096;
+// Repetitions are looked for within the last 100 plies at most (a longer
+// run without a capture or pawn move is a draw by itself), so a board needs
+// no more of its game's keys than that.
+inline constexpr i64 KeyHistoryMax = 100;
 
 struct board_t {
   std::array<i64, 256> square{};

@@ -273,8 +273,9 @@ i64 ZAZ::StatEvalu(const MOVETYPE& move) {
   if (move.captured != EMPTY) {
     v += PiecePosVal(move.captured, opponent, move.tosquare);
     // The side that stands worse is discouraged from exchanging pieces.
-    if (std::abs(mainValue) > 255 && move.captured != PAWN) {
-      const bool moverBehind = player == programColor ? mainValue < 0 : mainValue >= 0;
+    const i64 standing = MainScore();
+    if (std::abs(standing) > 255 && move.captured != PAWN) {
+      const bool moverBehind = player == programColor ? standing < 0 : standing >= 0;
       if (moverBehind) v -= 32;
     }
   }

@@ -7,8 +7,8 @@
 //   - one record per lost castling right whose pieces still stand at home,
 //     ending on the king's (all rights of the colour) or the rook's square,
 //     which CalcCastling's history scan reads as "moved and came back";
-//   - a barrier above them that is not reversible, so that FiftyMoveCnt stops
-//     there and never sees a home square as the last move;
+//   - a barrier above them that is not reversible, so that FiftyMoveCnt and
+//     HalfMoveClock stop there and never see a home square as the last move;
 //   - one reversible record per half-move of the FEN's clock;
 //   - for an en-passant square, the opponent's double pawn step (the clock
 //     is then 0).
@@ -174,7 +174,7 @@ std::string ZAZ::GetFen() const {
   const i64 plies = stackIndex - firstSlot;
   const i64 startedBlack = (player ^ (plies & 1)) == BLACK ? 1 : 0;
   s += ' ';
-  s += std::to_string(std::min<i64>(FiftyMoveCnt(), chess::kMaxHalfMoveClock));
+  s += std::to_string(std::min<i64>(HalfMoveClock(), chess::kMaxHalfMoveClock));
   s += ' ';
   s += std::to_string(std::min<i64>(startMoveNo + (plies + startedBlack) / 2, chess::kMaxFullMoveNumber));
   return s;

@@ -24,6 +24,16 @@ constexpr std::uint8_t Man(i64 piece, i64 color) { return static_cast<std::uint8
 
 constexpr i64 SquareColour(i64 square) { return ((square >> 4) + (square & 7)) & 1; }
 
+// The FEN clock's rule: only a pawn move or a capture restarts it. Castling
+// is a king move like any other here; a promotion and an en-passant capture
+// are pawn moves, and a set-up's barrier (a special move from off the board)
+// ends the count as its slot 0 does.
+bool KeepsFenClock(const MOVETYPE& m) {
+  if (m.movpiece == EMPTY || m.movpiece == PAWN || m.captured != EMPTY) return false;
+  if (!m.special) return true;
+  return m.movpiece == KING && OnBoard(m.fromsquare);
+}
+
 }  // namespace
 
 i64 ZAZ::FiftyMoveCnt() const {
@@ -118,6 +128,12 @@ bool ZAZ::DeadPosition() const {
     }
   }
   return knights + bishops <= 1 || (knights == 0 && bishopColours != 3);
+}
+
+i64 ZAZ::HalfMoveClock() const {
+  i64 count = 0;
+  for (i64 i = stackIndex - 1; i >= 0 && KeepsFenClock(moveStack[U(i)]); --i) ++count;
+  return count;
 }
 
 // Compares positions by following each piece through the moves of its own

@@ -16,6 +16,9 @@ constexpr bool IsMove(const MOVETYPE& m) { return m.movpiece != EMPTY; }
 
 constexpr i64 MatedValue(i64 atPly) { return -(32000 - 128 * (atPly - 1)); }
 
+// Values beyond it are mates.
+constexpr i64 kMateBound = 28800;
+
 }  // namespace
 
 // The constructor sets both to the real clock and the console.
@@ -67,10 +70,13 @@ std::string ZAZ::FindMove() {
   iteration = 0;
   mainLine = MLINE{};
   mainValue = rootValue;
+  mainBonus = 0;
+  rootMoveBonus = 0;
   windowLow = 32767;
 
   do {
-    if (iteration <= 1) firstValue = mainValue;
+    // How well the side stands, without the window's bonus, for the contempt.
+    if (iteration <= 1) firstValue = MainScore();
     windowLow = std::min(windowLow, mainValue - 128);
     ++iteration;
     const i64 v = callsearch(windowLow, 32512);
@@ -83,8 +89,11 @@ std::string ZAZ::FindMove() {
     if (onIteration) onIteration();
     if (TimeIsUp() || StopRequested() || iteration >= plyLimit || rootMoveCount <= 1) break;
     if (iterationLimit > 0 && iteration >= iterationLimit && !MatingAhead()) break;
-  } while (std::abs(mainValue) < 28800);
+  } while (std::abs(mainValue) < kMateBound);
 
+  // The bonus only chose the move; what stays is the move's own value.
+  mainValue = MainScore();
+  mainBonus = 0;
   DisplayMove();
   PrintBestMove();
   return retMvStr();
@@ -94,7 +103,10 @@ i64 ZAZ::callsearch(i64 alpha, i64 beta) {
   rootInfo.onMainLine = IsMove(mainLine.a[1]);
   rootMoveCount = 0;
   const i64 v = search(alpha, beta, iteration, rootInfo, mainLine);
-  if (rootMoveCount == 0) mainValue = v;
+  if (rootMoveCount == 0) {
+    mainValue = v;
+    mainBonus = 0;
+  }
   return v;
 }
 
@@ -319,6 +331,10 @@ bool ZAZ::loopbody(PARAMTYPE& P) {
   SEARCHTYPE& S = *P.state;
   INFTYPE& info = *P.info;
   if (generatedbefore(P)) return false;
+  // A root move's bonus counts as part of its value: its subtree is searched
+  // against the window moved down by it, so that the values below it stay
+  // the position's own.
+  const i64 bonus = ply == 1 ? RootBonus(Mo()) : 0;
   if (ply < plyLimit) S.line.a[U(ply + 1)] = emptyMove;
   S.childInfo.onMainLine = false;
   S.narrowWindow = false;
@@ -334,12 +350,18 @@ bool ZAZ::loopbody(PARAMTYPE& P) {
     if (!drawgame(S) && ply < plyLimit) {
       std::swap(player, opponent);
       ++ply;
-      const i64 childAlpha = S.narrowWindow ? -P.alpha - 1 : -P.beta;
-      S.childInfo.evaluation = -search(childAlpha, -P.alpha, S.childDepth, S.childInfo, S.line);
+      const i64 childAlpha = (S.narrowWindow ? -P.alpha - 1 : -P.beta) + bonus;
+      S.childInfo.evaluation = -search(childAlpha, -P.alpha + bonus, S.childDepth, S.childInfo, S.line);
       --ply;
       std::swap(player, opponent);
     }
     unPerform();
+    if (ply == 1) {
+      // A mate keeps its own value, so that the shortest is played at every
+      // level.
+      rootMoveBonus = std::abs(S.childInfo.evaluation) < kMateBound ? bonus : 0;
+      S.childInfo.evaluation += rootMoveBonus;
+    }
     if (timedOut) return true;
     if (iteration > 1 && StopRequested()) {
       timedOut = true;
@@ -397,7 +419,7 @@ bool ZAZ::update(PARAMTYPE& P) {
   }
   if (ply == 1) {
     ++rootMoveCount;
-    S.childInfo.staticValue += rnd.Next(4) + RootBonus(m);
+    S.childInfo.staticValue += rnd.Next(4);
   }
   S.childInfo.evaluation = S.childInfo.staticValue;
   DisplayMove();
@@ -460,6 +482,7 @@ void ZAZ::updatebestline(PARAMTYPE& P) {
   best.a[U(ply)] = Mo();
   if (ply == 1) {
     mainValue = P.state->bestValue;
+    mainBonus = rootMoveBonus;
     DisplayMove();
   }
 }
@@ -515,7 +538,7 @@ void ZAZ::PrintBestMove() {
 
 std::string ZAZ::EvValStr() const {
   // White's point of view; negating the integer keeps "-0.00" away.
-  const i64 v = player == BLACK ? -mainValue : mainValue;
+  const i64 v = player == BLACK ? -MainScore() : MainScore();
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v) / 256.0);
   return text;

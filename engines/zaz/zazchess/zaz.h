@@ -126,7 +126,15 @@ class ZAZ {
   i64 ply = 1;
   i64 iteration = 0;
   MLINE mainLine;
+  // During a search at a level with a root window, the main line's value
+  // with its first move's bonus (mainBonus); once the search is over, and at
+  // every other time, the move's own value.
   i64 mainValue = 0;
+  i64 mainBonus = 0;
+  // The bonus counted in the value of the root move just searched.
+  i64 rootMoveBonus = 0;
+  // The main line's own value, without the bonus: what is reported.
+  i64 MainScore() const { return mainValue - mainBonus; }
   INFTYPE rootInfo;
   i64 windowLow = 0;
   i64 firstValue = 0;
@@ -184,13 +192,15 @@ class ZAZ {
   // - nodes: nodeLimit > 0 ends the search as a stop does once nodeCount
   //   reaches it;
   // - progress: onIteration runs after every completed iteration; iteration,
-  //   mainValue (for programColor), nodeCount, mainLine and timer are current.
+  //   MainScore() (for programColor), nodeCount, mainLine and timer are
+  //   current.
   i64 searchDepthLimit = 0;
   i64 timeLimitMs = 0;
   // A lower level. rootWindow: every root move gets a bonus of 0..rootWindow
   // (256 = one pawn) on top of the random term, fixed for one search and
-  // drawn from this object's own generator; 0, the game's, adds nothing and
-  // draws nothing. iterationLimit: the last iteration (nominal depth), below
+  // drawn from this object's own generator, and the best sum is played; the
+  // bonus never enters a value below the root nor a reported score. 0, the
+  // game's, adds nothing and draws nothing. iterationLimit: the last iteration (nominal depth), below
   // the hard ply limit, which still bounds the capture search; 0: the ply
   // limit. Neither applies to the side far ahead in mating mode, which
   // drives the ending home at the engine's own limits, so that every level
@@ -235,6 +245,8 @@ class ZAZ {
   void NextLibNo(bool choosing);
 
   // ---- game-end rules and notation ----------------------------------------
+  // The referee's count of reversible moves in a row, where castling is not
+  // reversible.
   i64 FiftyMoveCnt() const;
   // Occurrences of the current position by the rules of chess: the same side
   // to move, the same kinds of pieces on the same squares, the same castling
@@ -250,6 +262,9 @@ class ZAZ {
   // No series of legal moves can mate: bare kings, one knight or bishop
   // beside them, or bishops all on squares of one colour.
   bool DeadPosition() const;
+  // The FEN half-move clock: half-moves since the last pawn move or capture
+  // (castling does not restart it).
+  i64 HalfMoveClock() const;
   std::string Comment();
   static std::string sq2str(i64 square);
   static i64 sqByAt(const std::string& text);

@@ -77,6 +77,27 @@ TEST_F(Level, TheWindowNeverChoosesAMoveFartherBelowTheBest) {
   }
 }
 
+// Where the best move stands a little more than W above every other (and
+// less than 2W, as the engine's own search rates them at that depth), a
+// window of W always plays it; twice the window sometimes gives it away,
+// so that the position tells W from 2W.
+TEST_F(Level, TheWindowPlaysTheBestMoveWhereItLeadsByMoreThanTheWindow) {
+  struct Case {
+    const levelcases::NearBest& position;
+    long long depth;
+    long long window;  // just below the lead: 100 and 342 centipawns at depth 3
+  };
+  const Case cases[] = {
+      {levelcases::kFreePawn, 3, 90},
+      {levelcases::kFreeKnight, 3, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.position.what) + ", window " + std::to_string(c.window));
+    EXPECT_EQ(Choices(c.position.fen, {c.depth, 0, c.window}, 40), std::set<std::string>{c.position.move});
+    EXPECT_GT(Choices(c.position.fen, {c.depth, 0, 2 * c.window}, 40).size(), 1u) << "twice the window";
+  }
+}
+
 TEST_F(Level, TheWindowChoosesAmongTheNearBestMoves) {
   EXPECT_EQ(Choices(kMiddlegame, {2, 0, 0}, 10).size(), 1u) << "no window: one best move";
   EXPECT_GE(Choices(kMiddlegame, {2, 0, 300}, 30).size(), 3u);

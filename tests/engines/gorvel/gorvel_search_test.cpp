@@ -215,6 +215,46 @@ TEST_F(Search, DeepeningNeedsThreeTimesTheLastIterationsTime) {
   }
 }
 
+// A fixed time a move (a front end's movetime) is used in full: only the
+// limit, a mate or the last depth end the deepening, not the rules that
+// save a clock's share: an iteration that might not finish in the time
+// left, or a draw score.
+TEST_F(Search, AFixedMoveTimeIsUsedInFull) {
+  struct Case {
+    const char* what;
+    const char* fen;
+    bool fixed;
+    bool byTime;  // ended by the time limit
+    i64 depth;    // else the last depth completed
+  };
+  const char* middlegame = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10";
+  const char* draw = "4k3/8/8/8/8/8/8/2N1K3 w - - 0 20";
+  const char* mate = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 20";
+  const Case cases[] = {
+      {"past half the time", middlegame, false, false, 1},
+      {"past half the time, fixed", middlegame, true, true, 0},
+      {"a draw score", draw, false, false, 1},
+      {"a draw score, fixed", draw, true, false, 12},
+      {"a mate, fixed", mate, true, false, 1},
+  };
+  gorvel::SearchMove& s = e.searchMove;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(c.fen);
+    s.maxDepth = 12;
+    s.thinkSeconds = s.maxThinkSeconds = 1000;
+    s.moveTimeMicros = 300000;
+    s.fixedMoveTime = c.fixed;
+    step = 100000;
+    const std::string line = Think();
+    EXPECT_TRUE(LegalLine(line)) << line;
+    EXPECT_EQ(s.abort, c.byTime);
+    if (!c.byTime) {
+      EXPECT_EQ(s.depthReached, c.depth);
+    }
+  }
+}
+
 TEST_F(Search, MillisecondLimitAndStopRequest) {
   gorvel::SearchMove& s = e.searchMove;
   s.maxDepth = 20;

@@ -105,6 +105,21 @@ TEST_F(UciSearch, MillisecondBudgetAndStop) {
   EXPECT_FALSE(Go(infinite).empty());
 }
 
+// A movetime is thought out until its end; the same budget from a clock
+// may be left once an iteration could not finish in what remains.
+TEST_F(UciSearch, AMovetimeIsUsedInFullAClocksShareMayEndEarly) {
+  step = 50000;  // 50 ms per clock reading
+  uci::SearchLimits movetime;
+  movetime.movetimeMs = 300;
+  uci::SearchLimits clock;
+  clock.wtimeMs = clock.btimeMs = 9000;
+  Go(movetime, nullptr, 300);
+  EXPECT_TRUE(e.searchMove.abort) << "ended by the time limit";
+  Go(clock, nullptr, 300);
+  EXPECT_FALSE(e.searchMove.abort) << "ended before the time limit";
+  EXPECT_FALSE(e.searchMove.fixedMoveTime);
+}
+
 TEST_F(UciSearch, NodeLimitAfterTheFirstIteration) {
   uci::SearchLimits limits;
   limits.nodes = 1;

@@ -53,6 +53,27 @@ TEST_F(TarvoCommand, PositionForms) {
   EXPECT_EQ(console, "");
 }
 
+// The game sends every move so far, however long the game: all are played,
+// and a repetition after them is still seen, though the board keeps only
+// the keys a repetition test can reach.
+TEST_F(TarvoCommand, AGameOfAnyLengthIsPlayedToItsEnd) {
+  const auto shuffles = [](i64 n) {
+    std::string moves;
+    for (i64 i = 0; i < n; ++i) moves += " g1f3 g8f6 f3g1 f6g8";
+    return moves;
+  };
+  t.do_input("position moves" + shuffles(2000) + " e2e3");  // 8,001 half-moves
+  EXPECT_EQ(InputFen(), "rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR b KQkq - 0 4001");
+  // The board drops its oldest keys while the last of these plies are made.
+  const std::string game =
+      "position moves" + shuffles((tarvo::KeyStackSize - 2 * tarvo::HeightMax - 8) / 4) + " e2e3 e7e6";
+  t.do_input(game + shuffles(1));
+  EXPECT_FALSE(t.board_is_repetition(t.input_board));
+  t.do_input(game + shuffles(2));
+  EXPECT_TRUE(t.board_is_repetition(t.input_board));
+  EXPECT_EQ(console, "");
+}
+
 TEST_F(TarvoCommand, AGameMoveToTheLastRankWithoutALetterPromotesToAQueen) {
   const std::string game = "position moves h2h4 g7g5 h4g5 f8g7 g5g6 g8f6 g6h7 f6g8 h7g8";
   t.do_input(game);

@@ -76,6 +76,27 @@ TEST(TarvoLevel, TheWindowNeverChoosesAMoveFartherBelowTheBest) {
   }
 }
 
+// Where the best move stands a little more than W above every other (and
+// less than 2W, as the engine's own search rates them at that depth), a
+// window of W always plays it; twice the window sometimes gives it away,
+// so that the position tells W from 2W.
+TEST(TarvoLevel, TheWindowPlaysTheBestMoveWhereItLeadsByMoreThanTheWindow) {
+  struct Case {
+    const levelcases::NearBest& position;
+    std::int64_t depth;
+    std::int64_t window;  // just below the lead: 102 and 319 centipawns at depth 3
+  };
+  const Case cases[] = {
+      {levelcases::kFreePawn, 3, 85},
+      {levelcases::kFreeKnight, 3, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.position.what) + ", window " + std::to_string(c.window));
+    EXPECT_EQ(Choices(c.position.fen, {c.depth, 0, c.window}, 40), std::set<std::string>{c.position.move});
+    EXPECT_GT(Choices(c.position.fen, {c.depth, 0, 2 * c.window}, 40).size(), 1u) << "twice the window";
+  }
+}
+
 TEST(TarvoLevel, TheWindowChoosesAmongTheNearBestMoves) {
   const char* middlegame = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 1";
   EXPECT_EQ(Choices(middlegame, {4, 0, 0}, 6).size(), 1u) << "no window: one best move";

@@ -335,6 +335,46 @@ TEST(TarvoSearchTest, PastSixtyPercentOnlyAChangedBestMoveEarnsAnotherIteration)
   }
 }
 
+// A fixed time a move (a front end's movetime) is used in full: the rules
+// that end a clock's share early, an easy move past 20 % of the time and a
+// steady best move past 60 %, do not apply. The clock is scripted as above:
+// `seconds` during depth D, 4 s once D + 1 begins.
+TEST(TarvoSearchTest, AFixedTimeIsUsedInFull) {
+  struct Case {
+    const char* what;
+    const char* fen;
+    i64 depth;
+    i64 seconds;
+    bool fixed;
+    i64 lastDepth;  // the depth being searched when the search ended
+  };
+  const char* steady = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  const char* easy = "4k3/pp6/8/3q4/4P3/8/PP6/4K3 w - - 0 1";
+  const Case cases[] = {
+      {"a steady best move past 60 %", steady, 7, 3, false, 7},
+      {"a steady best move past 60 %, fixed", steady, 7, 3, true, 8},
+      {"an easy move past 20 %", easy, 3, 1, false, 3},
+      {"an easy move past 20 %, fixed", easy, 3, 1, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuietEngine q;
+    tarvo::TarvoChess& t = q.engine;
+    t.clock = [&t, &c] {
+      const i64 d = t.search_root.depth;
+      return d > c.depth ? 4000000 : d == c.depth ? c.seconds * 1000000 : 0;
+    };
+    q.Set(c.fen);
+    t.search_clear();
+    t.search_input.time_is_limited = true;
+    t.search_input.time_limit_1 = 4.0;
+    t.search_input.time_limit_2 = 4.0;
+    t.search_input.time_is_fixed = c.fixed;
+    t.search();
+    EXPECT_EQ(t.search_root.depth, c.lastDepth);
+  }
+}
+
 // A pawn ending may hold a zugzwang, where passing would be the best move;
 // so the null move is never tried there. Here it would make Kf3 look safe,
 // but Kf3 loses the race against the b-pawn: the king has to stay near c2.

@@ -2,7 +2,9 @@
 // engine's own history mechanisms; malformed text is refused untouched.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engines/zaz/zaz_engine.h"
 #include "tests/engines/zaz/zaz_test_util.h"
@@ -61,6 +63,37 @@ TEST(ZazFen, RightsAndClocksReachTheRules) {
   EXPECT_EQ(z.CalcCastling(zaz::BLACK), 0);
   EXPECT_EQ(z.FiftyMoveCnt(), 0);
   EXPECT_EQ(z.player, zaz::BLACK);
+}
+
+// The referee's fifty-move count restarts at a castling move; the FEN's
+// clock, which only pawn moves and captures restart, runs on.
+TEST(ZazFen, CastlingKeepsTheFenClockButRestartsTheFiftyMoveCount) {
+  struct Case {
+    const char* fen;
+    std::vector<std::string> moves;
+    i64 clock;
+    i64 fifty;
+  };
+  const Case cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 40 1", {"e1g1"}, 41, 0},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 40 1", {"e1g1", "a8b8"}, 42, 1},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 40 1", {"e1c1", "e8g8", "d1d8", "f8d8"}, 0, 0},
+      {"r3k2r/p7/8/8/8/8/8/R3K2R b KQkq - 12 1", {"e8c8", "h1h2", "a7a5"}, 0, 0},
+      {"4k3/1P6/8/8/8/8/8/4K3 w - - 30 1", {"b7b8q", "e8d7"}, 1, 1},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w - - 40 1", {}, 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    zaz::ZAZ z;
+    zaztest::SetUp(z, c.fen);
+    for (const std::string& m : c.moves) ASSERT_NE(z.DoMoveByStr(m), "") << m;
+    EXPECT_EQ(z.HalfMoveClock(), c.clock);
+    EXPECT_EQ(z.FiftyMoveCnt(), c.fifty);
+    std::istringstream fields(z.GetFen());
+    std::string field;
+    for (int i = 0; i < 5; ++i) fields >> field;
+    EXPECT_EQ(field, std::to_string(c.clock)) << z.GetFen();
+  }
 }
 
 TEST(ZazFen, EnPassantSquareAllowsTheCaptureOnce) {

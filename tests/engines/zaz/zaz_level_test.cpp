@@ -85,6 +85,27 @@ TEST_F(Window, NeverChoosesAMoveFartherBelowTheBestThanTheWindow) {
   }
 }
 
+// Where the best move stands a little more than W above every other (and
+// less than 2W, as the engine's own search rates them at that depth), a
+// window of W always plays it; twice the window sometimes gives it away,
+// so that the position tells W from 2W.
+TEST_F(Window, PlaysTheBestMoveWhereItLeadsByMoreThanTheWindow) {
+  struct Case {
+    const levelcases::NearBest& position;
+    i64 depth;
+    i64 window;  // just below the lead: 106 and 295 centipawns at depth 2
+  };
+  const Case cases[] = {
+      {levelcases::kFreePawn, 2, 90},
+      {levelcases::kFreeKnight, 2, 280},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.position.what) + ", window " + std::to_string(c.window));
+    EXPECT_EQ(Choices(c.position.fen, {c.depth, 0, c.window}, 40), std::set<std::string>{c.position.move});
+    EXPECT_GT(Choices(c.position.fen, {c.depth, 0, 2 * c.window}, 40).size(), 1u) << "twice the window";
+  }
+}
+
 TEST_F(Window, ChoosesAmongTheNearBestMovesWhereTheBestStandsNoHigher) {
   EXPECT_EQ(Choices(kMiddlegame, {Lowest().settings.depth, 0, 0}, 10).size(), 1u) << "no window: one best move";
   EXPECT_GE(Choices(kMiddlegame, Lowest().settings, 30).size(), 3u) << "the lowest level's window";
