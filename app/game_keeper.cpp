@@ -51,6 +51,16 @@ bool GameKeeper::resume(PainterHelper& game) {
     setAside("the engines refuse one of its moves");
     return false;
   }
+  if (kept.clockBaseMs > 0) {
+    // The clocks stand as they stood; the side to move's starts at its turn.
+    ChessClock& clock = game.chessGame.clock;
+    clock.Reset({kept.clockBaseMs, kept.clockIncrementMs});
+    clock.Set(0, kept.whiteLeftMs);
+    clock.Set(1, kept.blackLeftMs);
+  }
+  if (!kept.endResult.empty())
+    game.chessGame.Settle(
+        {kept.endResult, kept.endWords, kept.endTermination == "time-forfeit" ? "time forfeit" : "normal"});
   console_.print("Resumed the kept game: " + HalfMoves(kept.moves.size()) + ", you play " +
                  (kept.humanWhite ? "white" : "black") + ", engine " +
                  std::string(rules::EngineKey(static_cast<int>(game.chessGame.engine))) + ", level " +
@@ -87,6 +97,20 @@ void GameKeeper::keep(const PainterHelper& game) {
   kept.engine = static_cast<int>(played.engine);
   kept.level = std::to_string(played.level);
   kept.moves = played.record().Moves();
+  if (played.clock.control().Timed()) {
+    // What each side has now: time with the window closed never counts.
+    const ChessClock& clock = played.clock;
+    const std::int64_t now = game.clockNow();
+    kept.clockBaseMs = clock.control().baseMs;
+    kept.clockIncrementMs = clock.control().incrementMs;
+    kept.whiteLeftMs = clock.Left(0, now);
+    kept.blackLeftMs = clock.Left(1, now);
+  }
+  if (const auto& settled = played.settled()) {
+    kept.endResult = settled->result;
+    kept.endTermination = settled->termination == "time forfeit" ? "time-forfeit" : "normal";
+    kept.endWords = settled->words;
+  }
   files_.keepGame(rules::WriteKeptGame(kept), [this](const std::string& error) {
     if (error.empty()) return;
     const std::string text = "The game could not be kept: " + error;

@@ -1,5 +1,7 @@
 #include "app/rules/kept_game.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include "app/rules/engine_key.h"
@@ -78,8 +80,61 @@ std::string WriteKeptGame(const KeptGame& game) {
   if (!game.level.empty()) s += "level " + game.level + '\n';
   s += "moves";
   for (const Move& m : game.moves) s += ' ' + ToCoordinates(m);
-  return s + '\n';
+  s += '\n';
+  if (game.clockBaseMs > 0)
+    s += "clock " + std::to_string(game.clockBaseMs) + '+' + std::to_string(game.clockIncrementMs) + ' ' +
+         std::to_string(game.whiteLeftMs) + ' ' + std::to_string(game.blackLeftMs) + '\n';
+  if (!game.endResult.empty()) s += "ended " + game.endResult + ' ' + game.endTermination + ' ' + game.endWords + '\n';
+  return s;
 }
+
+namespace {
+
+// "BASE+INCREMENT WHITE BLACK", each a whole number of milliseconds within
+// a year; false for anything else.
+bool ReadClock(std::string_view value, KeptGame& game) {
+  std::int64_t numbers[4] = {};
+  const char separators[4] = {'+', ' ', ' ', 0};
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = separators[i] == 0 ? value.size() : value.find(separators[i]);
+    if (end == std::string_view::npos) return false;
+    const std::string_view digits = value.substr(0, end);
+    if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    numbers[i] = std::stoll(std::string(digits));
+    value.remove_prefix(std::min(end + 1, value.size()));
+  }
+  constexpr std::int64_t kYear = 365LL * 24 * 3600 * 1000;
+  for (const std::int64_t n : numbers)
+    if (n > kYear) return false;
+  if (numbers[0] == 0) return false;
+  game.clockBaseMs = numbers[0];
+  game.clockIncrementMs = numbers[1];
+  game.whiteLeftMs = numbers[2];
+  game.blackLeftMs = numbers[3];
+  return true;
+}
+
+// "RESULT TERMINATION WORDS" with printable words of at most 200 characters.
+bool ReadEnded(std::string_view value, KeptGame& game) {
+  const std::size_t a = value.find(' ');
+  if (a == std::string_view::npos) return false;
+  const std::size_t b = value.find(' ', a + 1);
+  if (b == std::string_view::npos) return false;
+  const std::string_view result = value.substr(0, a), termination = value.substr(a + 1, b - a - 1),
+                         words = value.substr(b + 1);
+  if (result != "1-0" && result != "0-1" && result != "1/2-1/2") return false;
+  if (termination != "normal" && termination != "time-forfeit") return false;
+  if (words.empty() || words.size() > 200) return false;
+  for (const char c : words)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  game.endResult = std::string(result);
+  game.endTermination = std::string(termination);
+  game.endWords = std::string(words);
+  return true;
+}
+
+}  // namespace
 
 std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   if (text.empty()) return "the file is empty";
@@ -92,6 +147,8 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   bool engine = false;
   bool level = false;
   bool moves = false;
+  bool clock = false;
+  bool ended = false;
   std::size_t lineNo = 0;
   for (std::string_view rest = text; !rest.empty();) {
     const std::size_t end = rest.find('\n');
@@ -134,6 +191,12 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
     } else if (key == "moves") {
       if (!once(moves)) return OnLine(lineNo, "moves are given twice");
       if (std::string error = ReadMoves(value, lineNo, game.moves); !error.empty()) return error;
+    } else if (key == "clock") {
+      if (!once(clock)) return OnLine(lineNo, "clock is given twice");
+      if (!ReadClock(value, game)) return OnLine(lineNo, "bad clock " + Shown(value));
+    } else if (key == "ended") {
+      if (!once(ended)) return OnLine(lineNo, "ended is given twice");
+      if (!ReadEnded(value, game)) return OnLine(lineNo, "bad end " + Shown(value));
     } else {
       return OnLine(lineNo, "unknown field " + Shown(key));
     }

@@ -5,15 +5,19 @@
 //   engine tarvo
 //   level 3
 //   moves e2e4 e7e5 g1f3
+//   clock 300000+5000 281000 298000
+//   ended 0-1 normal You resigned: Black wins 0-1
 //
 // the version line first, then each field once, one a line (written in this
-// order), every line ending in a newline; "level" may be left out, "moves"
-// may list none. Moves are coordinates with the
+// order), every line ending in a newline; "level", "clock" and "ended" may
+// be left out (a game written without them reads as before), "moves" may
+// list none. Moves are coordinates with the
 // promotion letter ("e7e8n"); four characters to the last rank are read as
 // a queen, as the referee reads them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +35,12 @@ struct KeptGame {
   int engine = 1;     // 1 ZAZ, 2 Tarvo, 3 Gorvel
   std::string level;  // "" when none; letters, digits, '-' and '_', at most 32
   std::vector<Move> moves;
+  // A timed game: "clock BASE+INCREMENT WHITE BLACK", all in milliseconds,
+  // the last two what each side had left. Left out when untimed.
+  std::int64_t clockBaseMs = 0, clockIncrementMs = 0, whiteLeftMs = 0, blackLeftMs = 0;
+  // An end the players made: "ended RESULT TERMINATION WORDS" (termination
+  // "normal" or "time-forfeit"). Left out while the game goes on.
+  std::string endResult, endTermination, endWords;
 };
 
 // The file's text. An engine number or level outside the above is written

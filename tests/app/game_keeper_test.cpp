@@ -240,3 +240,44 @@ TEST_F(KeeperTest, WithoutAStateFolderNothingIsReadOrWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A timed game is kept with its control and both clocks as they stand, and
+// an end the players made with it; both come back at the next start.
+TEST_F(KeeperTest, TheClocksAndAPlayersEndAreKeptAndResumed) {
+  std::int64_t now = 0;
+  game.clockNow = [&now] { return now; };
+  game.replay({{12, 28}, {52, 36}}, true, 1);
+  game.chessGame.clock.Reset({300000, 5000});
+  game.chessGame.clock.Start(0, 0);
+  now = 7000;
+  keeper.keep(game);
+  EXPECT_NE(files.kept.text.find("clock 300000+5000 293000 300000\n"), std::string::npos) << files.kept.text;
+  game.chessGame.Settle({"0-1", "You resigned: Black wins 0-1", "normal"});
+  keeper.keep(game);
+  EXPECT_NE(files.kept.text.find("ended 0-1 normal You resigned: Black wins 0-1\n"), std::string::npos);
+
+  PainterHelper resumed;
+  resumed.awaitEngines();
+  now = 900000;  // time with the window closed never counts
+  resumed.clockNow = [&now] { return now; };
+  ASSERT_TRUE(keeper.resume(resumed));
+  EXPECT_EQ(resumed.chessGame.clock.control(), (TimeControl{300000, 5000}));
+  EXPECT_EQ(resumed.chessGame.clock.Left(0, now), 293000);
+  EXPECT_EQ(resumed.chessGame.clock.running(), -1) << "it starts again at its turn";
+  EXPECT_TRUE(resumed.gameOver());
+  EXPECT_EQ(resumed.chessGame.Words(), "You resigned: Black wins 0-1");
+}
+
+TEST(KeptGameFile, RefusesABadClockOrEnd) {
+  const char* bad[] = {"clock 0+0 1 1",      "clock 300000+5000 281000", "clock 300000-5000 1 1", "clock a+1 1 1",
+                       "ended 2-0 normal x", "ended 1-0 abandoned x",    "ended 1-0 normal"};
+  for (const char* line : bad) {
+    rules::KeptGame out;
+    const std::string text = std::string("brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n") + line + "\n";
+    EXPECT_NE(rules::ReadKeptGame(text, out), "") << line;
+  }
+}
+
+}  // namespace
