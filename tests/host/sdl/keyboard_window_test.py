@@ -359,11 +359,15 @@ CONTROL = (0x3C, 0x4C, 0x54)
 
 def plus_control(screen):
     """The middle of the panel's "+": the rightmost of the control-coloured
-    boxes near the panel's top."""
+    boxes in the panel's first row of them."""
     left = int(8 * gw.SQ - 2 * gw.R + 1.8 * gw.SQ + 8)
     found = [(x, y) for y in range(10, 150) for x in range(left, gw.WIDTH - 10)
              if not gw.far(screen.pixel(x, y), CONTROL, 10)]
     assert found, "no level controls in the panel"
+    # The level's row is the panel's first row of controls; the game's
+    # controls and the clock's lie below it.
+    top = min(y for _, y in found)
+    found = [(x, y) for x, y in found if y < top + 30]
     xs = sorted({x for x, _ in found})
     start = xs[-1]
     for x in reversed(xs):
