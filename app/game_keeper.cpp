@@ -25,8 +25,24 @@ std::optional<PainterHelper::i64> LevelNumber(const std::string& text) {
 
 }  // namespace
 
-bool GameKeeper::resume(PainterHelper& game) {
+bool GameKeeper::hold() {
   if (!keeps()) return false;
+  if (held_) return *held_;
+  const toolkit::KeptGameHold claim = files_.holdKeptGame();
+  held_ = claim.held();
+  if (!*held_) {
+    const std::string text =
+        claim.status == toolkit::KeptGameHold::Status::heldElsewhere
+            ? "Another Brelo Chess window keeps its game in " + files_.keptGamePath() + ": this game is not kept"
+            : "This game is not kept: " + claim.error;
+    console_.print(text);
+    say(text, true);
+  }
+  return *held_;
+}
+
+bool GameKeeper::resume(PainterHelper& game) {
+  if (!hold()) return false;
   const toolkit::FileText file = files_.readKeptGame();
   if (file.status == toolkit::FileText::Status::none) return false;
   if (file.status != toolkit::FileText::Status::read) {
@@ -90,7 +106,7 @@ void GameKeeper::say(const std::string& text, bool warning) {
 }
 
 void GameKeeper::keep(const PainterHelper& game) {
-  if (!keeps()) return;
+  if (!hold()) return;
   rules::KeptGame kept;
   const ChessGame& played = game.chessGame;
   kept.humanWhite = played.humanWhite;

@@ -92,6 +92,8 @@ void GameBoardState::start() {
   }
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
   if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
+  // Said at once, even for a new game: a second window's game is not kept.
+  keeper_.hold();
   if (!options_.newGame) keeper_.resume(*game);
   game->gameChanged = [this] { keeper_.keep(*game); };
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);

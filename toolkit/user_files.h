@@ -33,6 +33,19 @@ struct FileText {
   std::string error;
 };
 
+// Whether this game owns the kept game. One running game owns it at a time,
+// so that two windows never overwrite each other's game.
+struct KeptGameHold {
+  enum class Status {
+    held,           // this game reads and writes the kept game
+    heldElsewhere,  // another running game owns it
+    failed,         // it could not be claimed; `error` says why, in words
+  };
+  Status status = Status::failed;
+  std::string error;
+  bool held() const { return status == Status::held; }
+};
+
 // Where a new file went, or why it could not be written.
 struct SavedFile {
   std::string path;
@@ -51,6 +64,11 @@ class UserFiles {
   // The kept game's file, for messages; empty when the user has no state
   // folder.
   virtual std::string keptGamePath() const = 0;
+  // Claims the kept game for this game until the service goes; the system
+  // releases it should the program die. The first call decides and later
+  // ones answer the same. Unless it is held, keepGame and moveKeptGameAside
+  // refuse, and the file is left as it is.
+  virtual KeptGameHold holdKeptGame() = 0;
   // Its text; `none` when there is no kept game. A file that is not a plain
   // file (a link, a FIFO, a folder), is larger than the limit or cannot be
   // read is `failed`.

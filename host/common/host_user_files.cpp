@@ -45,6 +45,31 @@ std::filesystem::path HostUserFiles::keptGameFile() const {
 
 std::string HostUserFiles::keptGamePath() const { return utf8Text(keptGameFile()); }
 
+toolkit::KeptGameHold HostUserFiles::holdKeptGame() { return hold(); }
+
+const toolkit::KeptGameHold& HostUserFiles::hold() {
+  std::call_once(holdOnce_, [this] {
+    const std::filesystem::path file = keptGameFile();
+    if (file.empty()) {
+      hold_.error = "there is no state folder to keep the game in";
+      return;
+    }
+    if (!makePrivateFolder(places_.stateFolder, hold_.error)) return;
+    switch (lock_.take(places_.stateFolder / kKeptGameLockFile, hold_.error)) {
+      case FileLock::Taken::held:
+        hold_.status = toolkit::KeptGameHold::Status::held;
+        break;
+      case FileLock::Taken::heldElsewhere:
+        hold_.status = toolkit::KeptGameHold::Status::heldElsewhere;
+        hold_.error = "another running game keeps its game in " + utf8Text(file);
+        break;
+      case FileLock::Taken::failed:
+        break;
+    }
+  });
+  return hold_;
+}
+
 toolkit::FileText HostUserFiles::readKeptGame() {
   const std::filesystem::path file = keptGameFile();
   if (file.empty()) return failed("", "there is no state folder to keep the game in");
@@ -68,8 +93,7 @@ void HostUserFiles::writeKeptGame() {
     pendingText_.reset();
     done.swap(pendingDone_);
   }
-  const std::filesystem::path file = keptGameFile();
-  const std::string error = file.empty() ? "there is no state folder to keep the game in" : replaceFile(file, text);
+  const std::string error = hold().held() ? replaceFile(keptGameFile(), text) : hold().error;
   for (WriteDone& answer : done) outlet_->post([answer = std::move(answer), error] { answer(error); });
 }
 
@@ -80,6 +104,10 @@ std::string HostUserFiles::moveKeptGameAside(std::string& error) {
     return {};
   }
   return worker_.call([&]() -> std::string {
+    if (!hold().held()) {
+      error = hold().error;
+      return {};
+    }
     const std::tm when = localTime(places_.now());
     for (int copy = 1; copy <= kCopiesPerSecond; ++copy) {
       const std::filesystem::path aside = file.parent_path() / asideName(kKeptGameFile, when, copy);

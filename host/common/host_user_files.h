@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/common/file_chooser.h"
+#include "host/common/file_lock.h"
 #include "host/common/file_worker.h"
 #include "host/common/ui_outlet.h"
 #include "host/common/ui_task_queue.h"
@@ -42,6 +43,7 @@ class HostUserFiles : public toolkit::UserFiles {
   HostUserFiles& operator=(const HostUserFiles&) = delete;
 
   std::string keptGamePath() const override;
+  toolkit::KeptGameHold holdKeptGame() override;
   toolkit::FileText readKeptGame() override;
   void keepGame(std::string text, WriteDone done) override;
   std::string moveKeptGameAside(std::string& error) override;
@@ -57,6 +59,8 @@ class HostUserFiles : public toolkit::UserFiles {
   void writeKeptGame();
   toolkit::SavedFile writePgn(const std::string& text);
   std::filesystem::path keptGameFile() const;
+  // Claims the kept game on the first call, from any thread.
+  const toolkit::KeptGameHold& hold();
 
   std::shared_ptr<UiOutlet> outlet_;
   std::unique_ptr<FileChooser> chooser_;
@@ -68,6 +72,10 @@ class HostUserFiles : public toolkit::UserFiles {
   std::vector<WriteDone> pendingDone_;
   bool choosing_ = false;
   std::thread chooserThread_;
+
+  std::once_flag holdOnce_;
+  toolkit::KeptGameHold hold_;
+  FileLock lock_;
 
   // Last, so that it finishes its work while the rest still exists.
   FileWorker worker_;

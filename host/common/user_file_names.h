@@ -7,6 +7,9 @@
 #include <string>
 
 inline constexpr const char* kKeptGameFile = "game.txt";
+// Locked by the running game that owns the kept game; left in place, since
+// removing it would let a third game lock a new file beside a held one.
+inline constexpr const char* kKeptGameLockFile = "game.txt.lock";
 
 // "game.txt" becomes "game.txt.bad-20261221-071530"; a second file set
 // aside in the same second gets "-2" after the time, and so on.

@@ -92,6 +92,10 @@ struct FakeLauncher : toolkit::UrlLauncher {
 // the real service never answers from within a call.
 struct FakeUserFiles : toolkit::UserFiles {
   std::string keptGamePath() const override { return keptPath; }
+  toolkit::KeptGameHold holdKeptGame() override {
+    ++holdsAsked;
+    return hold;
+  }
   toolkit::FileText readKeptGame() override { return kept; }
   void keepGame(std::string text, WriteDone done) override {
     kept.status = toolkit::FileText::Status::read;
@@ -129,6 +133,8 @@ struct FakeUserFiles : toolkit::UserFiles {
 
   std::string keptPath = "/state/brelo-chess/game.txt";  // "": no state folder
   toolkit::FileText kept;                                // none at first
+  toolkit::KeptGameHold hold{toolkit::KeptGameHold::Status::held, ""};
+  int holdsAsked = 0;
   int keptWrites = 0;
   std::string writeError;
   std::vector<std::string> movedAside, saved;

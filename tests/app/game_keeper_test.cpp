@@ -227,6 +227,49 @@ TEST_F(KeeperTest, TheWindowIsToldOfAFileSetAsideAndOfEachKindOfFailureOnce) {
                                             "The game could not be kept: Read-only file system"}));
 }
 
+// A second window, or a kept game that cannot be claimed: the game is not
+// kept, said once, and the kept file is neither read, moved aside nor
+// written, however bad it looks.
+TEST_F(KeeperTest, WithoutTheHoldTheKeptGameIsLeftAloneAndTheWindowIsToldOnce) {
+  using Status = toolkit::KeptGameHold::Status;
+  const struct {
+    const char* what;
+    toolkit::KeptGameHold hold;
+    std::string told;
+  } cases[] = {
+      {"another window",
+       {Status::heldElsewhere, "another running game keeps its game in /state/brelo-chess/game.txt"},
+       "Another Brelo Chess window keeps its game in /state/brelo-chess/game.txt: this game is not kept"},
+      {"a lock that failed",
+       {Status::failed, "cannot lock /state/brelo-chess/game.txt.lock: Read-only file system"},
+       "This game is not kept: cannot lock /state/brelo-chess/game.txt.lock: Read-only file system"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeUserFiles second;
+    FakeConsole secondConsole;
+    std::vector<std::string> told;
+    GameKeeper keeper2(second, secondConsole, [&told](const std::string& text, bool warning) {
+      EXPECT_TRUE(warning);
+      told.push_back(text);
+    });
+    second.hold = c.hold;
+    second.kept = {toolkit::FileText::Status::read, "", "garbage\n", ""};
+    EXPECT_FALSE(keeper2.hold());
+    EXPECT_FALSE(keeper2.resume(game));
+    game.replay({{12, 28}}, true, 1);
+    keeper2.keep(game);
+    keeper2.keep(game);
+    second.answer();
+    EXPECT_TRUE(second.movedAside.empty());
+    EXPECT_EQ(second.keptWrites, 0);
+    EXPECT_EQ(second.kept.text, "garbage\n");
+    EXPECT_EQ(second.holdsAsked, 1);
+    EXPECT_EQ(told, std::vector<std::string>{c.told});
+    EXPECT_EQ(secondConsole.lines, std::vector<std::string>{c.told});
+  }
+}
+
 // Without a state folder nothing is read or written, and no word of a file.
 TEST_F(KeeperTest, WithoutAStateFolderNothingIsReadOrWritten) {
   files.keptPath = "";
@@ -237,6 +280,7 @@ TEST_F(KeeperTest, WithoutAStateFolderNothingIsReadOrWritten) {
   EXPECT_EQ(files.keptWrites, 0);
   EXPECT_TRUE(files.movedAside.empty());
   EXPECT_TRUE(console.lines.empty());
+  EXPECT_EQ(files.holdsAsked, 0);
 }
 
 }  // namespace

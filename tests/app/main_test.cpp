@@ -214,6 +214,26 @@ TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened
   EXPECT_NE(platform.files.kept.text.find("human black"), std::string::npos) << "the opened game is kept";
 }
 
+// A second window says so from its first frame, a new game too, and its
+// moves never reach the kept file.
+TEST_F(KeyScreenTest, ASecondWindowSaysAtOnceThatItsGameIsNotKept) {
+  platform.files.hold = {toolkit::KeptGameHold::Status::heldElsewhere, ""};
+  platform.files.kept = {toolkit::FileText::Status::read, "",
+                         "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n", ""};
+  CommandLine fresh;
+  fresh.newGame = true;
+  Show(fresh);
+  EXPECT_EQ(game->notice.text,
+            "Another Brelo Chess window keeps its game in /state/brelo-chess/game.txt: this game is not kept");
+  EXPECT_EQ(game->notice.tone, Notice::Tone::warning);
+  Type("e4");
+  Frames(10);
+  EXPECT_EQ(game->Zaz->movesStr.substr(0, 5), "e2e4_");
+  EXPECT_EQ(platform.files.keptWrites, 0);
+  EXPECT_EQ(platform.files.kept.text, "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n");
+  game->stopThinking();
+}
+
 TEST_F(KeyScreenTest, TypedTextIsEditedAndEnterPlaysItAsTapsWould) {
   Show();
   screen->textInput("e 5");

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "host/common/safe_files.h"
@@ -245,6 +246,74 @@ TEST_F(HostUserFilesTest, AMoveAsideComesAfterTheWritesAskedBeforeIt) {
   EXPECT_EQ(read(utf8Path(aside)), "written first") << error;
 }
 
+// Two games on one state folder: the first to ask owns the kept game; the
+// other can neither write it nor move it aside, not even once the first is
+// gone, since its own game was never the one kept.
+TEST_F(HostUserFilesTest, OneRunningGameOwnsTheKeptGameAndAnotherLeavesItAlone) {
+  ASSERT_TRUE(files->holdKeptGame().held()) << files->holdKeptGame().error;
+  auto second = std::make_unique<HostUserFiles>(ui, nullptr, places);
+  const toolkit::KeptGameHold refused = second->holdKeptGame();
+  EXPECT_EQ(refused.status, toolkit::KeptGameHold::Status::heldElsewhere);
+  EXPECT_NE(refused.error.find(utf8Text(kept())), std::string::npos) << refused.error;
+
+  std::string firstError = "not answered";
+  files->keepGame("the first game", [&](const std::string& e) { firstError = e; });
+  ASSERT_TRUE(runUntil([&] { return firstError != "not answered"; }));
+  EXPECT_EQ(firstError, "");
+  const auto refusedBySecond = [&] {
+    std::string written;
+    second->keepGame("the second game", [&](const std::string& e) { written = e; });
+    EXPECT_TRUE(runUntil([&] { return !written.empty(); }));
+    EXPECT_EQ(written, refused.error);
+    std::string error;
+    EXPECT_EQ(second->moveKeptGameAside(error), "");
+    EXPECT_EQ(error, refused.error);
+    EXPECT_EQ(read(kept()), "the first game");
+  };
+  refusedBySecond();
+  EXPECT_EQ(second->readKeptGame().text, "the first game") << "reading harms no one";
+
+  files.reset();
+  refusedBySecond();
+  EXPECT_EQ(second->holdKeptGame().status, toolkit::KeptGameHold::Status::heldElsewhere);
+  second.reset();
+  make();
+  EXPECT_TRUE(files->holdKeptGame().held()) << "the lock goes with its owner";
+}
+
+TEST_F(HostUserFilesTest, ALockThatCannotBeTakenKeepsNothing) {
+  const fs::path lock = places.stateFolder / "game.txt.lock";
+  const struct {
+    const char* what;
+    std::function<bool()> plant;  // false: not on this system
+  } cases[] = {
+      {"a folder at the lock's name", [&] { return fs::create_directories(lock); }},
+      {"a link at the lock's name",
+       [&] {
+         std::error_code ec;
+         fs::create_directories(places.stateFolder);
+         fs::create_symlink(root / "elsewhere", lock, ec);
+         return !ec;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.reset();
+    fs::remove_all(places.stateFolder);
+    if (!c.plant()) continue;
+    make();
+    const toolkit::KeptGameHold hold = files->holdKeptGame();
+    EXPECT_EQ(hold.status, toolkit::KeptGameHold::Status::failed);
+    EXPECT_NE(hold.error.find("cannot lock " + utf8Text(lock)), std::string::npos) << hold.error;
+    std::string written;
+    files->keepGame("moves", [&](const std::string& e) { written = e; });
+    ASSERT_TRUE(runUntil([&] { return !written.empty(); }));
+    EXPECT_EQ(written, hold.error);
+    EXPECT_FALSE(fs::exists(kept()));
+    EXPECT_FALSE(fs::exists(root / "elsewhere")) << "the link was followed";
+  }
+}
+
 TEST_F(HostUserFilesTest, SavedGamesGoToNewFilesInTheDocumentsFolderMadeForThem) {
   std::vector<toolkit::SavedFile> saved;
   const auto keep = [&](const toolkit::SavedFile& s) { saved.push_back(s); };
@@ -357,6 +426,7 @@ TEST_F(HostUserFilesTest, WithoutAStateFolderNothingIsKeptAndEachCallSaysSo) {
   places.stateFolder.clear();
   make();
   EXPECT_EQ(files->keptGamePath(), "");
+  EXPECT_FALSE(files->holdKeptGame().held());
   const toolkit::FileText kept = files->readKeptGame();
   EXPECT_EQ(kept.status, Status::failed);
   EXPECT_NE(kept.error.find("no state folder"), std::string::npos);

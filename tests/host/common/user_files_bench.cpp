@@ -48,6 +48,26 @@ void BM_KeepGameOnTheUiThread(benchmark::State& state) {
 // Each round waits for a whole write outside the timing, so the rounds are few.
 BENCHMARK(BM_KeepGameOnTheUiThread)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
+// The claim on the kept game that the UI thread makes once at start: the
+// lock file opened and locked beside the game.
+void BM_HoldKeptGameAtStart(benchmark::State& state) {
+  UiTaskQueue ui;
+  UserFilePlaces places;
+  places.stateFolder = benchFolder("brelo-bench-hold");
+  places.documentsFolder = [] { return fs::path(); };
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto files = std::make_unique<HostUserFiles>(ui, nullptr, places);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(files->holdKeptGame());
+    state.PauseTiming();
+    files.reset();
+    state.ResumeTiming();
+  }
+  fs::remove_all(places.stateFolder);
+}
+BENCHMARK(BM_HoldKeptGameAtStart)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

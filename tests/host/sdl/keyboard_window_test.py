@@ -20,6 +20,9 @@ console lines and from screenshots:
             step the level along the ladder (brelo_uci --levels), the
             engine changing with it; SIGKILL, and the next start resumes at
             that level
+  owner     two windows on one state folder, a move played in each: the
+            kept game is the first window's, the second says its game is
+            not kept; after both close, the next start resumes the first's
 
 Arguments: the build's bin folder, the window-closing helper, the part.
 """
@@ -439,7 +442,77 @@ def levels(session):
     session.close(window)
 
 
-PARTS = {"typed": typed, "shortcuts": shortcuts, "kept": kept, "cursor": cursor, "pgn": pgn, "levels": levels}
+def owner(session):
+    window, shot = session.settled_window()
+    session.type(window, "e4")
+    session.keys(window, "Return")
+    first = session.wait_kept("the first window's e4 and its answer", lambda k: len(k["moves"]) == 2)
+    kept_text = open(session.kept).read()
+
+    # The second window, on the same state folder, with its own console log.
+    second_log = open(os.path.join(session.work, "second.log"), "w")
+    second = subprocess.Popen([os.path.join(session.bin_dir, "brelo_chess")], cwd=session.work, stdout=second_log,
+                              stderr=subprocess.STDOUT, env=session.env)
+    try:
+        def second_lines():
+            second_log.flush()
+            return open(os.path.join(session.work, "second.log")).read().splitlines()
+        notice = "Another Brelo Chess window keeps its game in %s: this game is not kept" % session.kept
+        gw.wait_until("the second window's notice", lambda: notice in second_lines(), WAIT)
+
+        def second_window():
+            if second.poll() is not None:
+                raise AssertionError("the second game ended early")
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brelo Chess$"],
+                                 capture_output=True, text=True).stdout.split()
+            others = [w for w in out if w != window]
+            return others[0] if others else None
+        other = gw.wait_until("the second window", second_window, WAIT)
+        other_shot = lambda: gw.Screen(other)
+        start = gw.wait_until("the second window's board", gw.all_images(other_shot, lambda: (
+            lambda s: s if all(gw.has_piece(s, f + r) for f in "abcdefgh" for r in "1278") else None)(other_shot())),
+            WAIT)
+        black_side = start.region((10, 10, 10 + 8 * gw.SQ, 10 + 2 * gw.SQ))
+        subprocess.run(["xdotool", "windowfocus", "--sync", other], check=False)
+        session.type(other, "d4")
+        session.keys(other, "Return")
+
+        def answered():
+            s = other_shot()
+            played = gw.has_piece(s, "d4") and not gw.has_piece(s, "d2")
+            return s if played and s.region((10, 10, 10 + 8 * gw.SQ, 10 + 2 * gw.SQ)) != black_side else None
+        gw.wait_until("the second window's d4 and its answer", answered, WAIT)
+        assert open(session.kept).read() == kept_text, "the second window wrote the kept game"
+        assert not [l for l in second_lines() if "could not be kept" in l], second_lines()
+
+        # The first window goes on keeping its own game.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+        session.type(window, "d4")
+        session.keys(window, "Return")
+        later = session.wait_kept("the first window's d4 and its answer", lambda k: len(k["moves"]) == 4)
+        assert later["moves"][:2] == first["moves"] and later["moves"][2] == "d2d4", later
+        session.close(window)
+        subprocess.run([session.close_window, other], check=True)
+        code = second.wait(timeout=30)
+        assert code == 0, f"the second game's exit code {code}"
+    finally:
+        if second.poll() is None:
+            second.kill()
+            second.wait(timeout=30)
+        second_log.close()
+    aside = [n for n in os.listdir(os.path.dirname(session.kept)) if ".bad-" in n]
+    assert not aside, "a kept game was moved aside: " + ", ".join(aside)
+
+    start = len(session.log_lines())
+    session.launch()
+    line = session.wait_line("the first window's game resumed", r"^Resumed the kept game", after=start)
+    assert line.startswith("Resumed the kept game: 4 half-moves, you play white"), line
+    window, shot = session.settled_window(squares=sorted(occupied_after(later["moves"])))
+    session.close(window)
+
+
+PARTS = {"typed": typed, "shortcuts": shortcuts, "kept": kept, "cursor": cursor, "pgn": pgn, "levels": levels,
+         "owner": owner}
 
 
 def main():
