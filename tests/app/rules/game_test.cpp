@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/app/rules/repetition_cases.h"
 
 namespace {
 
@@ -41,35 +42,7 @@ TEST(RulesGame, CountsOccurrencesOfThePosition) {
 // The same position: the same side to move, the same pieces on the same
 // squares, the same castling rights and the same legal en-passant capture.
 TEST(RulesGame, RepetitionsAreOfTheSamePosition) {
-  struct Case {
-    const char* what;
-    const char* fen;  // "" for the standard start
-    std::vector<const char*> moves;
-    int count;  // at the end
-  };
-  const std::vector<const char*> kingsAround = {"c7c5", "a5a4", "e8d8", "a4a5", "d8e8", "a5a4", "e8d8", "a4a5", "d8e8"};
-  const Case cases[] = {
-      {"rooks out and back: the first position still had its castling rights",
-       "",
-       {"g1f3", "g8f6", "h1g1", "h8g8", "g1h1", "g8h8", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
-       2},
-      {"kings out and back lose their rights on the first step",
-       "",
-       {"e2e4", "e7e5", "e1e2", "e8e7", "e2e1", "e7e8", "e1e2", "e8e7", "e2e1", "e7e8"},
-       2},
-      {"two rooks that changed places leave the position as it was",
-       "4k3/8/8/8/8/8/8/R1R1K3 w - - 0 1",
-       {"a1a2", "e8d8", "c1a1", "d8e8", "a2c2", "e8d8", "c2c1", "d8e8", "a1a2", "e8d8", "c1a1", "d8e8", "a2c2", "e8d8",
-        "c2c1", "d8e8"},
-       3},
-      {"an en-passant capture possible the first time only",
-       "",
-       {"e2e4", "g8f6", "e4e5", "d7d5", "g1f3", "f6g8", "f3g1", "g8f6", "g1f3", "f6g8", "f3g1", "g8f6"},
-       2},
-      {"a pinned pawn cannot take en passant", "4k3/2p5/8/KP5r/8/8/8/8 b - - 0 1", kingsAround, 3},
-      {"without the pin it can", "4k3/2p5/8/KP6/8/8/8/8 b - - 0 1", kingsAround, 2},
-  };
-  for (const Case& c : cases) {
+  for (const rules_test::RepetitionCase& c : rules_test::RepetitionCases()) {
     rules::Position start;
     if (*c.fen != '\0') {
       ASSERT_EQ(rules::Position::FromFen(c.fen, start), "") << c.what;
