@@ -35,8 +35,8 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const bool same = drawn_ && !whole && ratio == drawnRatio_ && width == drawnWidth_ && height == drawnHeight_;
-  const std::vector<PixelRect> rects = ChangedRegion(same ? drawn_.get() : nullptr, *paint, ratio, width, height,
-                                               DrawnWhole::images);
+  const std::vector<PixelRect> rects =
+      ChangedRegion(same ? drawn_.get() : nullptr, *paint, ratio, width, height, DrawnWhole::images);
   drawn_ = std::move(paint);
   drawnRatio_ = ratio;
   drawnWidth_ = width;

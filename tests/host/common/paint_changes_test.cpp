@@ -52,18 +52,27 @@ TEST(PaintChanges, RedrawsOnlyAroundTheCallsThatDiffer) {
     std::vector<std::pair<int, int>> redrawn, kept;  // pixels
   };
   const Case cases[] = {
-      {"a text changed", [&](PaintRecording& p) {
+      {"a text changed",
+       [&](PaintRecording& p) {
          p.drawText("two", toolkit::Rect::fromLTWH(0, 100, 50, 10), {}, 0xFFFFFFFF, toolkit::TextAlign::left);
          p.drawImage(*image, toolkit::Rect::fromLTWH(300, 200, 30, 30), 1);
-       }, {{10, 105}}, {{10, 10}, {310, 210}}},
-      {"an image moved", [&](PaintRecording& p) {
+       },
+       {{10, 105}},
+       {{10, 10}, {310, 210}}},
+      {"an image moved",
+       [&](PaintRecording& p) {
          p.drawText("one", toolkit::Rect::fromLTWH(0, 100, 50, 10), {}, 0xFFFFFFFF, toolkit::TextAlign::left);
          p.drawImage(*image, toolkit::Rect::fromLTWH(305.5, 200, 30, 30), 1);
-       }, {{300, 210}, {334, 210}}, {{10, 105}, {100, 10}}},
-      {"a call added between others, one dropped", [&](PaintRecording& p) {
+       },
+       {{300, 210}, {334, 210}},
+       {{10, 105}, {100, 10}}},
+      {"a call added between others, one dropped",
+       [&](PaintRecording& p) {
          p.fillRect(toolkit::Rect::fromLTWH(150, 150, 10, 10), 0xFF123456);
          p.drawText("one", toolkit::Rect::fromLTWH(0, 100, 50, 10), {}, 0xFFFFFFFF, toolkit::TextAlign::left);
-       }, {{155, 155}, {310, 210}}, {{10, 105}, {10, 10}, {390, 10}}},
+       },
+       {{155, 155}, {310, 210}},
+       {{10, 105}, {10, 10}, {390, 10}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,9 +95,7 @@ TEST(PaintChanges, EverythingWithoutALastPaintOrWhenLittleIsShared) {
   const std::vector<PixelRect> everything{{0, 0, kWidth, kHeight}};
   EXPECT_EQ(ChangedRegion(nullptr, *base, 1.0, kWidth, kHeight, DrawnWhole::images), everything);
   // Another colour for every square and a background: most of the target.
-  const auto repainted = paintOf(measure, [](PaintRecording& p) {
-    p.fillRect({0, 0, kWidth, kHeight}, 0xFF202020);
-  });
+  const auto repainted = paintOf(measure, [](PaintRecording& p) { p.fillRect({0, 0, kWidth, kHeight}, 0xFF202020); });
   EXPECT_EQ(ChangedRegion(base.get(), *repainted, 1.0, kWidth, kHeight, DrawnWhole::images), everything);
   // A rectangle no canvas can place.
   const auto lost = paintOf(measure, [](PaintRecording& p) { p.fillRect({0, NAN, 10, 10}, 0xFF202020); });

@@ -59,9 +59,10 @@ class Scene {
                                                                          : 0xFF643D2B);
         if (rank == 2)
           p->drawText(std::string(1, static_cast<char>('a' + file)),
-                      toolkit::Rect::fromLTWH(square.left, square.bottom - 9.6, a - 2.2, 9.6), {7.4, toolkit::FontWeight::bold},
-                      light ? 0xFF643D2B : 0xFFF0EFCA, toolkit::TextAlign::right);
-        if (file == 2 && rank == 1) p->drawImage(*pawn_, toolkit::Rect::fromLTWH(square.left + 3.3, square.top + 2.9, 37.1, 37.1), 1);
+                      toolkit::Rect::fromLTWH(square.left, square.bottom - 9.6, a - 2.2, 9.6),
+                      {7.4, toolkit::FontWeight::bold}, light ? 0xFF643D2B : 0xFFF0EFCA, toolkit::TextAlign::right);
+        if (file == 2 && rank == 1)
+          p->drawImage(*pawn_, toolkit::Rect::fromLTWH(square.left + 3.3, square.top + 2.9, 37.1, 37.1), 1);
       }
     // The knight flies from a1's corner to d3's over the steps.
     const double t = std::min(1.0, step / (kSteps - 3.0));
@@ -96,7 +97,7 @@ TEST(WindowPicture, RedrawnWhereItChangedIsThePictureDrawnWhole) {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
     std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                     SDL_DestroyRenderer);
+                                                                    SDL_DestroyRenderer);
     ASSERT_NE(renderer, nullptr);
     {
       // The scene's images make their textures on this renderer and go first.
