@@ -19,6 +19,7 @@ EngineSet::EngineSet(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<Engine
     : zaz(std::move(zaz)), tarvo(std::move(tarvo)), gorvel(std::move(gorvel)) {}
 
 EngineSet::~EngineSet() {
+  catchUp_ = nullptr;
   await();
   stopAll();
 }
@@ -32,6 +33,19 @@ void EngineSet::await() {
     adapter->answerReady = answerListener_;
     adapter->diagnostics = diagnostics_;
   }
+  if (catchUp_) {
+    catchUp_(*tarvo, 2);
+    catchUp_(*gorvel, 3);
+    catchUp_ = nullptr;
+  }
+}
+
+bool EngineSet::has(std::int64_t engine) const {
+  return of(engine) != nullptr || (building() && (engine == 2 || engine == 3));
+}
+
+void EngineSet::catchUpWhenBuilt(std::function<void(EngineAdapter&, std::int64_t)> catchUp) {
+  if (building()) catchUp_ = std::move(catchUp);
 }
 
 std::vector<EngineAdapter*> EngineSet::all() const {

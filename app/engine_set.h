@@ -31,6 +31,14 @@ class EngineSet {
 
   // Waits until engines 2 and 3 are built (at once when they are).
   void await();
+  // Engines 2 and 3 are still being built; await brings them.
+  bool building() const { return building_.valid(); }
+  // Engine 1, 2 or 3 is built, or will be by await.
+  bool has(std::int64_t engine) const;
+  // While they are being built: `catchUp` runs on engines 2 and 3 (with
+  // their number) once await has them, so that they follow what the game
+  // did meanwhile. A later call replaces it.
+  void catchUpWhenBuilt(std::function<void(EngineAdapter&, std::int64_t)> catchUp);
   // The adapters that are built, engine 1 first.
   std::vector<EngineAdapter*> all() const;
   // The adapter of engine 1, 2 or 3; null for one that is not built.
@@ -51,4 +59,5 @@ class EngineSet {
   std::future<Built> building_;  // valid until await took them
   std::function<void()> answerListener_;
   std::function<void(const std::string&)> diagnostics_;
+  std::function<void(EngineAdapter&, std::int64_t)> catchUp_;
 };

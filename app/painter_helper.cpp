@@ -378,6 +378,13 @@ PainterHelper::Shown PainterHelper::shown() const {
 
 std::string PainterHelper::askActiveEngine() {
   EngineAdapter* adapter = activeAdapter();
+  if (adapter == nullptr) {
+    // An engine still being built has nothing to say on the player's
+    // turn; on its own it is needed now.
+    if (Zaz->isItMyMove(humanWhite)) return "";
+    awaitEngines();
+    adapter = activeAdapter();
+  }
   std::string answer = adapter->Calculate(humanWhite);
   const bool computed = adapter->thinkCnt == 0;
   // Engines 2 and 3 keep boards of their own; a move the referee refuses
@@ -490,7 +497,8 @@ void PainterHelper::TakeBack() {
 std::string PainterHelper::get_MoveslistUcis() const { return chessGame.CoordinateRecord(); }
 
 bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber) {
-  awaitEngines();
+  // Engines 2 and 3 may still be being built: they take the game when they
+  // come, so that a resumed game does not hold up the first frames.
   stopThinking();
   clearBoardState();
   animCnt = 0;
@@ -515,12 +523,18 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
   // A level of the ladder names its engine; without one, or when that
   // engine is not built, the engine plays at its Full level.
   const i64 wanted = levelNumber > 0 ? ladder::LevelAt(levelNumber).engine : engine;
-  activeEngine = adapterOf(wanted) != nullptr ? wanted : 1;
+  activeEngine = engines.has(wanted) ? wanted : 1;
   const ladder::Level& at = levelNumber > 0 && wanted == activeEngine
                                 ? ladder::LevelAt(levelNumber)
                                 : ladder::LevelAt(ladder::FullLevel(activeEngine));
   chessGame.level = at.number;
-  activeAdapter()->SetLevel(at.settings);
+  if (EngineAdapter* active = activeAdapter()) active->SetLevel(at.settings);
+  engines.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, active = activeEngine,
+                            settings = at.settings](EngineAdapter& adapter, i64 number) {
+    adapter.NewGame();
+    for (const rules::Move& move : kept) adapter.MakeMove(move.from, move.to, move.promotion);
+    if (number == active) adapter.SetLevel(settings);
+  });
   waitCnt = 0;
   updateTexts();
   isYourMove = Zaz->isItMyMove(humanWhite);

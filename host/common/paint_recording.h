@@ -10,8 +10,27 @@
 
 class PaintRecording : public toolkit::Canvas {
  public:
+  enum class Kind { fill, stroke, image, text };
+  struct Call {
+    Kind kind;
+    toolkit::Rect rect;
+    toolkit::Color color;
+    double strokeWidth;
+    toolkit::ImagePtr image;
+    double alpha;
+    std::string text;
+    toolkit::Font font;
+    toolkit::TextAlign align;
+
+    // The same call: the same image object, not only the same pixels.
+    bool operator==(const Call& other) const {
+      return kind == other.kind && rect == other.rect && color == other.color && strokeWidth == other.strokeWidth &&
+             image == other.image && alpha == other.alpha && text == other.text && font.size == other.font.size &&
+             font.weight == other.font.weight && align == other.align;
+    }
+  };
   // `measure` answers for the canvas the recording will be drawn on, while
-  // the paint is recorded; it must outlive the recording.
+  // the paint is recorded; it must last as long as the recording is made.
   explicit PaintRecording(toolkit::TextMeasure& measure) : measure_(measure) {}
 
   void fillRect(const toolkit::Rect& rect, toolkit::Color color) override {
@@ -34,38 +53,30 @@ class PaintRecording : public toolkit::Canvas {
 
   // Makes the recorded calls on `canvas`, in order.
   void replay(toolkit::Canvas& canvas) const {
-    for (const Call& call : calls_) {
-      switch (call.kind) {
-        case Kind::fill:
-          canvas.fillRect(call.rect, call.color);
-          break;
-        case Kind::stroke:
-          canvas.strokeRect(call.rect, call.color, call.strokeWidth);
-          break;
-        case Kind::image:
-          canvas.drawImage(*call.image, call.rect, call.alpha);
-          break;
-        case Kind::text:
-          canvas.drawText(call.text, call.rect, call.font, call.color, call.align);
-          break;
-      }
+    for (const Call& call : calls_) replayCall(call, canvas);
+  }
+
+  const std::vector<Call>& calls() const { return calls_; }
+
+  // Makes one recorded call on `canvas`.
+  static void replayCall(const Call& call, toolkit::Canvas& canvas) {
+    switch (call.kind) {
+      case Kind::fill:
+        canvas.fillRect(call.rect, call.color);
+        break;
+      case Kind::stroke:
+        canvas.strokeRect(call.rect, call.color, call.strokeWidth);
+        break;
+      case Kind::image:
+        canvas.drawImage(*call.image, call.rect, call.alpha);
+        break;
+      case Kind::text:
+        canvas.drawText(call.text, call.rect, call.font, call.color, call.align);
+        break;
     }
   }
 
  private:
-  enum class Kind { fill, stroke, image, text };
-  struct Call {
-    Kind kind;
-    toolkit::Rect rect;
-    toolkit::Color color;
-    double strokeWidth;
-    toolkit::ImagePtr image;
-    double alpha;
-    std::string text;
-    toolkit::Font font;
-    toolkit::TextAlign align;
-  };
-
   toolkit::TextMeasure& measure_;
   std::vector<Call> calls_;
 };

@@ -55,3 +55,7 @@ void SdlCanvas::drawText(std::string_view text, const toolkit::Rect& box, toolki
   SDL_SetTextureAlphaMod(line->texture, (color >> 24) & 0xFF);
   SDL_RenderCopy(renderer_, line->texture, &source, &dest);
 }
+
+void SdlCanvas::keepText(std::string_view text, toolkit::Font font) {
+  text_.keep(oneLine(text), font.weight, fontPixelSize(font.size, ratio_));
+}

@@ -20,6 +20,8 @@ class SdlCanvas : public toolkit::Canvas {
   void drawText(std::string_view text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
                 toolkit::TextAlign align) override;
   toolkit::Size measureText(std::string_view text, toolkit::Font font) override;
+  // Keeps the line drawText would draw in the cache without drawing it.
+  void keepText(std::string_view text, toolkit::Font font);
 
  private:
   SDL_FRect toPixels(const toolkit::Rect& rect) const;

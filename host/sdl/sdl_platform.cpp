@@ -28,7 +28,8 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, std::filesy
       files_(ui_, std::make_unique<DesktopFileChooser>()),
       fonts_(dataDir, console()),
       uiText_(fonts_),
-      textCache_(renderer, fonts_) {
+      textCache_(renderer, fonts_),
+      picture_(window, renderer, textCache_) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
   const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
@@ -45,6 +46,7 @@ SdlPlatform::~SdlPlatform() {
   disposeScreen();
   latestPaint_.reset();
   shownPaint_.reset();
+  picture_.forget();
   assets_.reset();
   ui_.discardPending();
 }
@@ -157,10 +159,14 @@ void SdlPlatform::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SHOWN) {
         // The last picture at once; the application paints afresh when it can.
-        if (shownPaint_) draw(*shownPaint_);
+        if (shownPaint_) draw(shownPaint_, true);
         ui_.post([this] { requestRedraw(); });
       }
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      picture_.forget();
+      if (shownPaint_) draw(shownPaint_, true);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT)
@@ -200,18 +206,13 @@ void SdlPlatform::handle(const SDL_Event& event) {
   }
 }
 
-void SdlPlatform::draw(const PaintRecording& paint) {
+void SdlPlatform::draw(const std::shared_ptr<const PaintRecording>& paint, bool whole) {
   int windowW = 0, windowH = 0, pixelsW = 0, pixelsH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
   // Window units per logical pixel times pixels per window unit.
   const double ratio = dpiScale_ * (windowW > 0 ? static_cast<double>(pixelsW) / windowW : 1.0);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SdlCanvas canvas(renderer_, ratio, textCache_);
-  paint.replay(canvas);
-  SDL_RenderPresent(renderer_);
-  textCache_.pictureDone();
+  picture_.show(paint, ratio, whole);
   if (!shown_) {
     shown_ = true;
     SDL_ShowWindow(window_);
@@ -249,7 +250,7 @@ SdlPlatform::Ending SdlPlatform::run(std::function<int()> entry) {
     }
     if (paint) {
       shownPaint_ = std::move(paint);
-      draw(*shownPaint_);
+      draw(shownPaint_, false);
     }
     int timeout = -1;  // no frames wanted: until an event comes
     if (wants) {

@@ -34,6 +34,7 @@
 #include "host/sdl/sdl_fonts.h"
 #include "host/sdl/sdl_text_cache.h"
 #include "host/sdl/shortcut_text.h"
+#include "host/sdl/window_picture.h"
 
 class SdlPlatform : public HostPlatform {
  public:
@@ -72,7 +73,9 @@ class SdlPlatform : public HostPlatform {
   void noteTask();
   // Window thread.
   void handle(const SDL_Event& event);
-  void draw(const PaintRecording& paint);
+  // Puts `paint` on the window; `whole` draws every pixel, not only
+  // those that differ from the last paint drawn.
+  void draw(const std::shared_ptr<const PaintRecording>& paint, bool whole);
   void noteWindowSize();
   void wakeWindow();
   toolkit::Point toLogical(int x, int y) const;
@@ -89,6 +92,7 @@ class SdlPlatform : public HostPlatform {
   SdlFonts fonts_;
   SdlTextMeasure uiText_;   // UI thread
   SdlTextCache textCache_;  // window thread
+  WindowPicture picture_;   // window thread
 
   // Shared by the two threads.
   std::mutex mutex_;

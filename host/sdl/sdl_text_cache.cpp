@@ -35,6 +35,11 @@ const SdlTextCache::Line* SdlTextCache::line(const std::string& text, toolkit::F
   return found->second.texture != nullptr ? &found->second : nullptr;
 }
 
+void SdlTextCache::keep(const std::string& line, toolkit::FontWeight weight, int pixelSize) {
+  auto found = lines_.find(std::make_tuple(line, weight == toolkit::FontWeight::bold ? 1 : 0, pixelSize));
+  if (found != lines_.end()) found->second.lastPicture = picture_;
+}
+
 void SdlTextCache::pictureDone() {
   ++picture_;
   for (auto it = lines_.begin(); it != lines_.end();) {

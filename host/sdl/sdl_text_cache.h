@@ -30,6 +30,8 @@ class SdlTextCache {
   // `line` (no control characters) at `pixelSize`; nullptr when it draws
   // nothing.
   const Line* line(const std::string& line, toolkit::FontWeight weight, int pixelSize);
+  // Counts `line` as drawn in this picture if it is cached.
+  void keep(const std::string& line, toolkit::FontWeight weight, int pixelSize);
   // After each picture: lines that the last few pictures did not draw are
   // let go.
   void pictureDone();

@@ -53,6 +53,30 @@ TEST_F(KeeperTest, ResumedOnTheEnginesTurnItThinksAtOnce) {
   game.stopThinking();
 }
 
+// Engines 2 and 3 are built beside the first frames: a game resumed before
+// they are ready plays on the engine and level it names, and they take its
+// moves when they come.
+TEST(KeeperStart, ResumesWhileEnginesTwoAndThreeAreBuilt) {
+  FakeUserFiles files;
+  FakeConsole console;
+  GameKeeper keeper{files, console};
+  PainterHelper game;
+  const std::int64_t level = ladder::FullLevel(2) - 1;
+  ASSERT_EQ(ladder::LevelAt(level).engine, 2);
+  files.kept = {
+      toolkit::FileText::Status::read, "",
+      "brelo-chess-game 1\nhuman black\nengine tarvo\nlevel " + std::to_string(level) + "\nmoves e2e4 e7e5 g1f3\n", ""};
+  ASSERT_TRUE(keeper.resume(game));
+  EXPECT_EQ(game.activeEngine, 2);
+  EXPECT_EQ(game.chessGame.level, level);
+  EXPECT_EQ(game.Zaz->movesStr, "e2e4_e7e5_g1f3_");
+  game.awaitEngines();
+  EXPECT_EQ(game.Tarvo->movesStr, "e2e4 e7e5 g1f3 ");
+  EXPECT_EQ(game.Gorvel->movesStr.size(), game.Zaz->movesStr.size() - 3) << game.Gorvel->movesStr;
+  EXPECT_EQ(game.activeEngine, 2);
+  EXPECT_EQ(game.chessGame.level, level);
+}
+
 // The level line: the game resumes at it, and with its engine; a file
 // without one (written before there were levels) plays the engine's Full
 // level; a number off the ladder is its nearest level.

@@ -2,9 +2,11 @@
 """Start-up, memory and idle benchmark of the desktop hosts, beside GNOME Chess.
 
 For each program, in the same run and on the same X server:
-- first frame: the time from start until its window is mapped, median of
-  the runs (both hosts map the window once their first frame, the board, is
-  drawn); for the Linux host also until the pieces stand on the board;
+- window mapped: the time from start until its window is mapped, median of
+  the runs (both hosts map the window once their first frame, the squares,
+  is drawn); for the Linux host also until the board is on the screen with
+  its pieces, for a new game and for a kept game of 0 and of 300
+  half-moves, each with a state folder of its own;
 - resident memory two seconds after the window shows (VmRSS; VmHWM is the
   peak);
 - idle, for both hosts: once the game has settled, over --idle-seconds
@@ -13,7 +15,9 @@ For each program, in the same run and on the same X server:
   and its CPU time in % of one core.
 
 GNOME Chess (the Debian package gnome-chess) is measured the same way when
-it is installed, as a peer to compare with; --no-peer leaves it out.
+it is installed, as a peer to compare with, cold (a cache folder of its own
+for each run, so its shader cache starts empty) and warm (one cache folder,
+after a start that filled it); --no-peer leaves it out.
 
 Usage: startup_bench.py [DISPLAY] [--linux build/bin] [--windows build-windows/bin]
                         [--runs N] [--idle-seconds S] [--no-peer]
@@ -166,14 +170,30 @@ def activity(pid):
 
 
 class Program:
-    def __init__(self, label, command, names, env, pieces=False):
+    def __init__(self, label, command, names, env, pieces=False, prepare=None):
         self.label, self.command, self.names, self.env, self.pieces = label, command, names, env, pieces
+        self.prepare = prepare  # run before each start, out of its time
 
     def start(self, work):
+        if self.prepare:
+            self.prepare()
         started = time.perf_counter()
         process = subprocess.Popen(self.command, env=self.env, cwd=work, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         return process, started
+
+
+def kept_game(state, plies):
+    """A state folder whose kept game has `plies` half-moves (knights out and
+    back), written anew before each start."""
+    def write():
+        folder = os.path.join(state, "brelo-chess")
+        shutil.rmtree(state, ignore_errors=True)
+        os.makedirs(folder)
+        moves = " ".join(["g1f3", "g8f6", "f3g1", "f6g8"][i % 4] for i in range(plies))
+        with open(os.path.join(folder, "game.txt"), "w") as f:
+            f.write(f"brelo-chess-game 1\nhuman white\nengine zaz\nmoves {moves}\n")
+    return write
 
 
 def stop(process):
@@ -237,11 +257,18 @@ def main():
     else:
         xvfb = start_x()
     work = tempfile.mkdtemp(prefix="brelo-bench-")
-    programs, idle = [], []
+    programs, idle, warm_up = [], [], []
     linux = os.path.join(os.path.abspath(args.linux), "brelo_chess")
     if os.path.exists(linux):
-        programs.append(Program("linux", [linux], {"Brelo Chess"}, dict(os.environ), pieces=True))
-        idle.append(programs[-1])
+        for label, plies in (("linux new", None), ("linux kept 0", 0), ("linux kept 300", 300)):
+            state = os.path.join(work, label.replace(" ", "-"))
+            env = dict(os.environ, XDG_STATE_HOME=state, XDG_CACHE_HOME=os.path.join(work, "cache"))
+            if plies is None:
+                programs.append(Program(label, [linux, "--new"], {"Brelo Chess"}, env, pieces=True))
+            else:
+                programs.append(Program(label, [linux], {"Brelo Chess"}, env, pieces=True,
+                                        prepare=kept_game(state, plies)))
+        idle.append(programs[0])
     exe = os.path.join(os.path.abspath(args.windows), "brelo_chess.exe")
     wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
     wine_env = None
@@ -249,13 +276,20 @@ def main():
         wine_env = dict(os.environ, WINEDEBUG="-all", WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=",
                         WINEPREFIX=os.environ.get("WINEPREFIX",
                                                   os.path.join(os.path.abspath(args.windows), "..", "wine-prefix")))
-        programs.append(Program("windows", [wine, exe], {"Brelo Chess"}, wine_env))
+        programs.append(Program("windows", [wine, exe, "--new"], {"Brelo Chess"}, wine_env))
         idle.append(programs[-1])
     peer = shutil.which("gnome-chess") or shutil.which("gnome-chess", path="/usr/games")
     if peer and not args.no_peer:
         # GTK on the same X server, without a session bus or a desktop; its
-        # title names the side to move, so any window it maps counts.
-        programs.append(Program("gnome-chess", [peer], None, dict(os.environ, GDK_BACKEND="x11")))
+        # title names the side to move, so any window it maps counts. Cold:
+        # a new cache folder for each start; warm: one that a start filled.
+        cold_cache = os.path.join(work, "peer-cold")
+        cold_env = dict(os.environ, GDK_BACKEND="x11", XDG_CACHE_HOME=cold_cache)
+        programs.append(Program("gnome-chess cold", [peer], None, cold_env,
+                                prepare=lambda: shutil.rmtree(cold_cache, ignore_errors=True)))
+        warm_env = dict(os.environ, GDK_BACKEND="x11", XDG_CACHE_HOME=os.path.join(work, "peer-warm"))
+        programs.append(Program("gnome-chess warm", [peer], None, warm_env))
+        warm_up.append(programs[-1])
 
     try:
         x = Xlib()
@@ -263,24 +297,27 @@ def main():
             # A warm Wine server, as for a user who has run a Windows program
             # before; the first start of a prefix is not the program's cost.
             subprocess.run([wine, "cmd", "/c", "exit"], env=wine_env, capture_output=True)
+        for program in warm_up:
+            measure_start(x, program, 1, work)
         results = {}
         for program in programs:
             results[program.label] = measure_start(x, program, args.runs, work)
-        peer_frame = statistics.median(results["gnome-chess"][0]) if "gnome-chess" in results else None
+        peer = results.get("gnome-chess warm")
+        peer_frame = statistics.median(peer[0]) if peer else None
         print(f"start and memory, {args.runs} runs each (median, range):")
         for program in programs:
             frames, pieces, rss, hwm = results[program.label]
-            line = f"  {program.label:12} first frame {ms(frames)}"
-            if peer_frame and program.label != "gnome-chess":
-                line += f" = {statistics.median(frames) / peer_frame:.2f} x GNOME Chess"
+            line = f"  {program.label:16} window mapped {ms(frames)}"
+            if peer_frame and not program.label.startswith("gnome-chess"):
+                line += f" = {statistics.median(frames) / peer_frame:.2f} x warm GNOME Chess's"
             if pieces:
-                line += f", pieces {ms(pieces)}"
+                line += f", board on the screen {ms(pieces)}"
             line += f"   resident {statistics.median(rss):6.1f} MiB (peak {max(hwm):.1f} MiB)"
             print(line, flush=True)
         print(f"idle over {args.idle_seconds:.0f} s:")
         for program in idle:
             wakeups, cpu = measure_idle(x, program, args.idle_seconds, work)
-            print(f"  {program.label:12} {wakeups:6.2f} wake-ups/s   CPU {cpu:.3f} % of a core", flush=True)
+            print(f"  {program.label:16} {wakeups:6.2f} wake-ups/s   CPU {cpu:.3f} % of a core", flush=True)
     finally:
         if xvfb:
             xvfb.terminate()

@@ -4,7 +4,7 @@
 Runs tools-bin/tarvo_think_times (two TarvoEngine adapters playing each other
 through Calculate with the game's "go movetime 4") for a number of searched
 moves, first as the machine is, then with CPU hogs running (by default two
-per core), and prints the median, the 90th percentile and the maximum of the
+per core that this process may run on), and prints the median, the 90th percentile and the maximum of the
 wall time of each answer. The game's bound is the 4-s limit plus 0.3 s.
 
 Usage: tarvo_think_bench.py [--binary build/tools-bin/tarvo_think_times]
@@ -52,7 +52,7 @@ def main():
         over += report("quiet", run(args.binary, args.moves, 1))
     if args.only != "quiet":
         hogs = [subprocess.Popen([sys.executable, "-c", HOG])
-                for _ in range(args.hogs_per_core * (os.cpu_count() or 1))]
+                for _ in range(args.hogs_per_core * len(os.sched_getaffinity(0)))]
         try:
             over += report("loaded", run(args.binary, args.moves, 2))
         finally:

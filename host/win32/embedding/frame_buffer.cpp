@@ -26,8 +26,10 @@ bool FrameBuffer::resize(int width, int height) {
   return true;
 }
 
-void FrameBuffer::copyTo(HDC target) const {
-  if (dc_ != nullptr) BitBlt(target, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
+void FrameBuffer::copyTo(HDC target, const RECT& area) const {
+  if (dc_ != nullptr)
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_, area.left, area.top,
+           SRCCOPY);
 }
 
 void FrameBuffer::release() {

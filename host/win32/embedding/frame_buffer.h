@@ -17,7 +17,8 @@ class FrameBuffer {
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return dc_ == nullptr; }
-  void copyTo(HDC target) const;
+  // The pixels of `area` to the same place on `target`.
+  void copyTo(HDC target, const RECT& area) const;
 
  private:
   void release();

@@ -89,7 +89,7 @@ LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      platform_->present(dc);
+      platform_->present(dc, paint.rcPaint);
       EndPaint(window_, &paint);
       return 0;
     }

@@ -1,5 +1,7 @@
 // The toolkit on Win32 for one view window: frames, drawing into a frame
-// buffer with GDI+, input in window pixels and the services. Runs
+// buffer with GDI+, input in window pixels and the services. The frame
+// buffer keeps the last picture: a new paint is recorded and only where it
+// differs from the last one is drawn again and put on the window. Runs
 // everything on the UI thread, the window's; long work (an engine's search)
 // runs on threads of its own and posts its answer.
 #pragma once
@@ -12,6 +14,8 @@
 
 #include "host/common/host_platform.h"
 #include "host/common/host_user_files.h"
+#include "host/common/paint_changes.h"
+#include "host/common/paint_recording.h"
 #include "host/common/ui_task_queue.h"
 #include "host/win32/embedding/frame_buffer.h"
 #include "host/win32/embedding/gdiplus_fonts.h"
@@ -41,10 +45,11 @@ class Win32Platform : public HostPlatform {
   void frame();
   // Answers from other threads, between frames.
   void runTasks() { ui_.runPending(); }
-  // Draws the screen into the frame buffer now and puts it on the window.
+  // Paints the screen, draws into the frame buffer where the picture
+  // changed and puts that on the window.
   void render();
-  // Copies the last picture to the window's paint context.
-  void present(HDC dc) const { buffer_.copyTo(dc); }
+  // Copies `area` of the last picture to the window's paint context.
+  void present(HDC dc, const RECT& area) const { buffer_.copyTo(dc, area); }
   // Runs once, after the next picture has been drawn.
   void setNextFrameCallback(std::function<void()> callback) { nextFrame_ = std::move(callback); }
   void setDpi(unsigned dpi);
@@ -60,6 +65,8 @@ class Win32Platform : public HostPlatform {
 
  private:
   toolkit::Point toLogical(int x, int y) const { return {x / scale_, y / scale_}; }
+  // Draws `area` of `paint` into the frame buffer, from black.
+  void redraw(const PaintRecording& paint, const PixelRect& area);
 
   HWND view_;
   UiTaskQueue& ui_;
@@ -68,6 +75,12 @@ class Win32Platform : public HostPlatform {
   HostUserFiles files_;
   GdiplusFonts fonts_;
   FrameBuffer buffer_;
+  // Where a part of the picture is drawn before it goes into buffer_: its
+  // own edges are the only clip, which every canvas call meets alike.
+  FrameBuffer scratch_;
+  // What buffer_ shows, at which scale.
+  std::shared_ptr<const PaintRecording> drawn_;
+  double drawnScale_ = 0;
   double scale_ = 1.0;
   std::function<void()> nextFrame_;
   std::function<void()> framesWanted_;
