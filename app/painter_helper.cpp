@@ -6,8 +6,6 @@
 
 #include "app/board_geometry.h"
 #include "app/pgn_games.h"
-#include "app/rules/mating_material.h"
-#include "engines/contracts/engine_facade.h"
 #include "app/rules/move.h"
 #include "engines/common/move_text.h"
 
@@ -92,7 +90,7 @@ const EngineAdapter* PainterHelper::adapterOf(i64 engine) const { return engines
 bool PainterHelper::command(Command which) {
   const CommandRule& rule = RuleOf(which);
   if (rule.owner != CommandOwner::controller || which == Command::none) return false;
-  if (which != Command::resign) resignAsked_ = false;
+  if (which != Command::resign) decisions_.forgetResign();
   if (rule.waitsForStill && busy()) {
     if (!rule.keptWhileBusy) return false;
     waiting_.push_back(which);
@@ -157,22 +155,15 @@ void PainterHelper::act(Command which) {
   }
 }
 
-void PainterHelper::resign() {
-  if (gameOver()) return;
-  if (!resignAsked_) {
-    resignAsked_ = true;
-    notice.show("Press Resign (Ctrl+R) again to resign the game", Notice::Tone::warning);
-    needPaint = true;
-    return;
-  }
-  resignAsked_ = false;
-  stopThinking();
-  const std::string result = humanWhite ? "0-1" : "1-0";
-  chessGame.Settle(
-      {result, std::string("You resigned: ") + (humanWhite ? "Black" : "White") + " wins " + result, "normal"});
-  notice.clear();
+void PainterHelper::apply(const GameDecisions::Outcome& outcome) {
+  if (outcome.ended) stopThinking();
+  if (outcome.notice) notice = *outcome.notice;
   needPaint = true;
-  changed();
+  if (outcome.ended) changed();
+}
+
+void PainterHelper::resign() {
+  if (!gameOver()) apply(decisions_.resign(chessGame, humanWhite));
 }
 
 bool PainterHelper::drawClaimable() const {
@@ -187,61 +178,14 @@ std::optional<PainterHelper::i64> PainterHelper::engineScore() const {
 }
 
 void PainterHelper::draw() {
-  if (gameOver()) return;
-  if (drawClaimable()) {
-    const bool repetition = chessGame.verdict().repetition;
-    chessGame.Settle({"1/2-1/2",
-                      std::string("Draw claimed: ") + (repetition ? "the position occurred three times"
-                                                                  : "fifty moves without a capture or a pawn move"),
-                      "normal"});
-    stopThinking();
-    needPaint = true;
-    changed();
-    return;
-  }
-  const i64 ply = static_cast<i64>(chessGame.record().Plies());
-  const std::string engine = EngineName(activeEngine);
-  if (drawOfferedAt_ == ply) {
-    notice.show(engine + " has answered this move's offer: one offer a move", Notice::Tone::information);
-    needPaint = true;
-    return;
-  }
-  drawOfferedAt_ = ply;
-  // Its own evaluation decides: not better than a quarter pawn for it,
-  // once both sides have made twenty moves.
-  const std::optional<i64> score = engineScore();
-  if (ply >= 40 && score && *score <= 25) {
-    stopThinking();
-    chessGame.Settle({"1/2-1/2", engine + " accepted the draw: drawn by agreement", "normal"});
-    notice.clear();
-    changed();
-  } else {
-    notice.show(engine + " declines the draw", Notice::Tone::information);
-  }
-  needPaint = true;
+  if (!gameOver()) apply(decisions_.draw(chessGame, drawClaimable(), engineScore(), EngineName(activeEngine)));
 }
 
 bool PainterHelper::settleWithoutClaim() {
-  if (gameOver()) return false;
-  const rules::Game& record = chessGame.record();
-  if (record.RepetitionCount() >= 5) {
-    chessGame.Settle({"1/2-1/2", "Draw: the position occurred five times", "normal"});
-  } else if (record.ReversibleMoveCount() >= 150) {
-    chessGame.Settle({"1/2-1/2", "Draw: 75 moves without a capture or a pawn move", "normal"});
-  } else {
-    const RefereeVerdict& v = chessGame.verdict();
-    const std::optional<i64> score = engineScore();
-    // The engine claims on its own move when it is not better.
-    if (!(v.repetition || v.fiftyMoves) || Zaz->isItMyMove(humanWhite) || !score || *score > 0) return false;
-    chessGame.Settle(
-        {"1/2-1/2",
-         std::string(EngineName(activeEngine)) + " claimed the draw: " +
-             (v.repetition ? "the position occurred three times" : "fifty moves without a capture or a pawn move"),
-         "normal"});
-  }
-  stopThinking();
-  needPaint = true;
-  changed();
+  if (gameOver() ||
+      !decisions_.settleWithoutClaim(chessGame, !Zaz->isItMyMove(humanWhite), engineScore(), EngineName(activeEngine)))
+    return false;
+  apply({true, std::nullopt});
   return true;
 }
 
@@ -448,8 +392,7 @@ void PainterHelper::updateTexts() {
 }
 
 void PainterHelper::clearBoardState() {
-  drawOfferedAt_ = -1;
-  resignAsked_ = false;
+  decisions_.forget();
   selSquare = -1;
   targetSqs.clear();
   board.reset();
@@ -552,7 +495,7 @@ void PainterHelper::verifyTap(double x, double y) {
                                                                               {&layout.draw, Command::draw},
                                                                               {&layout.turnBoard, Command::turnBoard},
                                                                               {&layout.clock, Command::nextClock}};
-  if (!on(layout.resign)) resignAsked_ = false;
+  if (!on(layout.resign)) decisions_.forgetResign();
   if (busy()) {
     if (on(layout.turnBoard)) command(Command::turnBoard);
     // Only the engine buttons and the level's controls are kept for the
@@ -740,49 +683,20 @@ void PainterHelper::chooseTimeControl(const TimeControl& control) {
 }
 
 void PainterHelper::clockMoveMade() {
-  if (!chessGame.clock.control().Timed()) return;
-  chessGame.clock.MoveMade(clockNow());
-  engineBudget_ = 0;
+  if (chessGame.clock.control().Timed()) turnClock_.moveMade(chessGame.clock, clockNow());
 }
 
 bool PainterHelper::runClocks() {
   ChessClock& clock = chessGame.clock;
   if (!clock.control().Timed()) return false;
-  const i64 now = clockNow();
   const int side = chessGame.record().Current().WhiteToMove() ? 0 : 1;
-  if (clock.running() != side) {
-    clock.Start(side, now);
-    turnStarted_ = now;
-    const bool engines = (side == 0) != humanWhite;
-    engineBudget_ = engines ? uci::TimeForMove(clock.Left(side, now), clock.control().incrementMs, 0) : 0;
-  }
-  if (clock.Flagged(now)) {
-    clock.Halt(now);
-    stopThinking();
-    const bool whiteOut = side == 0;
-    const std::string loser = whiteOut ? "White" : "Black";
-    if (!rules::CanMate(chessGame.record().Current(), !whiteOut)) {
-      chessGame.Settle({"1/2-1/2",
-                        loser + "'s time ran out, but " + (whiteOut ? "Black" : "White") + " cannot mate: draw 1/2-1/2",
-                        "time forfeit"});
-    } else {
-      const std::string result = whiteOut ? "0-1" : "1-0";
-      chessGame.Settle(
-          {result, loser + "'s time ran out: " + (whiteOut ? "Black" : "White") + " wins " + result, "time forfeit"});
-    }
-    needPaint = true;
-    changed();
+  const TurnClock::Step step = turnClock_.tick(clock, side, (side == 0) != humanWhite, clockNow());
+  if (step.repaint) needPaint = true;
+  if (step.flagFell) {
+    decisions_.flagFell(chessGame, side);
+    apply({true, std::nullopt});
     return true;
   }
-  // The engine answers with what it has once its share of the clock is spent.
-  if (engineBudget_ > 0 && now - turnStarted_ >= engineBudget_) {
-    if (EngineAdapter* adapter = activeAdapter()) adapter->Hurry();
-    engineBudget_ = 0;
-  }
-  const std::string shown = ClockText(clock.Left(0, now)) + ClockText(clock.Left(1, now));
-  if (shown != shownClocks_) {
-    shownClocks_ = shown;
-    needPaint = true;
-  }
+  if (EngineAdapter* adapter = activeAdapter(); step.hurry && adapter != nullptr) adapter->Hurry();
   return false;
 }

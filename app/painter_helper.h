@@ -20,11 +20,13 @@
 #include "app/chess_game.h"
 #include "app/command.h"
 #include "app/engine_set.h"
+#include "app/game_decisions.h"
 #include "app/image_slot.h"
 #include "app/notice.h"
 #include "app/screen_layout.h"
 #include "app/sq_data.h"
 #include "app/thinking_line.h"
+#include "app/turn_clock.h"
 #include "engines/contracts/engine_adapter.h"
 #include "toolkit/canvas.h"
 #include "toolkit/image.h"
@@ -220,6 +222,9 @@ class PainterHelper {
   // The commands kept during the pause or animation act, in the order
   // pressed; false when none waits.
   bool actWaiting();
+  // A decision's outcome: the engines stop when the game ended, the
+  // notice shows, the kept game follows.
+  void apply(const GameDecisions::Outcome& outcome);
   // Resign at the second press; the first one asks for it.
   void resign();
   // Claims a draw that can be claimed, else offers one to the engine.
@@ -274,10 +279,7 @@ class PainterHelper {
   Shown shown() const;
 
   std::vector<Command> waiting_;  // pressed during a pause or an animation
-  bool resignAsked_ = false;      // the first press of Resign came last
-  i64 drawOfferedAt_ = -1;        // the half-move of the last offer
+  GameDecisions decisions_;
   TimeControl chosenControl_;
-  i64 turnStarted_ = 0;      // when the running clock started
-  i64 engineBudget_ = 0;     // the engine's share of its clock this move, 0: none
-  std::string shownClocks_;  // what the panel's clocks showed last
+  TurnClock turnClock_;
 };

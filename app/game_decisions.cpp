@@ -1,0 +1,70 @@
+#include "app/game_decisions.h"
+
+#include "app/rules/mating_material.h"
+
+namespace {
+
+std::string ClaimReason(const RefereeVerdict& v) {
+  return v.repetition ? "the position occurred three times" : "fifty moves without a capture or a pawn move";
+}
+
+}  // namespace
+
+GameDecisions::Outcome GameDecisions::resign(ChessGame& game, bool humanWhite) {
+  if (game.Over()) return {};
+  if (!resignAsked_) {
+    resignAsked_ = true;
+    return {false, Notice{"Press Resign (Ctrl+R) again to resign the game", Notice::Tone::warning, false}};
+  }
+  resignAsked_ = false;
+  const std::string result = humanWhite ? "0-1" : "1-0";
+  game.Settle({result, std::string("You resigned: ") + (humanWhite ? "Black" : "White") + " wins " + result, "normal"});
+  return {true, Notice{}};
+}
+
+GameDecisions::Outcome GameDecisions::draw(ChessGame& game, bool claimable, std::optional<i64> score,
+                                           const std::string& engine) {
+  if (game.Over()) return {};
+  if (claimable) {
+    game.Settle({"1/2-1/2", "Draw claimed: " + ClaimReason(game.verdict()), "normal"});
+    return {true, std::nullopt};
+  }
+  const i64 ply = static_cast<i64>(game.record().Plies());
+  if (drawOfferedAt_ == ply)
+    return {false, Notice{engine + " has answered this move's offer: one offer a move", Notice::Tone::information,
+                          false}};
+  drawOfferedAt_ = ply;
+  if (ply >= 40 && score && *score <= 25) {
+    game.Settle({"1/2-1/2", engine + " accepted the draw: drawn by agreement", "normal"});
+    return {true, Notice{}};
+  }
+  return {false, Notice{engine + " declines the draw", Notice::Tone::information, false}};
+}
+
+bool GameDecisions::settleWithoutClaim(ChessGame& game, bool enginesTurn, std::optional<i64> score,
+                                       const std::string& engine) {
+  if (game.Over()) return false;
+  const rules::Game& record = game.record();
+  const RefereeVerdict& v = game.verdict();
+  if (record.RepetitionCount() >= 5) {
+    game.Settle({"1/2-1/2", "Draw: the position occurred five times", "normal"});
+  } else if (record.ReversibleMoveCount() >= 150) {
+    game.Settle({"1/2-1/2", "Draw: 75 moves without a capture or a pawn move", "normal"});
+  } else if ((v.repetition || v.fiftyMoves) && enginesTurn && score && *score <= 0) {
+    game.Settle({"1/2-1/2", engine + " claimed the draw: " + ClaimReason(v), "normal"});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void GameDecisions::flagFell(ChessGame& game, int side) {
+  const bool whiteOut = side == 0;
+  const std::string loser = whiteOut ? "White" : "Black", winner = whiteOut ? "Black" : "White";
+  if (!rules::CanMate(game.record().Current(), !whiteOut)) {
+    game.Settle({"1/2-1/2", loser + "'s time ran out, but " + winner + " cannot mate: draw 1/2-1/2", "time forfeit"});
+    return;
+  }
+  const std::string result = whiteOut ? "0-1" : "1-0";
+  game.Settle({result, loser + "'s time ran out: " + winner + " wins " + result, "time forfeit"});
+}

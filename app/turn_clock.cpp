@@ -1,0 +1,32 @@
+#include "app/turn_clock.h"
+
+#include "engines/contracts/engine_facade.h"
+
+TurnClock::Step TurnClock::tick(ChessClock& clock, int side, bool enginesTurn, i64 now) {
+  Step step;
+  if (clock.running() != side) {
+    clock.Start(side, now);
+    turnStarted_ = now;
+    // The share brelo_uci gives a clock: what is left / 30 + 3/4 of the
+    // increment, keeping a reserve.
+    engineBudget_ = enginesTurn ? uci::TimeForMove(clock.Left(side, now), clock.control().incrementMs, 0) : 0;
+  }
+  if (clock.Flagged(now)) {
+    clock.Halt(now);
+    step.flagFell = true;
+    return step;
+  }
+  if (engineBudget_ > 0 && now - turnStarted_ >= engineBudget_) {
+    step.hurry = true;
+    engineBudget_ = 0;
+  }
+  const std::string shown = ClockText(clock.Left(0, now)) + " " + ClockText(clock.Left(1, now));
+  step.repaint = shown != shown_;
+  shown_ = shown;
+  return step;
+}
+
+void TurnClock::moveMade(ChessClock& clock, i64 now) {
+  clock.MoveMade(now);
+  engineBudget_ = 0;
+}
