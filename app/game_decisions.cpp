@@ -31,8 +31,8 @@ GameDecisions::Outcome GameDecisions::draw(ChessGame& game, bool claimable, std:
   }
   const i64 ply = static_cast<i64>(game.record().Plies());
   if (drawOfferedAt_ == ply)
-    return {false, Notice{engine + " has answered this move's offer: one offer a move", Notice::Tone::information,
-                          false}};
+    return {false,
+            Notice{engine + " has answered this move's offer: one offer a move", Notice::Tone::information, false}};
   drawOfferedAt_ = ply;
   if (ply >= 40 && score && *score <= 25) {
     game.Settle({"1/2-1/2", engine + " accepted the draw: drawn by agreement", "normal"});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_decisions.h"
 #include "app/pgn_games.h"
 #include "app/rules/move.h"
 #include "engines/zaz/zaz_engine.h"
@@ -122,6 +123,29 @@ TEST_F(Decisions, TurningTheBoardPutsTheOtherSideAtTheBottomAndNewGamesKeepIt) {
   EXPECT_TRUE(game.whiteAtBottom()) << "turned from Black's side";
   game.command(Command::turnBoard);
   EXPECT_FALSE(game.whiteAtBottom()) << "the human's side at the bottom again";
+}
+
+}  // namespace
+
+namespace {
+
+// On its own move the engine claims a draw that can be claimed, when its
+// own evaluation says it is not better.
+TEST(EngineClaim, OnlyOnItsMoveAndWhenNotBetter) {
+  const struct {
+    bool enginesTurn;
+    std::optional<std::int64_t> score;
+    bool claims;
+  } cases[] = {{true, 0, true}, {true, -40, true}, {true, 30, false}, {false, -40, false}, {true, std::nullopt, false}};
+  for (const auto& c : cases) {
+    ChessGame game;
+    game.Judge("3 fold Repetition");
+    GameDecisions decisions;
+    EXPECT_EQ(decisions.settleWithoutClaim(game, c.enginesTurn, c.score, "Tarvo"), c.claims);
+    if (c.claims) {
+      EXPECT_EQ(game.Words(), "Tarvo claimed the draw: the position occurred three times");
+    }
+  }
 }
 
 }  // namespace
