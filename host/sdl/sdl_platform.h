@@ -85,16 +85,10 @@ class SdlPlatform : public HostPlatform {
   double dpiScale_;
   std::chrono::microseconds framePeriod_{16667};
   Uint32 wakeEvent_;
-  UiTaskQueue ui_;
-  std::unique_ptr<SdlAssetBundle> assets_;
-  BrowserLauncher launcher_;
-  HostUserFiles files_;
-  SdlFonts fonts_;
-  SdlTextMeasure uiText_;   // UI thread
-  SdlTextCache textCache_;  // window thread
-  WindowPicture picture_;   // window thread
-
-  // Shared by the two threads.
+  // Shared by the two threads. Declared before the queue and the services,
+  // so that it outlives them: their threads (the file writes, an opener
+  // being waited for) wake the window through noteTask until the services
+  // are gone.
   std::mutex mutex_;
   std::condition_variable changed_;
   bool frameDue_ = false;
@@ -106,6 +100,15 @@ class SdlPlatform : public HostPlatform {
   toolkit::Size logicalSize_;
   double pixelRatio_ = 1.0;  // pixels a logical pixel takes
   std::shared_ptr<const PaintRecording> latestPaint_;
+
+  UiTaskQueue ui_;
+  std::unique_ptr<SdlAssetBundle> assets_;
+  BrowserLauncher launcher_;
+  HostUserFiles files_;
+  SdlFonts fonts_;
+  SdlTextMeasure uiText_;   // UI thread
+  SdlTextCache textCache_;  // window thread
+  WindowPicture picture_;   // window thread
 
   // Window thread only.
   std::shared_ptr<const PaintRecording> shownPaint_;

@@ -19,15 +19,14 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "host", "win32"))
 sys.path.insert(0, os.path.join(HERE, "..", "host", "sdl"))
 import wine_window_test as ww  # noqa: E402
 from game_window_test import wait_until  # noqa: E402
-
-SKIP = 77
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from wine_test_main import SKIP, run_wine_test  # noqa: E402
 APP_NAME = "Brelo Chess"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\org.brelochess.BreloChess"
 
@@ -163,33 +162,17 @@ def main():
     if not setup:
         print("skipped: makensis is not installed (Debian package nsis)")
         return SKIP
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed")
-            return SKIP
-    if not os.path.exists(ww.wine_program()):
-        print("skipped: wine64 is not installed")
-        return SKIP
-    subprocess.run([os.path.join(HERE, "..", "host", "win32", "wine_run.sh"), "cmd", "/c", "exit"],
-                   capture_output=True, timeout=300)
-    work = tempfile.mkdtemp(prefix="brelo-setup-")
-    wine = ww.Wine(work)
-    # No menu entries of the host's desktop for what Wine installs.
-    wine.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
-    try:
+
+    def checks(wine, games):
+        subprocess.run([os.path.join(HERE, "..", "host", "win32", "wine_run.sh"), "cmd", "/c", "exit"],
+                       capture_output=True, timeout=300)
+        # No menu entries of the host's desktop for what Wine installs.
+        wine.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
         wine.start_x()
         check(setup, probe, bin_dir, wine)
-    except (AssertionError, subprocess.SubprocessError) as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        return 1
-    finally:
-        try:
-            remove_install(wine, os.environ["WINEPREFIX"])
-        finally:
-            wine.stop()
-            shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+
+    return run_wine_test("brelo-setup-", ww.Wine, ww.wine_program(), checks,
+                         cleanup=lambda wine: remove_install(wine, os.environ["WINEPREFIX"]))
 
 
 if __name__ == "__main__":

@@ -10,11 +10,10 @@
 
 struct Project {
   std::filesystem::path assets;      // the asset bundle: "assets/images/..." lie below it
-  std::filesystem::path icuData;     // text data of the toolkit; the game sets no text
   std::filesystem::path appLibrary;  // the application library
   std::vector<std::string> arguments;
 
   static Project inDataFolder(const std::filesystem::path& data, std::vector<std::string> arguments) {
-    return {data, data / "icudtl.dat", data / kAppLibraryFile, std::move(arguments)};
+    return {data, data / kAppLibraryFile, std::move(arguments)};
   }
 };

@@ -9,16 +9,9 @@
 #include <string>
 
 #include "tests/engines/perft_suite.h"
+#include "tests/support/rules_perft.h"
 
 namespace {
-
-std::int64_t Perft(const rules::Position& p, int depth) {
-  const std::vector<rules::Move> moves = rules::LegalMoves(p);
-  if (depth == 1) return static_cast<std::int64_t>(moves.size());
-  std::int64_t n = 0;
-  for (const rules::Move& m : moves) n += Perft(p.After(m), depth - 1);
-  return n;
-}
 
 class RulesPerftTest : public testing::TestWithParam<perft_suite::Case> {};
 
@@ -26,7 +19,7 @@ TEST_P(RulesPerftTest, MatchesPublishedCount) {
   const perft_suite::Case& c = GetParam();
   rules::Position p;
   ASSERT_EQ(rules::Position::FromFen(c.fen, p), "");
-  EXPECT_EQ(Perft(p, c.depth), c.nodes);
+  EXPECT_EQ(test_support::RulesPerft(p, c.depth), c.nodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, RulesPerftTest, testing::ValuesIn(perft_suite::CasesUpTo(250'000)),

@@ -9,20 +9,13 @@
 #include "app/rules/legal_moves.h"
 #include "app/rules/pgn_reader.h"
 #include "app/rules/pgn_writer.h"
+#include "tests/support/rules_perft.h"
 
 namespace {
 
-std::int64_t Perft(const rules::Position& p, int depth) {
-  const std::vector<rules::Move> moves = rules::LegalMoves(p);
-  if (depth == 1) return static_cast<std::int64_t>(moves.size());
-  std::int64_t n = 0;
-  for (const rules::Move& m : moves) n += Perft(p.After(m), depth - 1);
-  return n;
-}
-
 void BM_PerftStartDepth4(benchmark::State& state) {
   const rules::Position start;
-  for (auto _ : state) benchmark::DoNotOptimize(Perft(start, 4));
+  for (auto _ : state) benchmark::DoNotOptimize(test_support::RulesPerft(start, 4));
   state.SetItemsProcessed(state.iterations() * 197281);
 }
 BENCHMARK(BM_PerftStartDepth4)->Unit(benchmark::kMillisecond);

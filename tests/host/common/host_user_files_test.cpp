@@ -13,20 +13,15 @@
 #include <sstream>
 
 #include "host/common/safe_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
+using test_support::readFile;
+using test_support::writeFile;
+
 namespace fs = std::filesystem;
 using Status = toolkit::FileText::Status;
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 // 2026-12-21 07:15:30 in local time.
 std::time_t fixedMoment() {
@@ -193,7 +188,7 @@ TEST_F(HostUserFilesTest, WritesQueuedBehindOthersEndWithTheNewestAndAnswerEvery
 }
 
 TEST_F(HostUserFilesTest, AWriteThatFailsAnswersWhy) {
-  write(root / "state", "a file where the folder should be");
+  writeFile(root / "state", "a file where the folder should be");
   std::string error;
   files->keepGame("moves", [&](const std::string& e) { error = e; });
   ASSERT_TRUE(runUntil([&] { return !error.empty(); }));
@@ -210,7 +205,7 @@ TEST_F(HostUserFilesTest, PendingWritesFinishBeforeTheFilesGoAndTheirAnswersAreD
   });
   files.reset();
   release.join();
-  EXPECT_EQ(read(kept()), "last move");
+  EXPECT_EQ(readFile(kept()), "last move");
   ui.runPending();
   EXPECT_FALSE(answered);
   EXPECT_EQ(heldSaves, 0);
@@ -219,14 +214,14 @@ TEST_F(HostUserFilesTest, PendingWritesFinishBeforeTheFilesGoAndTheirAnswersAreD
 TEST_F(HostUserFilesTest, ABadKeptGameIsMovedAsideUnderANameOfItsOwnAndNothingIsLost) {
   fs::create_directories(places.stateFolder);
   std::string error;
-  write(kept(), "version 99");
+  writeFile(kept(), "version 99");
   const std::string first = files->moveKeptGameAside(error);
   EXPECT_EQ(first, utf8Text(places.stateFolder / "game.txt.bad-20261221-071530"));
-  write(kept(), "garbage");
+  writeFile(kept(), "garbage");
   const std::string second = files->moveKeptGameAside(error);
   EXPECT_EQ(second, utf8Text(places.stateFolder / "game.txt.bad-20261221-071530-2"));
-  EXPECT_EQ(read(utf8Path(first)), "version 99");
-  EXPECT_EQ(read(utf8Path(second)), "garbage");
+  EXPECT_EQ(readFile(utf8Path(first)), "version 99");
+  EXPECT_EQ(readFile(utf8Path(second)), "garbage");
   EXPECT_EQ(files->readKeptGame().status, Status::none);
 
   EXPECT_EQ(files->moveKeptGameAside(error), "");
@@ -243,7 +238,7 @@ TEST_F(HostUserFilesTest, AMoveAsideComesAfterTheWritesAskedBeforeIt) {
   std::string error;
   const std::string aside = files->moveKeptGameAside(error);
   release.join();
-  EXPECT_EQ(read(utf8Path(aside)), "written first") << error;
+  EXPECT_EQ(readFile(utf8Path(aside)), "written first") << error;
 }
 
 // Two games on one state folder: the first to ask owns the kept game; the
@@ -268,7 +263,7 @@ TEST_F(HostUserFilesTest, OneRunningGameOwnsTheKeptGameAndAnotherLeavesItAlone) 
     std::string error;
     EXPECT_EQ(second->moveKeptGameAside(error), "");
     EXPECT_EQ(error, refused.error);
-    EXPECT_EQ(read(kept()), "the first game");
+    EXPECT_EQ(readFile(kept()), "the first game");
   };
   refusedBySecond();
   EXPECT_EQ(second->readKeptGame().text, "the first game") << "reading harms no one";
@@ -325,8 +320,8 @@ TEST_F(HostUserFilesTest, SavedGamesGoToNewFilesInTheDocumentsFolderMadeForThem)
   EXPECT_EQ(saved[0].path, utf8Text(first));
   EXPECT_EQ(saved[1].path, utf8Text(second));
   EXPECT_TRUE(saved[0].ok() && saved[1].ok());
-  EXPECT_EQ(read(first), "[Event \"one\"]");
-  EXPECT_EQ(read(second), "[Event \"two\"]");
+  EXPECT_EQ(readFile(first), "[Event \"one\"]");
+  EXPECT_EQ(readFile(second), "[Event \"two\"]");
 }
 
 TEST_F(HostUserFilesTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsWhatWasThere) {
@@ -341,7 +336,7 @@ TEST_F(HostUserFilesTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsWhatWasThere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     documents = c.noFolder ? fs::path() : root / "Documents";
-    if (c.fileAsFolder) write(documents, "notes");
+    if (c.fileAsFolder) writeFile(documents, "notes");
     toolkit::SavedFile saved;
     bool answered = false;
     files->savePgn("1. e4", [&](const toolkit::SavedFile& s) { saved = s, answered = true; });
@@ -351,15 +346,15 @@ TEST_F(HostUserFilesTest, ASaveThatCannotBeWrittenSaysWhyAndKeepsWhatWasThere) {
     EXPECT_NE(saved.error.find(c.noFolder ? "no documents folder" : "cannot make the folder"), std::string::npos)
         << saved.error;
     if (c.fileAsFolder) {
-      EXPECT_EQ(read(documents), "notes");
+      EXPECT_EQ(readFile(documents), "notes");
     }
   }
 }
 
 TEST_F(HostUserFilesTest, TheChoosersAnswerComesBackOnTheUiThreadWithTheFilesText) {
   fs::create_directories(documents);
-  write(documents / "game.pgn", "1. e4 e5 *");
-  write(root / "huge.pgn", std::string(toolkit::kMaxUserFileSize + 1, ' '));
+  writeFile(documents / "game.pgn", "1. e4 e5 *");
+  writeFile(root / "huge.pgn", std::string(toolkit::kMaxUserFileSize + 1, ' '));
   const struct {
     const char* what;
     FileChooser::Choice choice;
@@ -411,7 +406,7 @@ TEST_F(HostUserFilesTest, OneChooserAtATimeAndAnOpenOneIsClosedWhenTheFilesGo) {
 }
 
 TEST_F(HostUserFilesTest, AGameNamedOnTheCommandLineIsReadByTheSameRules) {
-  write(root / "named.pgn", "1. d4 *");
+  writeFile(root / "named.pgn", "1. d4 *");
   const toolkit::FileText named = files->readPgn(utf8Text(root / "named.pgn"));
   EXPECT_EQ(named.status, Status::read);
   EXPECT_EQ(named.text, "1. d4 *");

@@ -10,14 +10,17 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <sstream>
 
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include "tests/support/test_files.h"
+
 namespace {
+
+using test_support::readFile;
 
 // The checks below are made for an x86-64 process, whatever runs them.
 constexpr LibraryTarget kX64 = {true, true, 62, 0x8664};
@@ -180,13 +183,6 @@ TEST(LibraryFileCheck, WindowsDllsThatAreDamagedOrForAnotherSystemAreRefused) {
       peLibraryProblem);
 }
 
-std::string read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The file as the host meets it: the library this build makes passes, and
 // copies of it damaged on disk are refused.
 TEST(LibraryFileCheck, TheBuiltLibraryPassesAndDamagedCopiesOnDiskAreRefused) {
@@ -194,7 +190,7 @@ TEST(LibraryFileCheck, TheBuiltLibraryPassesAndDamagedCopiesOnDiskAreRefused) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brelo-library-check";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "folder.so");
-  const std::string whole = read(built);
+  const std::string whole = readFile(built);
   ASSERT_GT(whole.size(), 4096u);
   std::ofstream(dir / "empty.so", std::ios::binary);
   std::ofstream(dir / "cut.so", std::ios::binary) << whole.substr(0, 4096);

@@ -7,22 +7,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "tests/support/test_files.h"
 
 namespace {
 
+using test_support::readFile;
+using test_support::writeFile;
+
 namespace fs = std::filesystem;
 using Status = toolkit::FileText::Status;
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 class SafeFilesTest : public ::testing::Test {
  protected:
@@ -38,7 +32,7 @@ class SafeFilesTest : public ::testing::Test {
   // A link at `at` to a file of someone else's; false where links cannot be
   // made (Wine, Windows without the right).
   bool plantLink(const fs::path& at) {
-    write(root / "elsewhere", "someone else's");
+    writeFile(root / "elsewhere", "someone else's");
     std::error_code ec;
     fs::create_directories(at.parent_path());
     fs::create_symlink(root / "elsewhere", at, ec);
@@ -59,7 +53,7 @@ TEST_F(SafeFilesTest, AFileIsReplacedWholeInAFolderMadeForItWithNoTemporaryLeft)
   file = root / "a" / "b" / "game.txt";
   EXPECT_EQ(replaceFile(file, "first"), "");
   EXPECT_EQ(replaceFile(file, "second"), "");
-  EXPECT_EQ(read(file), "second");
+  EXPECT_EQ(readFile(file), "second");
   EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"game.txt"});
 }
 
@@ -85,14 +79,14 @@ TEST_F(SafeFilesTest, ALinkOrALeftoverAtTheFileOrTheTemporaryIsReplacedNotFollow
       }
     } else {
       fs::create_directories(at.parent_path());
-      write(at, "half a ga");
+      writeFile(at, "half a ga");
     }
     EXPECT_EQ(replaceFile(file, "the game"), "");
-    EXPECT_EQ(read(file), "the game");
+    EXPECT_EQ(readFile(file), "the game");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporaryBeside(file))));
     if (c.link) {
-      EXPECT_EQ(read(root / "elsewhere"), "someone else's");
+      EXPECT_EQ(readFile(root / "elsewhere"), "someone else's");
     }
   }
   if (!linksMade) GTEST_SKIP() << "no symbolic links here: only the leftover was tried";
@@ -108,10 +102,10 @@ TEST_F(SafeFilesTest, WhatCannotBeReplacedIsAnErrorInWordsAndLeftAsItWas) {
   EXPECT_EQ(names(file.parent_path()), std::vector<std::string>{"game.txt"});
 
   // A plain file where the folder should be.
-  write(root / "not-a-folder", "x");
+  writeFile(root / "not-a-folder", "x");
   error = replaceFile(root / "not-a-folder" / "state" / "game.txt", "the game");
   EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
-  EXPECT_EQ(read(root / "not-a-folder"), "x");
+  EXPECT_EQ(readFile(root / "not-a-folder"), "x");
 }
 
 TEST_F(SafeFilesTest, OnlyAPlainFileWithinTheLimitIsRead) {
@@ -130,7 +124,7 @@ TEST_F(SafeFilesTest, OnlyAPlainFileWithinTheLimitIsRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(file);
-    if (!c.content.empty()) write(file, c.content);
+    if (!c.content.empty()) writeFile(file, c.content);
     const toolkit::FileText got = readPlainFile(file, 64, false);
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.text, c.status == Status::read ? c.content : "");
@@ -158,10 +152,10 @@ TEST_F(SafeFilesTest, ANewFileNeverReplacesOne) {
   std::string error;
   EXPECT_EQ(createNewFile(root / "a.pgn", "1. e4", error), Placed::done);
   EXPECT_EQ(createNewFile(root / "a.pgn", "1. d4", error), Placed::taken);
-  EXPECT_EQ(read(root / "a.pgn"), "1. e4");
+  EXPECT_EQ(readFile(root / "a.pgn"), "1. e4");
   if (plantLink(root / "b.pgn")) {
     EXPECT_EQ(createNewFile(root / "b.pgn", "1. d4", error), Placed::taken);
-    EXPECT_EQ(read(root / "elsewhere"), "someone else's");
+    EXPECT_EQ(readFile(root / "elsewhere"), "someone else's");
   }
   EXPECT_EQ(createNewFile(root / "missing" / "c.pgn", "1. c4", error), Placed::failed);
   EXPECT_NE(error.find("c.pgn"), std::string::npos) << error;
@@ -169,12 +163,12 @@ TEST_F(SafeFilesTest, ANewFileNeverReplacesOne) {
 
 TEST_F(SafeFilesTest, ARenameNeverReplacesAndMovesALinkItself) {
   std::string error;
-  write(root / "from", "bad");
-  write(root / "taken", "earlier");
+  writeFile(root / "from", "bad");
+  writeFile(root / "taken", "earlier");
   EXPECT_EQ(renameUnlessTaken(root / "from", root / "taken", error), Placed::taken);
-  EXPECT_EQ(read(root / "taken"), "earlier");
+  EXPECT_EQ(readFile(root / "taken"), "earlier");
   EXPECT_EQ(renameUnlessTaken(root / "from", root / "aside", error), Placed::done);
-  EXPECT_EQ(read(root / "aside"), "bad");
+  EXPECT_EQ(readFile(root / "aside"), "bad");
   EXPECT_FALSE(fs::exists(root / "from"));
   EXPECT_EQ(renameUnlessTaken(root / "from", root / "again", error), Placed::failed);
   EXPECT_NE(error.find("cannot rename"), std::string::npos) << error;
@@ -182,7 +176,7 @@ TEST_F(SafeFilesTest, ARenameNeverReplacesAndMovesALinkItself) {
   if (!plantLink(root / "link")) return;
   EXPECT_EQ(renameUnlessTaken(root / "link", root / "link-aside", error), Placed::done);
   EXPECT_TRUE(fs::is_symlink(root / "link-aside"));
-  EXPECT_EQ(read(root / "elsewhere"), "someone else's");
+  EXPECT_EQ(readFile(root / "elsewhere"), "someone else's");
 }
 
 TEST(SafeFileTextTest, PathsAreUtf8BothWaysAndLimitsAreInWords) {

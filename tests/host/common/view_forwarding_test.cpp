@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <vector>
 
 #ifndef _WIN32
@@ -19,15 +18,11 @@
 #endif
 
 #include "host/common/file_url.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
-std::string read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::readFile;
 
 class ViewForwardingTest : public ::testing::Test {
  protected:
@@ -78,7 +73,7 @@ TEST_F(ViewForwardingTest, ThePageForwardsToTheWholeAddressAndIsReplacedEachTime
   std::string error;
   addressToOpen("file:///opt/v.html?m=e2e4_", cache, error);
   addressToOpen("file:///opt/v.html?m=e2e4_e7e5_", cache, error);
-  const std::string text = read(page());
+  const std::string text = readFile(page());
   EXPECT_NE(text.find("http-equiv=\"refresh\" content=\"0; url='file:///opt/v.html?m=e2e4_e7e5_'\""), std::string::npos)
       << text;
   EXPECT_NE(text.find("href=\"file:///opt/v.html?m=e2e4_e7e5_\""), std::string::npos) << text;
@@ -105,9 +100,9 @@ TEST_F(ViewForwardingTest, LinksInTheFolderAreReplacedOrLeftAloneNeverFollowed) 
     if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
     std::string error;
     EXPECT_EQ(addressToOpen("file:///opt/v.html?m=e2e4_", cache, error), fileUrl(page())) << at << ": " << error;
-    EXPECT_EQ(read(elsewhere), "keep") << at;
+    EXPECT_EQ(readFile(elsewhere), "keep") << at;
     EXPECT_FALSE(std::filesystem::is_symlink(page())) << at;
-    EXPECT_NE(read(page()).find("?m=e2e4_"), std::string::npos) << at;
+    EXPECT_NE(readFile(page()).find("?m=e2e4_"), std::string::npos) << at;
     std::filesystem::remove_all(cache);
   }
 }
@@ -131,7 +126,7 @@ TEST_F(ViewForwardingTest, AFifoInTheFolderIsNeverOpened) {
   }
   EXPECT_EQ(writing.get(), fileUrl(page()));
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-  EXPECT_NE(read(page()).find("?m=e2e4_"), std::string::npos);
+  EXPECT_NE(readFile(page()).find("?m=e2e4_"), std::string::npos);
 }
 #endif
 

@@ -18,18 +18,14 @@
 #include <thread>
 
 #include "host/common/host_user_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
+using test_support::readFile;
+
 namespace fs = std::filesystem;
 using Status = FileChooser::Choice::Status;
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The stand-in writes its arguments one per line to $BRELO_TEST_ARGS, then
 // does what $BRELO_TEST_ANSWER says: "cancel", "fail", "wait", or print it.
@@ -80,7 +76,7 @@ class DesktopFileChooserTest : public ::testing::Test {
   // What the stand-in was run with, its own path first.
   std::vector<std::string> arguments() const {
     std::vector<std::string> out;
-    std::stringstream lines(read(root / "args"));
+    std::stringstream lines(readFile(root / "args"));
     for (std::string line; std::getline(lines, line);) out.push_back(line);
     return out;
   }

@@ -13,21 +13,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "host/common/safe_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
+using test_support::readFile;
+
 namespace fs = std::filesystem;
 using Status = toolkit::FileText::Status;
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 mode_t modeOf(const fs::path& path) {
   struct stat info {};
@@ -90,7 +85,7 @@ TEST_F(PosixSafeFilesTest, AFifoAtTheNameIsNeitherWaitedOnNorWrittenIntoButRepla
 
   EXPECT_EQ(replaceFile(file, "the game"), "");
   EXPECT_TRUE(S_ISREG(modeOf(file)));
-  EXPECT_EQ(read(file), "the game");
+  EXPECT_EQ(readFile(file), "the game");
 
   std::string error;
   ASSERT_EQ(::mkfifo((root / "a.pgn").c_str(), 0600), 0);

@@ -19,28 +19,17 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/png_bytes.h"
+
 namespace {
+
+using test_support::pngHeader;
 
 class LineConsole : public toolkit::Console {
  public:
   void print(const std::string& line) override { lines.push_back(line); }
   std::vector<std::string> lines;
 };
-
-// A PNG signature and IHDR chunk declaring `width` x `height`, nothing after.
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-  std::string bytes = "\x89PNG\r\n\x1a\n";
-  const auto put32 = [&bytes](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
-  };
-  put32(13);
-  bytes += "IHDR";
-  put32(width);
-  put32(height);
-  bytes += std::string("\x08\x06\x00\x00\x00", 5);
-  put32(0);  // CRC, never reached
-  return bytes;
-}
 
 class AssetBundleTest : public ::testing::Test {
  protected:

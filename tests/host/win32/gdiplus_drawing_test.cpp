@@ -23,8 +23,11 @@
 #include "host/win32/embedding/gdiplus_session.h"
 #include "host/win32/embedding/win32_asset_bundle.h"
 #include "tests/host/common/text_canvas_checks.h"
+#include "tests/support/png_bytes.h"
 
 namespace {
+
+using test_support::pngHeader;
 
 // The build's data folder, whose assets hold the fonts.
 std::filesystem::path dataDir() { return programFolder("") / BRELO_TEST_DATA_DIR; }
@@ -37,21 +40,6 @@ const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x
                               0x18, 0x06, 0x00, 0x6c, 0xb6, 0x09, 0x78, 0x83, 0x0e, 0x5a, 0x5d, 0x00, 0x00, 0x00,
                               0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 const std::string_view kGoodPng(reinterpret_cast<const char*>(kPng), sizeof kPng);
-
-// A PNG signature and IHDR chunk declaring `width` x `height`, nothing after.
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-  std::string bytes = "\x89PNG\r\n\x1a\n";
-  const auto put32 = [&bytes](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
-  };
-  put32(13);
-  bytes += "IHDR";
-  put32(width);
-  put32(height);
-  bytes += std::string("\x08\x06\x00\x00\x00", 5);
-  put32(0);  // CRC, never reached
-  return bytes;
-}
 
 class LineConsole : public toolkit::Console {
  public:

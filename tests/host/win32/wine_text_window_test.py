@@ -13,14 +13,15 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
 from game_window_test import Screen, all_images, wait_until, WIDTH  # noqa: E402
 from text_window_test import LINES, check_lines, measured_lines, painted  # noqa: E402
-from wine_window_test import DESKTOP, SKIP, Game, Wine, wine_program  # noqa: E402
+from wine_window_test import DESKTOP, Game, Wine, wine_program  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from wine_test_main import run_wine_test  # noqa: E402
 
 
 def check(game, scale):
@@ -41,18 +42,9 @@ def check(game, scale):
 
 def main():
     bin_dir, probe, app = sys.argv[1:4]
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed")
-            return SKIP
-    if not os.path.exists(wine_program()):
-        print("skipped: wine64 is not installed")
-        return SKIP
-    work = tempfile.mkdtemp(prefix="brelo-wine-text-")
-    wine = Wine(work)
-    games = []
-    try:
-        folder = os.path.join(work, "bin")
+
+    def checks(wine, games):
+        folder = os.path.join(wine.work, "bin")
         shutil.copytree(bin_dir, folder)
         shutil.copy(app, os.path.join(folder, "data", "app.so"))
         wine.start_x()
@@ -61,19 +53,9 @@ def main():
             game = Game(wine, folder, probe, f"text-{dpi or 96}")
             games.append(game)
             check(game, (dpi or 96) / 96)
-    except (AssertionError, subprocess.SubprocessError) as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        for game in games:
-            print(f"--- {os.path.basename(game.log_path)}:\n{game.output()[-2000:]}", file=sys.stderr)
-        return 1
-    finally:
-        wine.set_dword(DESKTOP, "LogPixels", None)
-        for game in games:
-            game.kill()
-        wine.stop()
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+
+    return run_wine_test("brelo-wine-text-", Wine, wine_program(), checks,
+                         cleanup=lambda wine: wine.set_dword(DESKTOP, "LogPixels", None))
 
 
 if __name__ == "__main__":

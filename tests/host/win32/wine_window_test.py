@@ -32,7 +32,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,8 +39,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
 from game_window_test import Screen, board_drawn_at, far, has_piece, square_rect, centre, wait_until, LIGHT, DARK  # noqa: E402
 import game_window_test as gw  # noqa: E402
 import think_window_test as tw  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from wine_test_main import SKIP, run_wine_test  # noqa: E402,F401
 
-SKIP = 77
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 DESKTOP = r"HKCU\Control Panel\Desktop"
 
@@ -418,19 +418,10 @@ def play_levels(game, folder):
 
 def main():
     bin_dir, fake_dwmapi, probe = sys.argv[1:4]
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed")
-            return SKIP
-    if not os.path.exists(wine_program()):
-        print("skipped: wine64 is not installed")
-        return SKIP
-    work = tempfile.mkdtemp(prefix="brelo-wine-")
-    wine = Wine(work)
-    games = []
-    try:
+
+    def checks(wine, games):
         # A copy of the folder, with the stand-in beside the program.
-        folder = os.path.join(work, "bin")
+        folder = os.path.join(wine.work, "bin")
         shutil.copytree(bin_dir, folder)
         shutil.copy(fake_dwmapi, os.path.join(folder, "dwmapi.dll"))
         wine.start_x()
@@ -516,18 +507,8 @@ def main():
         output = result.stdout + result.stderr
         assert result.returncode == 1, f"exit code {result.returncode} with data\\app.so cut short"
         assert "app.so: cut short: its headers describe " in output and "%1" not in output, output
-    except (AssertionError, subprocess.SubprocessError) as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        for game in games:
-            print(f"--- {os.path.basename(game.log_path)}:\n{game.output()[-2000:]}", file=sys.stderr)
-        return 1
-    finally:
-        for game in games:
-            game.kill()
-        wine.stop()
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+
+    return run_wine_test("brelo-wine-", Wine, wine_program(), checks)
 
 
 if __name__ == "__main__":
