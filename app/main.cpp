@@ -137,7 +137,11 @@ void GameBoardState::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   myPainter(*game).paint(canvas, size);
 }
 
-toolkit::Size GameBoardState::minimumSize() const { return MinimumWindowSize(); }
+toolkit::Size GameBoardState::minimumSize() const {
+  // Asked at every paint; the layout does not change.
+  static const toolkit::Size kMinimum = MinimumWindowSize();
+  return kMinimum;
+}
 
 void GameBoardState::tapDown(toolkit::Point position) { myTap(position); }
 
