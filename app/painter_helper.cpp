@@ -25,9 +25,6 @@ void dropLastMove(std::string& record, char separator) {
 
 bool promotesOn(std::int64_t type, std::int64_t to) { return type == 5 && (to / 8 == 0 || to / 8 == 7); }
 
-}  // namespace
-
-namespace {
 std::int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -462,6 +459,8 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
     for (EngineAdapter* adapter : all) adapter->NewGame();
     chessGame.Restart();
   }
+  // Another game: the chosen control's clocks, unless its file gives its own.
+  chessGame.clock.Reset(chosenControl_);
   humanWhite = white;
   // A level of the ladder names its engine; without one, or when that
   // engine is not built, the engine plays at its Full level.
