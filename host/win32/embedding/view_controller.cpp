@@ -1,5 +1,6 @@
 #include "host/win32/embedding/view_controller.h"
 
+#include <cmath>
 #include <cstdio>
 
 ViewController::ViewController(int width, int height, const Project& project)
@@ -29,7 +30,20 @@ ViewController::~ViewController() {
   engine_.reset();
 }
 
-std::optional<LRESULT> ViewController::handleTopLevelWindowProc(HWND, UINT message, WPARAM, LPARAM) {
+std::optional<LRESULT> ViewController::handleTopLevelWindowProc(HWND window, UINT message, WPARAM, LPARAM lparam) {
+  // The window is kept at least as large as the screen's smallest drawing
+  // area, with the frame around it.
+  if (message == WM_GETMINMAXINFO && view_ && view_->ready()) {
+    const toolkit::Size least = view_->platform().minimumPixels();
+    if (least.width > 0 && least.height > 0) {
+      RECT frame{0, 0, static_cast<LONG>(std::ceil(least.width)), static_cast<LONG>(std::ceil(least.height))};
+      AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+      return 0;
+    }
+  }
   // The view follows size and DPI through its own messages; a new colour
   // scheme or system setting only needs a new picture.
   if ((message == WM_SETTINGCHANGE || message == WM_THEMECHANGED) && view_) view_->platform().requestRedraw();

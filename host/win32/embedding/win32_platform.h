@@ -50,6 +50,12 @@ class Win32Platform : public HostPlatform {
   void render();
   // Copies `area` of the last picture to the window's paint context.
   void present(HDC dc, const RECT& area) const { buffer_.copyTo(dc, area); }
+  // The smallest drawing area the screen asks for, in the view's pixels;
+  // 0 x 0 when it asks for none.
+  toolkit::Size minimumPixels() const {
+    const toolkit::Size least = screen() ? screen()->minimumSize() : toolkit::Size{};
+    return {least.width * scale_, least.height * scale_};
+  }
   // Runs once, after the next picture has been drawn.
   void setNextFrameCallback(std::function<void()> callback) { nextFrame_ = std::move(callback); }
   void setDpi(unsigned dpi);
