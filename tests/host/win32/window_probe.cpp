@@ -5,6 +5,9 @@
 //   window_probe ping MS  waits up to MS ms for its thread to take a
 //                         message, as Windows asks before it calls a
 //                         window "not responding"; exit code 2 when not
+//   window_probe pings MS  pings it again and again for MS ms; prints
+//                         "ping <ms>" for each answer as it comes, the
+//                         time its thread took to take the message
 //   window_probe size W H gives it a client area of W x H pixels
 // Exit code 1 when there is no such window.
 #include <windows.h>
@@ -30,6 +33,25 @@ int wmain(int argc, wchar_t** argv) {
     DWORD_PTR result = 0;
     const UINT ms = static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10));
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, ms, &result) ? 0 : 2;
+  }
+  if (argc > 2 && std::wcscmp(argv[1], L"pings") == 0) {
+    LARGE_INTEGER frequency, start, sent, answered;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const double span = static_cast<double>(std::wcstoul(argv[2], nullptr, 10));
+    const auto ms = [&frequency](const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+      return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+    };
+    for (;;) {
+      QueryPerformanceCounter(&sent);
+      if (ms(start, sent) >= span) return 0;
+      DWORD_PTR result = 0;
+      if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &result)) return 2;
+      QueryPerformanceCounter(&answered);
+      std::printf("ping %.1f\n", ms(sent, answered));
+      std::fflush(stdout);
+      Sleep(5);
+    }
   }
   if (argc > 3 && std::wcscmp(argv[1], L"size") == 0) {
     RECT outer{}, client{};
