@@ -3,14 +3,14 @@
 
 It installs silently (/S) for the current user into
 %LOCALAPPDATA%\\Programs\\Brelo Chess, asking for no administrator rights:
-every file of the build's programs and data folder, a Start-menu shortcut and
-an Apps & features entry with name, icon, version, publisher and size. Started
+every file of the zip, as the zip holds it, a Start-menu shortcut and an
+Apps & features entry with name, icon, version, publisher and size. Started
 through the shortcut, the installed game shows its window and answers e2-e4.
 The entry's quiet uninstall command then removes the folder, the shortcut and
 the entry, and leaves no other file behind.
 
 Arguments: the setup program (empty when it could not be built),
-window_probe.exe, the build's bin folder.
+window_probe.exe, the build's bin folder, the zip.
 """
 
 import glob
@@ -19,6 +19,7 @@ import re
 import shutil
 import subprocess
 import sys
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "host", "win32"))
@@ -102,7 +103,7 @@ class ShortcutGame:
         return wait_until("the installed game's window", lambda: (self.windows() or [None])[-1], 60)
 
 
-def check(setup, probe, bin_dir, wine):
+def check(setup, probe, bin_dir, zip_path, wine):
     prefix = os.environ["WINEPREFIX"]
     version = re.search(r"brelo-chess-(.+)-setup\.exe$", setup).group(1)
     with open(setup, "rb") as f:
@@ -116,11 +117,14 @@ def check(setup, probe, bin_dir, wine):
     folders = glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Programs", APP_NAME))
     assert len(folders) == 1, f"installed into {folders}"
     folder = folders[0]
-    shipped = {"brelo_chess.exe", "brelo_uci.exe"} | {os.path.join("data", f)
-                                                       for f in files_under(os.path.join(bin_dir, "data"))}
+    with zipfile.ZipFile(zip_path) as z:
+        shipped = {i.filename.replace("/", os.sep): z.read(i) for i in z.infolist() if not i.is_dir()}
     installed = files_under(folder)
-    assert installed == shipped | {"LICENSE.txt", "uninstall.exe"}, \
-        f"missing {shipped - installed}, unexpected {installed - shipped}"
+    assert installed == set(shipped) | {"uninstall.exe"}, \
+        f"missing {set(shipped) - installed}, unexpected {installed - set(shipped)}"
+    for name, data in shipped.items():
+        with open(os.path.join(folder, name), "rb") as f:
+            assert f.read() == data, f"{name} is not the zip's"
 
     shortcuts = glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "Microsoft", "Windows",
                                        "Start Menu", "Programs", APP_NAME + ".lnk"))
@@ -158,7 +162,7 @@ def check(setup, probe, bin_dir, wine):
 
 
 def main():
-    setup, probe, bin_dir = sys.argv[1:4]
+    setup, probe, bin_dir, zip_path = sys.argv[1:5]
     if not setup:
         print("skipped: makensis is not installed (Debian package nsis)")
         return SKIP
@@ -169,7 +173,7 @@ def main():
         # No menu entries of the host's desktop for what Wine installs.
         wine.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
         wine.start_x()
-        check(setup, probe, bin_dir, wine)
+        check(setup, probe, bin_dir, zip_path, wine)
 
     return run_wine_test("brelo-setup-", ww.Wine, ww.wine_program(), checks,
                          cleanup=lambda wine: remove_install(wine, os.environ["WINEPREFIX"]))
