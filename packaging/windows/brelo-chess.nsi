@@ -43,6 +43,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) ${PUBLISHER}; GPL-3.0-or-later"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM}"
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${APP_NAME}"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartGame
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
@@ -61,6 +62,12 @@ Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
+; The game starts in its own folder, whatever folder the setup wrote last.
+Function StartGame
+  SetOutPath "$INSTDIR"
+  Exec '"$INSTDIR\${PROGRAM}"'
+FunctionEnd
+
 Section "Install"
   ; An earlier version's files go first, with its own list, so that none of
   ; them is left behind for good. In place (_?=), so that setup waits for it.
@@ -69,6 +76,8 @@ Section "Install"
 
   !include "${FILES_DIR}\install_files.nsh"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ; The shortcut's working folder is the output folder.
+  SetOutPath "$INSTDIR"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"

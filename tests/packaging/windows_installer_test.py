@@ -5,9 +5,12 @@ It installs silently (/S) for the current user into
 %LOCALAPPDATA%\\Programs\\Brelo Chess, asking for no administrator rights:
 every file of the zip, as the zip holds it, a Start-menu shortcut and an
 Apps & features entry with name, icon, version, publisher and size. Started
-through the shortcut, the installed game shows its window and answers e2-e4.
-The entry's quiet uninstall command then removes the folder, the shortcut and
-the entry, and leaves no other file behind.
+through the shortcut, the installed game runs in its own folder, shows its
+window and answers e2-e4. The entry's quiet uninstall command then removes
+the folder, the shortcut and the entry, and leaves no other file behind.
+
+Through its pages, the setup's last page starts the game in its own folder
+too.
 
 Arguments: the setup program (empty when it could not be built),
 window_probe.exe, the build's bin folder, the zip.
@@ -19,6 +22,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -54,6 +58,40 @@ def forget_kept_game(prefix):
     shortcut starts new, as after a first install."""
     for kept in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", APP_NAME, "game.txt*")):
         os.remove(kept)
+
+
+def running_game_folders(prefix):
+    """The working folders of the prefix's running games: Wine keeps each
+    program's own in step with its Windows one."""
+    out = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                command = f.read()
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                environment = f.read().split(b"\0")
+            if b"brelo_chess.exe" in command and b"WINEPREFIX=" + prefix.encode() in environment:
+                out.append(os.path.realpath(os.readlink(f"/proc/{pid}/cwd")))
+        except OSError:
+            pass
+    return out
+
+
+def through_pages(wine, probe, program, title, done):
+    """Runs a setup program through its pages, pressing each page's default
+    button as it becomes enabled, until `done()`."""
+    process = subprocess.Popen([wine.wine, program], env=wine.env, cwd=wine.work, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    # Only then the probe: a program that starts Wine's services hands them
+    # its output, which would keep the probe's pipe open.
+    wait_until(f"the window {title}", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}"], capture_output=True).stdout.strip(), 60)
+    deadline = time.time() + 120
+    while not done():
+        assert time.time() < deadline, f"{title}: not done after its pages"
+        wine.run(probe, "click", title, "1", check=False)
+        time.sleep(0.5)
+    process.wait(timeout=60)
 
 
 def registry_values(wine, key):
@@ -141,6 +179,9 @@ def check(setup, probe, bin_dir, zip_path, wine):
 
     forget_kept_game(prefix)
     game = ShortcutGame(wine, shortcuts[0])
+    game.window()
+    assert running_game_folders(prefix) == [os.path.realpath(folder)], \
+        f"the shortcut's game runs in {running_game_folders(prefix)}"
     ww.play(game)
     wine.run(probe, "close")
     wait_until("the window to close", lambda: not game.windows(), 30)
@@ -159,6 +200,15 @@ def check(setup, probe, bin_dir, zip_path, wine):
     assert registry_values(wine, "HKCU\\" + UNINSTALL_KEY) is None, "the Apps & features entry is left"
     after = prefix_files(prefix)
     assert after == before, f"left behind: {sorted(after - before)}; removed: {sorted(before - after)}"
+
+    # Through the pages: the last one starts the game in its own folder.
+    through_pages(wine, probe, setup, APP_NAME + " Setup", lambda: running_game_folders(prefix))
+    wait_until("the game's window", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{APP_NAME}$"], capture_output=True).stdout.strip(), 60)
+    assert running_game_folders(prefix) == [os.path.realpath(folder)], \
+        f"the setup's last page started the game in {running_game_folders(prefix)}"
+    wine.run(probe, "close")
+    subprocess.run([wine.server, "-w"], env=wine.env, timeout=60)
 
 
 def main():

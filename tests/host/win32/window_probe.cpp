@@ -9,12 +9,43 @@
 //                         "ping <ms>" for each answer as it comes, the
 //                         time its thread took to take the message
 //   window_probe size W H gives it a client area of W x H pixels
-// Exit code 1 when there is no such window.
+// Exit code 1 when there is no such window. For the setup's dialogs:
+//   window_probe click TITLE ID  presses the button ID of the enabled
+//                         window TITLE (a wizard's page, a message box);
+//                         exit code 3 when none is there to press
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+
+namespace {
+
+struct Dialog {
+  const wchar_t* title;
+  int id;  // the button to press
+  HWND found = nullptr;
+};
+
+// A wizard's title may end in a space where a page names no step. Read
+// without a message, which a busy window would keep waiting.
+bool titled(HWND window, const wchar_t* title) {
+  wchar_t text[256];
+  int length = IsWindowVisible(window) ? InternalGetWindowText(window, text, 256) : 0;
+  while (length > 0 && text[length - 1] == L' ') text[--length] = 0;
+  return length > 0 && std::wcscmp(text, title) == 0;
+}
+
+BOOL CALLBACK findButton(HWND window, LPARAM param) {
+  auto* dialog = reinterpret_cast<Dialog*>(param);
+  if (!titled(window, dialog->title) || !IsWindowEnabled(window)) return TRUE;
+  HWND button = GetDlgItem(window, dialog->id);
+  if (button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button)) return TRUE;
+  dialog->found = window;
+  return FALSE;
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   // Physical pixels, as the game (which is DPI aware) creates them.
@@ -24,6 +55,17 @@ int wmain(int argc, wchar_t** argv) {
     set(reinterpret_cast<HANDLE>(-4));  // per monitor, version 2
   else
     SetProcessDPIAware();
+  if (argc > 3 && std::wcscmp(argv[1], L"click") == 0) {
+    Dialog dialog{argv[2], static_cast<int>(std::wcstol(argv[3], nullptr, 10))};
+    EnumWindows(findButton, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog.found == nullptr) return 3;
+    // As the button tells its dialog when pressed; a click message would
+    // need the dialog to be active.
+    return PostMessageW(dialog.found, WM_COMMAND, MAKEWPARAM(dialog.id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(dialog.found, dialog.id)))
+               ? 0
+               : 1;
+  }
   HWND window = FindWindowW(L"BRELO_CHESS_WINDOW", L"Brelo Chess");
   if (window == nullptr) return 1;
   if (argc > 1 && std::wcscmp(argv[1], L"close") == 0) return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
