@@ -1,6 +1,7 @@
 ; The Windows setup: a per-user installation without administrator rights,
 ; a Start-menu entry, an entry in Apps & features, and an uninstaller that
-; removes exactly the files the setup put there. /S installs silently.
+; removes exactly the files the setup put there, and the game's own folder
+; of user data only when the user says so. /S installs silently.
 ;
 ; The build defines VERSION, OUTFILE, ICON, LICENSE_FILE and FILES_DIR (the
 ; folder holding the generated file lists install_files.nsh and
@@ -22,6 +23,8 @@ RequestExecutionLevel user
 !define UNINSTALLER "uninstall.exe"
 !define SHORTCUT "$SMPROGRAMS\${APP_NAME}.lnk"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP_ID}"
+; Where the game keeps the game in progress and writes its pages.
+!define USER_DATA "$LOCALAPPDATA\${APP_NAME}"
 
 Name "${APP_NAME}"
 OutFile "${OUTFILE}"
@@ -103,4 +106,25 @@ Section "Uninstall"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+
+  ; The user's data goes only when asked for; a silent uninstall keeps it,
+  ; as a reinstall would want it. Saved games are the user's own files.
+  IfFileExists "${USER_DATA}\*.*" 0 userDataDone
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
+    "Remove your game in progress and the game pages ${APP_NAME} wrote, in ${USER_DATA}, too?$\r$\n$\r$\nGames you saved as PGN files stay in your Documents folder, $DOCUMENTS." \
+    /SD IDNO IDYES removeUserData
+  DetailPrint "Kept your game in progress and the game pages in ${USER_DATA}."
+  Goto userDataDone
+removeUserData:
+  Delete "${USER_DATA}\game.txt"
+  Delete "${USER_DATA}\game.txt.*"
+  Delete "${USER_DATA}\view-game.html"
+  Delete "${USER_DATA}\view-game.html.*"
+  RMDir "${USER_DATA}"
+  ; Where earlier versions wrote the game page.
+  Delete "$LOCALAPPDATA\brelo-chess\view-game.html"
+  Delete "$LOCALAPPDATA\brelo-chess\view-game.html.*"
+  RMDir "$LOCALAPPDATA\brelo-chess"
+userDataDone:
+  DetailPrint "Games you saved as PGN files stay in your Documents folder, $DOCUMENTS."
 SectionEnd

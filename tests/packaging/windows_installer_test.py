@@ -7,10 +7,13 @@ every file of the zip, as the zip holds it, a Start-menu shortcut and an
 Apps & features entry with name, icon, version, publisher and size. Started
 through the shortcut, the installed game runs in its own folder, shows its
 window and answers e2-e4. The entry's quiet uninstall command then removes
-the folder, the shortcut and the entry, and leaves no other file behind.
+the folder, the shortcut and the entry, keeps the game's own folder of user
+data (the kept game, its pages) and leaves no other file behind.
 
 Through its pages, the setup's last page starts the game in its own folder
-too.
+too. Uninstalled through its pages, the uninstaller asks whether the user
+data goes too, naming its folder and the Documents folder where saved games
+stay: kept on No, removed on Yes, with the page an earlier version wrote.
 
 Arguments: the setup program (empty when it could not be built),
 window_probe.exe, the build's bin folder, the zip.
@@ -60,6 +63,10 @@ def forget_kept_game(prefix):
         os.remove(kept)
 
 
+def user_data(prefix):
+    return glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local"))[0]
+
+
 def running_game_folders(prefix):
     """The working folders of the prefix's running games: Wine keeps each
     program's own in step with its Windows one."""
@@ -77,21 +84,30 @@ def running_game_folders(prefix):
     return out
 
 
-def through_pages(wine, probe, program, title, done):
+def through_pages(wine, probe, program, title, done, question=None):
     """Runs a setup program through its pages, pressing each page's default
-    button as it becomes enabled, until `done()`."""
+    button as it becomes enabled, until `done()`; a question on the way is
+    answered with `question` (IDYES 6, IDNO 7) and its text returned."""
     process = subprocess.Popen([wine.wine, program], env=wine.env, cwd=wine.work, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     # Only then the probe: a program that starts Wine's services hands them
     # its output, which would keep the probe's pipe open.
     wait_until(f"the window {title}", lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", f"^{title}"], capture_output=True).stdout.strip(), 60)
+    asked = None
     deadline = time.time() + 120
     while not done():
         assert time.time() < deadline, f"{title}: not done after its pages"
+        if question and asked is None:
+            texts = wine.run(probe, "texts", title).stdout
+            if "PGN" in texts:
+                asked = texts
+                wine.run(probe, "click", title, str(question))
+                continue
         wine.run(probe, "click", title, "1", check=False)
         time.sleep(0.5)
     process.wait(timeout=60)
+    return asked
 
 
 def registry_values(wine, key):
@@ -187,6 +203,13 @@ def check(setup, probe, bin_dir, zip_path, wine):
     wait_until("the window to close", lambda: not game.windows(), 30)
     # Every program of the prefix has ended, the game too.
     subprocess.run([wine.server, "-w"], env=wine.env, timeout=60)
+    # The game's own folder of user data: the kept game, and a page as the
+    # View button writes it.
+    data = os.path.join(user_data(prefix), APP_NAME)
+    with open(os.path.join(data, "view-game.html"), "w") as page:
+        page.write("<!DOCTYPE html>\n")
+    kept = sorted(os.listdir(data))
+    assert "game.txt" in kept, f"no kept game in {kept}"
 
     quiet = entry["QuietUninstallString"][1]
     command = re.fullmatch(r'"([^"]+)" /S', quiet)
@@ -200,8 +223,10 @@ def check(setup, probe, bin_dir, zip_path, wine):
     assert registry_values(wine, "HKCU\\" + UNINSTALL_KEY) is None, "the Apps & features entry is left"
     after = prefix_files(prefix)
     assert after == before, f"left behind: {sorted(after - before)}; removed: {sorted(before - after)}"
+    assert sorted(os.listdir(data)) == kept, f"a silent uninstall left {sorted(os.listdir(data))} of {kept}"
 
     # Through the pages: the last one starts the game in its own folder.
+    uninstaller = os.path.join(folder, "uninstall.exe")
     through_pages(wine, probe, setup, APP_NAME + " Setup", lambda: running_game_folders(prefix))
     wait_until("the game's window", lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", f"^{APP_NAME}$"], capture_output=True).stdout.strip(), 60)
@@ -209,6 +234,31 @@ def check(setup, probe, bin_dir, zip_path, wine):
         f"the setup's last page started the game in {running_game_folders(prefix)}"
     wine.run(probe, "close")
     subprocess.run([wine.server, "-w"], env=wine.env, timeout=60)
+
+    # Asked, the uninstaller keeps the user data on No and removes it on Yes.
+    for answer in (7, 6):
+        if not os.path.exists(uninstaller):
+            assert wine.run(setup, "/S").returncode == 0, "setup /S failed"
+        # An earlier version wrote the game page in a folder of its own.
+        old = os.path.join(user_data(prefix), "brelo-chess")
+        os.makedirs(old, exist_ok=True)
+        with open(os.path.join(old, "view-game.html"), "w") as page:
+            page.write("<!DOCTYPE html>\n")
+        title = APP_NAME + " Uninstall"
+        asked = through_pages(wine, probe, uninstaller, title, lambda: not os.path.exists(uninstaller) and not subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", f"^{title}"], capture_output=True).stdout.strip(), answer)
+        # It goes on from a copy of itself in the temporary folder.
+        subprocess.run([wine.server, "-w"], env=wine.env, timeout=60)
+        assert asked, "the uninstaller did not ask about the user data"
+        assert "Local\\" + APP_NAME in asked and "Documents" in asked, f"the question: {asked}"
+        print(f"asked: {asked.strip()}")
+        if answer == 7:
+            assert sorted(os.listdir(data)) == kept, f"No left {sorted(os.listdir(data))} of {kept}"
+            assert os.path.exists(os.path.join(old, "view-game.html")), "No removed the earlier page"
+        else:
+            assert not os.path.exists(data), f"Yes left {os.listdir(data)}"
+            assert not os.path.exists(old), "Yes left the earlier version's page"
+        assert not os.path.exists(folder), f"left in the folder: {files_under(folder)}"
 
 
 def main():

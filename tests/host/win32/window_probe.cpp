@@ -13,6 +13,8 @@
 //   window_probe click TITLE ID  presses the button ID of the enabled
 //                         window TITLE (a wizard's page, a message box);
 //                         exit code 3 when none is there to press
+//   window_probe texts TITLE     prints the static texts of the windows
+//                         TITLE, one a line
 #include <windows.h>
 
 #include <cstdio>
@@ -45,6 +47,26 @@ BOOL CALLBACK findButton(HWND window, LPARAM param) {
   return FALSE;
 }
 
+BOOL CALLBACK printText(HWND child, LPARAM) {
+  wchar_t kind[32], text[1024];
+  DWORD_PTR length = 0;
+  // Another program's control tells its text only when asked.
+  if (GetClassNameW(child, kind, 32) > 0 && _wcsicmp(kind, L"Static") == 0 &&
+      SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length) &&
+      length > 0) {
+    // One line a text, whatever line breaks it holds.
+    for (wchar_t* c = text; *c != 0; ++c)
+      if (*c == L'\r' || *c == L'\n') *c = L' ';
+    std::printf("%ls\n", text);
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK printTexts(HWND window, LPARAM param) {
+  if (titled(window, reinterpret_cast<const wchar_t*>(param))) EnumChildWindows(window, printText, 0);
+  return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -65,6 +87,10 @@ int wmain(int argc, wchar_t** argv) {
                         reinterpret_cast<LPARAM>(GetDlgItem(dialog.found, dialog.id)))
                ? 0
                : 1;
+  }
+  if (argc > 2 && std::wcscmp(argv[1], L"texts") == 0) {
+    EnumWindows(printTexts, reinterpret_cast<LPARAM>(argv[2]));
+    return 0;
   }
   HWND window = FindWindowW(L"BRELO_CHESS_WINDOW", L"Brelo Chess");
   if (window == nullptr) return 1;
