@@ -40,13 +40,12 @@ std::string forwardingPage(const std::string& url) {
          target + "\">View the game</a></p>\n";
 }
 
-std::string addressToOpen(const std::string& url, const std::filesystem::path& cacheFolder, std::string& error) {
+std::string addressToOpen(const std::string& url, const std::filesystem::path& folder, std::string& error) {
   if (!needsForwarding(url)) return url;
-  if (cacheFolder.empty()) {
-    error = "there is no cache folder to write the game's page into";
+  if (folder.empty()) {
+    error = "there is no folder to write the game's page into";
     return {};
   }
-  const std::filesystem::path folder = cacheFolder / kForwardingFolder;
   const std::filesystem::path page = folder / kForwardingPage;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

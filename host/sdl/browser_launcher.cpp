@@ -38,7 +38,7 @@ void BrowserLauncher::canLaunch(const std::string& url, std::function<void(bool)
 
 void BrowserLauncher::launch(const std::string& url, std::function<void(bool)> done) {
   std::string error;
-  std::string address = addressToOpen(url, cacheFolder_, error);
+  std::string address = addressToOpen(url, pagesFolder_, error);
   if (address.empty()) std::fprintf(stderr, "brelo_chess: cannot open %s: %s\n", url.c_str(), error.c_str());
   std::string program = opener_;
   char* argv[] = {program.data(), address.data(), nullptr};

@@ -1,6 +1,6 @@
 // Opens web addresses with the desktop's opener program ("xdg-open"), run
 // directly with the address as its one argument, never through a shell.
-// Local pages with a query go through a forwarding page in `cacheFolder`.
+// Local pages with a query go through a forwarding page in `pagesFolder`.
 #pragma once
 
 #include <filesystem>
@@ -15,10 +15,10 @@
 class BrowserLauncher : public toolkit::UrlLauncher {
  public:
   explicit BrowserLauncher(UiTaskQueue& ui, std::string opener = "xdg-open",
-                           std::filesystem::path cacheFolder = userCacheFolder())
+                           std::filesystem::path pagesFolder = userPagesFolder())
       : ui_(ui),
         opener_(std::move(opener)),
-        cacheFolder_(std::move(cacheFolder)),
+        pagesFolder_(std::move(pagesFolder)),
         outlet_(std::make_shared<UiOutlet>(ui)) {}
   ~BrowserLauncher() override;
   BrowserLauncher(const BrowserLauncher&) = delete;
@@ -33,7 +33,7 @@ class BrowserLauncher : public toolkit::UrlLauncher {
  private:
   UiTaskQueue& ui_;
   std::string opener_;
-  std::filesystem::path cacheFolder_;
+  std::filesystem::path pagesFolder_;
   // Closed when the launcher goes, since the opener may outlive the game.
   std::shared_ptr<UiOutlet> outlet_;
 };

@@ -9,13 +9,15 @@
 
 #include "host/common/view_forwarding.h"
 
-// The XDG base directory rule: $XDG_CACHE_HOME when it is an absolute path,
-// else ~/.cache.
-std::filesystem::path userCacheFolder() {
+// The XDG base directory rule: brelo-chess in $XDG_CACHE_HOME when it is an
+// absolute path, else in ~/.cache.
+std::filesystem::path userPagesFolder() {
+  constexpr const char* kPagesFolder = "brelo-chess";
   const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) return xdg;
+  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / kPagesFolder;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && std::filesystem::path(home).is_absolute()) return std::filesystem::path(home) / ".cache";
+  if (home != nullptr && std::filesystem::path(home).is_absolute())
+    return std::filesystem::path(home) / ".cache" / kPagesFolder;
   return {};
 }
 

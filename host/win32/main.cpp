@@ -10,6 +10,7 @@
 
 #include "host/common/data_folder.h"
 #include "host/win32/app_window.h"
+#include "host/win32/embedding/message_loop.h"
 #include "host/win32/embedding/output_streams.h"
 #include "host/win32/embedding/project.h"
 #include "host/win32/wide_text.h"
@@ -51,11 +52,7 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
       exitCode = 1;
     } else {
       window.setQuitOnClose(true);
-      MSG message;
-      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
+      exitCode = runMessageLoop();
     }
   }
 

@@ -1,10 +1,10 @@
 #include <windows.h>
-#include <shlobj.h>
 
 #include <atomic>
 #include <cstdio>
 #include <system_error>
 
+#include "host/common/user_folders.h"
 #include "host/common/view_forwarding.h"
 
 namespace {
@@ -19,15 +19,9 @@ std::string lastError() { return std::error_code(static_cast<int>(GetLastError()
 
 }  // namespace
 
-// The user's local application data folder, which is not copied between
-// machines with the user's profile.
-std::filesystem::path userCacheFolder() {
-  wchar_t* folder = nullptr;
-  std::filesystem::path out;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder))) out = folder;
-  CoTaskMemFree(folder);
-  return out;
-}
+// The game keeps one folder in the local application data: its pages go
+// beside the kept game, where the uninstaller finds both.
+std::filesystem::path userPagesFolder() { return userStateFolder(); }
 
 std::filesystem::path writeNewFile(const std::filesystem::path& folder, const std::string& stem,
                                    const std::string& text, std::string& error) {

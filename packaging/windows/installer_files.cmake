@@ -1,7 +1,8 @@
-# Stages the build's programs and data folder for the Windows setup, the
-# programs without their debugging information, and writes its file lists:
-# what install_files.nsh puts in place, uninstall_files.nsh removes again, so
-# the two cannot drift apart.
+# Stages the build's programs and data folder for the Windows zip and setup,
+# the programs without their debugging information and the licence as
+# LICENSE.txt, and writes the setup's file lists: what install_files.nsh
+# puts in place, uninstall_files.nsh removes again, so the two cannot drift
+# apart.
 # Arguments: -DBIN_DIR=<bin folder> -DLICENSE_FILE=<LICENSE> -DOUT_DIR=<folder>
 #            -DSTRIP=<the cross toolchain's strip>
 
@@ -35,7 +36,14 @@ foreach(f IN LISTS files)
   endif()
 endforeach()
 
-set(install "SetOutPath \"$INSTDIR\"\nFile \"/oname=LICENSE.txt\" \"${LICENSE_FILE}\"\n")
+# Windows opens a .txt file, with Windows line ends even in older editors.
+file(READ ${LICENSE_FILE} license)
+string(REPLACE "\r\n" "\n" license "${license}")
+string(REPLACE "\n" "\r\n" license "${license}")
+file(WRITE ${stage}/LICENSE.txt "${license}")
+nsis_text(license_source "${stage}/LICENSE.txt")
+
+set(install "SetOutPath \"$INSTDIR\"\nFile \"${license_source}\"\n")
 set(uninstall "Delete \"$INSTDIR\\LICENSE.txt\"\n")
 set(folders "")
 set(current "")

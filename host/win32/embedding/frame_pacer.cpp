@@ -6,9 +6,14 @@
 
 namespace {
 
-// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, Windows 10 1803 and later.
+// Windows 10 1803 and later; not named by every SDK.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 constexpr int kDefaultRefreshRate = 60;
+
+std::vector<FramePacer*>& threadPacers() {
+  thread_local std::vector<FramePacer*> pacers;
+  return pacers;
+}
 
 }  // namespace
 
@@ -24,57 +29,60 @@ std::chrono::microseconds FramePacer::displayPeriod(HWND window) {
   return std::chrono::microseconds(1'000'000 / rate);
 }
 
-FramePacer::FramePacer(HWND window, UINT message, std::chrono::microseconds period)
-    : window_(window),
-      message_(message),
-      period_(period),
-      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-  timer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+const std::vector<FramePacer*>& FramePacer::onThisThread() { return threadPacers(); }
+
+FramePacer::FramePacer(std::chrono::microseconds period, std::function<void()> frame)
+    : period_(period), frame_(std::move(frame)) {
+  // Manual reset: the loop's wait leaves it signalled, and runIfDue sees it.
+  timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_MANUAL_RESET | kHighResolutionTimer,
+                                  TIMER_ALL_ACCESS);
   if (timer_ == nullptr) {
     // Older systems: a plain timer, with the system tick made fine enough.
-    timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    timer_ = CreateWaitableTimerW(nullptr, TRUE, nullptr);
     timeBeginPeriod(1);
     coarseTimer_ = true;
   }
-  thread_ = std::thread([this] { run(); });
+  threadPacers().push_back(this);
 }
 
 FramePacer::~FramePacer() {
-  SetEvent(stop_);
-  thread_.join();
+  auto& pacers = threadPacers();
+  pacers.erase(std::remove(pacers.begin(), pacers.end(), this), pacers.end());
+  if (timer_ != nullptr) {
+    CancelWaitableTimer(timer_);
+    CloseHandle(timer_);
+  }
   if (coarseTimer_) timeEndPeriod(1);
-  CloseHandle(timer_);
-  CloseHandle(wake_);
-  CloseHandle(stop_);
 }
 
-void FramePacer::run() {
-  using Clock = std::chrono::steady_clock;
-  auto next = Clock::now();
-  bool resting = true;
-  const HANDLE waits[] = {stop_, timer_};
-  const HANDLE rest[] = {stop_, wake_};
-  for (;;) {
-    if (!active_) {
-      resting = true;
-      if (WaitForMultipleObjects(2, rest, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
-      continue;
-    }
-    const auto now = Clock::now();
-    if (resting) {
-      resting = false;
-      next = now;
-    } else {
-      next += period_;
-      if (next < now - period_) next = now;  // after a stall, do not race to catch up
-    }
-    // Relative due time, in 100 ns units.
-    LARGE_INTEGER due;
-    due.QuadPart =
-        -std::max<long long>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count() / 100);
-    SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
-    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
-    if (!waiting_.exchange(true)) PostMessageW(window_, message_, 0, 0);
+void FramePacer::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (active) {
+    next_ = Clock::now();
+    dueNow_ = true;
+  } else {
+    dueNow_ = false;
+    CancelWaitableTimer(timer_);
   }
+}
+
+void FramePacer::schedule(Clock::time_point at) {
+  // Relative due time, in 100 ns units; setting it also clears the signal.
+  const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(at - Clock::now()).count() / 100;
+  LARGE_INTEGER due;
+  due.QuadPart = -std::max<long long>(1, wait);
+  SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
+}
+
+bool FramePacer::runIfDue() {
+  if (!active_) return false;
+  if (!dueNow_ && WaitForSingleObject(timer_, 0) != WAIT_OBJECT_0) return false;
+  dueNow_ = false;
+  const auto now = Clock::now();
+  next_ += period_;
+  if (next_ < now - period_) next_ = now;  // after a stall, do not race to catch up
+  schedule(next_);
+  frame_();
+  return true;
 }

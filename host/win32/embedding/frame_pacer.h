@@ -1,45 +1,50 @@
-// Drives frames from the message loop at the display's rate: a timer thread
-// posts one frame message per refresh to the view, and never a second one
-// while the first still waits, so a long frame does not pile up work. While
-// the view wants no frames the thread rests and posts nothing, so that an
-// idle window's thread sleeps in its message wait.
+// Paces a view's frames at the display's rate with a waitable timer that the
+// message loop waits on beside the message queue (see message_loop.h). The
+// loop takes every waiting message before it runs a frame that is due, so
+// input is never held behind frames, however long a frame takes; a posted
+// frame message would be taken before input and starve it. While the view
+// wants no frames the timer is off and the loop sleeps in its message wait.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
+#include <functional>
+#include <vector>
 
 class FramePacer {
  public:
-  FramePacer(HWND window, UINT message, std::chrono::microseconds period);
+  using Clock = std::chrono::steady_clock;
+
+  // Made and used on the thread whose message loop runs the frames.
+  FramePacer(std::chrono::microseconds period, std::function<void()> frame);
   ~FramePacer();
   FramePacer(const FramePacer&) = delete;
   FramePacer& operator=(const FramePacer&) = delete;
 
-  // The UI thread took the waiting frame message.
-  void frameTaken() { waiting_ = false; }
-  // Whether frames are wanted; the first one after a rest comes at once.
-  void setActive(bool active) {
-    if (active_.exchange(active) != active && active) SetEvent(wake_);
-  }
+  // Whether frames are wanted; the first one after a rest is due at once.
+  void setActive(bool active);
+  bool active() const { return active_; }
+  // Signalled while a frame is due; the loop waits on it while active.
+  HANDLE timer() const { return timer_; }
+  // Runs the frame if it is due; false when it is not.
+  bool runIfDue();
 
   // The refresh period of the monitor that shows `window`; 60 Hz when the
   // system does not say.
   static std::chrono::microseconds displayPeriod(HWND window);
+  // The pacers made on the calling thread, for its message loop.
+  static const std::vector<FramePacer*>& onThisThread();
 
  private:
-  void run();
+  void schedule(Clock::time_point at);
 
-  HWND window_;
-  UINT message_;
   std::chrono::microseconds period_;
-  std::atomic<bool> waiting_{false};
-  std::atomic<bool> active_{true};
-  HANDLE stop_;
-  HANDLE wake_;
+  std::function<void()> frame_;
   HANDLE timer_;
   bool coarseTimer_ = false;
-  std::thread thread_;
+  bool active_ = false;
+  // Due without waiting for the timer: the first frame after a rest.
+  bool dueNow_ = false;
+  Clock::time_point next_{};
 };

@@ -7,9 +7,11 @@
 namespace {
 
 constexpr wchar_t kViewClass[] = L"BRELO_CHESS_VIEW";
-constexpr UINT kFrameMessage = WM_APP + 1;
 // Work posted from another thread waits in the engine's messenger.
 constexpr UINT kTaskMessage = WM_APP + 2;
+// Runs the frames while a modal loop of the system (a move or resize by the
+// user, a menu) holds the thread instead of the message loop.
+constexpr UINT_PTR kModalFrameTimer = 1;
 // Not named by every SDK: Windows 10 1703 tells children of a DPI change.
 constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
@@ -36,7 +38,10 @@ View::View(int width, int height, const std::filesystem::path& assets, UiTaskQue
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
   platform_ = std::make_unique<Win32Platform>(window_, assets, ui, links);
-  pacer_ = std::make_unique<FramePacer>(window_, kFrameMessage, FramePacer::displayPeriod(window_));
+  pacer_ = std::make_unique<FramePacer>(FramePacer::displayPeriod(window_), [this] {
+    platform_->frame();
+    pacer_->setActive(platform_->wantsFrames());
+  });
   ui_.setWake([window = window_] { PostMessageW(window, kTaskMessage, 0, 0); });
   platform_->onFramesWanted([pacer = pacer_.get()] { pacer->setActive(true); });
 }
@@ -50,6 +55,14 @@ View::~View() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
+}
+
+void View::setModalLoop(bool running) {
+  if (window_ == nullptr) return;
+  if (running)
+    SetTimer(window_, kModalFrameTimer, USER_TIMER_MINIMUM, nullptr);
+  else
+    KillTimer(window_, kModalFrameTimer);
 }
 
 LRESULT CALLBACK View::windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -79,9 +92,9 @@ void View::pointer(UINT message, int x, int y) {
 
 LRESULT View::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case kFrameMessage:
-      pacer_->frameTaken();
-      platform_->frame();
+    case WM_TIMER:
+      if (wparam != kModalFrameTimer) break;
+      pacer_->runIfDue();
       return 0;
     case kTaskMessage:
       platform_->runTasks();

@@ -23,6 +23,8 @@ class View {
   bool ready() const { return window_ != nullptr && platform_ != nullptr; }
   HWND handle() const { return window_; }
   Win32Platform& platform() { return *platform_; }
+  // While a modal loop of the system runs, a timer runs the frames.
+  void setModalLoop(bool running);
 
  private:
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -45,8 +45,23 @@ std::optional<LRESULT> ViewController::handleTopLevelWindowProc(HWND window, UIN
     }
   }
   // The view follows size and DPI through its own messages; a new colour
-  // scheme or system setting only needs a new picture.
-  if ((message == WM_SETTINGCHANGE || message == WM_THEMECHANGED) && view_) view_->platform().requestRedraw();
+  // scheme or system setting only needs a new picture. The system's modal
+  // loops take the thread from the message loop, and the frames with it.
+  if (!view_) return std::nullopt;
+  switch (message) {
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+      view_->platform().requestRedraw();
+      break;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+      view_->setModalLoop(true);
+      break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      view_->setModalLoop(false);
+      break;
+  }
   return std::nullopt;
 }
 

@@ -14,8 +14,8 @@ bool ShellUrlLauncher::openWithShell(const std::wstring& address) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-ShellUrlLauncher::ShellUrlLauncher(UiTaskQueue& ui, Opener open, std::filesystem::path cacheFolder)
-    : ui_(ui), open_(std::move(open)), cacheFolder_(std::move(cacheFolder)), outlet_(std::make_shared<UiOutlet>(ui)) {}
+ShellUrlLauncher::ShellUrlLauncher(UiTaskQueue& ui, Opener open, std::filesystem::path pagesFolder)
+    : ui_(ui), open_(std::move(open)), pagesFolder_(std::move(pagesFolder)), outlet_(std::make_shared<UiOutlet>(ui)) {}
 
 ShellUrlLauncher::~ShellUrlLauncher() {
   outlet_->close();
@@ -29,7 +29,7 @@ void ShellUrlLauncher::canLaunch(const std::string& url, std::function<void(bool
 
 void ShellUrlLauncher::launch(const std::string& url, std::function<void(bool)> done) {
   std::string error;
-  const std::wstring address = isOpenableAddress(url) ? toUtf16(addressToOpen(url, cacheFolder_, error)) : L"";
+  const std::wstring address = isOpenableAddress(url) ? toUtf16(addressToOpen(url, pagesFolder_, error)) : L"";
   if (!error.empty()) std::fprintf(stderr, "brelo_chess: cannot open %s: %s\n", url.c_str(), error.c_str());
   if (address.empty()) {
     ui_.post([done = std::move(done)] { done(false); });

@@ -2,7 +2,7 @@
 // the user's browser. Only the shared policy's addresses are opened; the
 // shell call may block, so it runs off the UI thread. The shell drops the
 // query of a local page, so such a page goes through a forwarding page in
-// `cacheFolder`.
+// `pagesFolder`.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +25,7 @@ class ShellUrlLauncher : public toolkit::UrlLauncher {
   static bool openWithShell(const std::wstring& address);
 
   explicit ShellUrlLauncher(UiTaskQueue& ui, Opener open = openWithShell,
-                            std::filesystem::path cacheFolder = userCacheFolder());
+                            std::filesystem::path pagesFolder = userPagesFolder());
   // Waits for openers still running; their answers are dropped.
   ~ShellUrlLauncher() override;
   ShellUrlLauncher(const ShellUrlLauncher&) = delete;
@@ -37,7 +37,7 @@ class ShellUrlLauncher : public toolkit::UrlLauncher {
  private:
   UiTaskQueue& ui_;
   Opener open_;
-  std::filesystem::path cacheFolder_;
+  std::filesystem::path pagesFolder_;
   std::shared_ptr<UiOutlet> outlet_;
   std::vector<std::thread> openers_;
 };

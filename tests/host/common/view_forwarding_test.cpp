@@ -1,5 +1,6 @@
-// Local pages with a query are opened through a forwarding page in the cache
-// folder; the page holds the address and nothing that could break out of it.
+// Local pages with a query are opened through a forwarding page in the
+// game's folder for pages; the page holds the address and nothing that could
+// break out of it.
 #include "host/common/view_forwarding.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,11 @@ class ViewForwardingTest : public ::testing::Test {
     cache = std::filesystem::temp_directory_path() /
             ("brelo-cache-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(cache);
+    pages = cache / "brelo-chess";
   }
   void TearDown() override { std::filesystem::remove_all(cache); }
 
-  std::filesystem::path page() const { return cache / "brelo-chess" / "view-game.html"; }
+  std::filesystem::path page() const { return pages / "view-game.html"; }
   // What the page's folder holds, by name.
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -44,6 +46,7 @@ class ViewForwardingTest : public ::testing::Test {
   }
 
   std::filesystem::path cache;
+  std::filesystem::path pages;
 };
 
 TEST_F(ViewForwardingTest, OnlyLocalAddressesWithAQueryOrFragmentAreForwarded) {
@@ -61,7 +64,7 @@ TEST_F(ViewForwardingTest, OnlyLocalAddressesWithAQueryOrFragmentAreForwarded) {
   };
   for (const auto& c : cases) {
     std::string error;
-    const std::string address = addressToOpen(c.url, cache, error);
+    const std::string address = addressToOpen(c.url, pages, error);
     EXPECT_EQ(address, c.forwarded ? fileUrl(page()) : c.url) << c.url;
     EXPECT_EQ(std::filesystem::exists(page()), c.forwarded) << c.url;
     EXPECT_EQ(error, "");
@@ -71,8 +74,8 @@ TEST_F(ViewForwardingTest, OnlyLocalAddressesWithAQueryOrFragmentAreForwarded) {
 
 TEST_F(ViewForwardingTest, ThePageForwardsToTheWholeAddressAndIsReplacedEachTime) {
   std::string error;
-  addressToOpen("file:///opt/v.html?m=e2e4_", cache, error);
-  addressToOpen("file:///opt/v.html?m=e2e4_e7e5_", cache, error);
+  addressToOpen("file:///opt/v.html?m=e2e4_", pages, error);
+  addressToOpen("file:///opt/v.html?m=e2e4_e7e5_", pages, error);
   const std::string text = readFile(page());
   EXPECT_NE(text.find("http-equiv=\"refresh\" content=\"0; url='file:///opt/v.html?m=e2e4_e7e5_'\""), std::string::npos)
       << text;
@@ -99,7 +102,7 @@ TEST_F(ViewForwardingTest, LinksInTheFolderAreReplacedOrLeftAloneNeverFollowed) 
     std::filesystem::create_symlink(elsewhere, page().parent_path() / at, ec);
     if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
     std::string error;
-    EXPECT_EQ(addressToOpen("file:///opt/v.html?m=e2e4_", cache, error), fileUrl(page())) << at << ": " << error;
+    EXPECT_EQ(addressToOpen("file:///opt/v.html?m=e2e4_", pages, error), fileUrl(page())) << at << ": " << error;
     EXPECT_EQ(readFile(elsewhere), "keep") << at;
     EXPECT_FALSE(std::filesystem::is_symlink(page())) << at;
     EXPECT_NE(readFile(page()).find("?m=e2e4_"), std::string::npos) << at;
@@ -115,7 +118,7 @@ TEST_F(ViewForwardingTest, AFifoInTheFolderIsNeverOpened) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto writing = std::async(std::launch::async, [this] {
     std::string error;
-    return addressToOpen("file:///opt/v.html?m=e2e4_", cache, error);
+    return addressToOpen("file:///opt/v.html?m=e2e4_", pages, error);
   });
   if (writing.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     // Lets the blocked open go on, so that the test can end.
@@ -133,7 +136,7 @@ TEST_F(ViewForwardingTest, AFifoInTheFolderIsNeverOpened) {
 TEST_F(ViewForwardingTest, APageThatCannotBeWrittenIsAnErrorWithAReason) {
   std::filesystem::create_directories(cache);
   std::ofstream(cache / "brelo-chess") << "a file where the folder should be";
-  for (const std::filesystem::path& folder : {std::filesystem::path(), cache}) {
+  for (const std::filesystem::path& folder : {std::filesystem::path(), pages}) {
     std::string error;
     EXPECT_EQ(addressToOpen("file:///opt/v.html?m=e2e4_", folder, error), "") << folder;
     EXPECT_NE(error, "") << folder;

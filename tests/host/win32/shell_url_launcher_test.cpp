@@ -63,7 +63,7 @@ TEST(ShellUrlLauncher, OnlyAllowedAddressesReachTheShell) {
 }
 
 // The shell drops the query of a local page: the game's record reaches the
-// View page through a forwarding page in the cache folder.
+// View page through a forwarding page in the game's folder for pages.
 TEST(ShellUrlLauncher, ALocalPageWithAQueryOpensThroughTheForwardingPage) {
   const std::filesystem::path cache =
       std::filesystem::temp_directory_path() / ("brelo-shell-cache-" + std::to_string(GetCurrentProcessId()));
@@ -81,7 +81,7 @@ TEST(ShellUrlLauncher, ALocalPageWithAQueryOpensThroughTheForwardingPage) {
     launcher.launch("file:///C:/brelo/data/assets/web/view.html?m=e2e4_e7e5_", [&result](bool ok) { result = ok; });
     EXPECT_EQ(answer(ui, result), std::optional<bool>(true));
   }
-  const std::filesystem::path page = cache / kForwardingFolder / kForwardingPage;
+  const std::filesystem::path page = cache / kForwardingPage;
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], toUtf16(fileUrl(page)));
   std::ifstream in(page);

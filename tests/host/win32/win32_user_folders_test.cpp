@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "host/common/user_folders.h"
+#include "host/common/view_forwarding.h"
 #include "host/win32/open_file_dialog.h"
 
 namespace {
@@ -20,10 +21,13 @@ std::filesystem::path knownFolder(REFKNOWNFOLDERID id) {
   return out;
 }
 
+// One folder of the game's own in the local application data holds the kept
+// game and the pages it writes.
 TEST(Win32UserFoldersTest, TheGameIsKeptInLocalAppDataAndSavedInDocuments) {
   const std::filesystem::path local = knownFolder(FOLDERID_LocalAppData);
   ASSERT_FALSE(local.empty());
   EXPECT_EQ(userStateFolder(), local / L"Brelo Chess");
+  EXPECT_EQ(userPagesFolder(), local / L"Brelo Chess");
   const std::filesystem::path documents = userDocumentsFolder();
   EXPECT_TRUE(documents.is_absolute()) << documents;
   EXPECT_EQ(documents, knownFolder(FOLDERID_Documents));

@@ -1,12 +1,13 @@
 // The top-level window follows the system when the DPI changes while it
 // runs: it lands exactly on the rectangle the system suggests, wherever that
-// lies, and its content still fills it. Real windows: these tests need a
-// display.
+// lies, and its content still fills it; the view's frames go on in the
+// system's modal loops. Real windows: these tests need a display.
 #include "host/win32/win32_window.h"
 
 #include <gtest/gtest.h>
 
 #include "host/win32/app_window.h"
+#include "host/win32/embedding/view_controller.h"
 
 namespace {
 
@@ -80,6 +81,25 @@ TEST(Win32Window, TheGamesWindowFollowsADpiChangeToo) {
   AppWindow window(Project::inDataFolder(BRELO_TEST_DATA_FOLDER, {}));
   ASSERT_TRUE(window.create(L"brelo_chess DPI test", {10, 10}, {640, 360}));
   expectToFollowDpiChanges(window);
+}
+
+// While the system's modal loop of a move or resize holds the thread, the
+// view's frames still run: a plain loop of messages draws them.
+TEST(Win32Window, FramesRunDuringTheSystemsModalLoop) {
+  ViewController controller(320, 200, Project::inDataFolder(BRELO_TEST_DATA_FOLDER, {}));
+  ASSERT_NE(controller.view(), nullptr);
+  controller.handleTopLevelWindowProc(nullptr, WM_ENTERSIZEMOVE, 0, 0);
+  bool drawn = false;
+  controller.setNextFrameCallback([&drawn] { drawn = true; });
+  controller.view()->platform().requestRedraw();
+  const ULONGLONG until = GetTickCount64() + 10'000;
+  MSG message;
+  while (!drawn && GetTickCount64() < until) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  EXPECT_TRUE(drawn) << "no frame ran in the modal loop";
+  controller.handleTopLevelWindowProc(nullptr, WM_EXITSIZEMOVE, 0, 0);
 }
 
 }  // namespace
