@@ -9,6 +9,7 @@
 //                         "ping <ms>" for each answer as it comes, the
 //                         time its thread took to take the message
 //   window_probe size W H gives it a client area of W x H pixels
+//   window_probe minimum  prints "W H", the smallest client area it keeps
 // Exit code 1 when there is no such window. For the setup's dialogs:
 //   window_probe click TITLE ID  presses the button ID of the enabled
 //                         window TITLE (a wizard's page, a message box);
@@ -120,6 +121,17 @@ int wmain(int argc, wchar_t** argv) {
       std::fflush(stdout);
       Sleep(5);
     }
+  }
+  if (argc > 1 && std::wcscmp(argv[1], L"minimum") == 0) {
+    // The smallest client area the window lets a user drag it to.
+    MINMAXINFO limits{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    std::printf("%ld %ld\n", limits.ptMinTrackSize.x - ((outer.right - outer.left) - client.right),
+                limits.ptMinTrackSize.y - ((outer.bottom - outer.top) - client.bottom));
+    return 0;
   }
   if (argc > 3 && std::wcscmp(argv[1], L"size") == 0) {
     RECT outer{}, client{};

@@ -123,6 +123,11 @@ def play_frames(game, idle_closing):
         return s if board_square_size(s) == gw.SQ and all(has_piece(s, f + r) for f in "abcdefgh" for r in "1278") \
             else None
     wait_until("the starting position", gw.all_images(shot, settled), 30)
+    # The window keeps the smallest client area at which the board, the
+    # buttons, the status picture and the panel all fit.
+    minimum = game.wine.run(game.probe, "minimum").stdout.split()
+    assert minimum == ["451", "260"], f"the window's minimum client area: {minimum}"
+
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
     pixels = tw.Pixels()
     click = lambda square: subprocess.Popen(["xdotool", "mousemove", "--window", window,
