@@ -30,7 +30,7 @@ rules::GameEnd RefereeVerdict::End() const {
 std::string RefereeVerdict::Words() const {
   if (Over()) return rules::EndText(End());
   // Not an end: the game goes on unless a player claims the draw.
-  if (fiftyMoves) return "Fifty moves without a capture or a pawn move: a draw can be claimed";
-  if (repetition) return "The position has occurred three times: a draw can be claimed";
+  if (fiftyMoves) return rules::EndText(rules::GameEnd::fiftyMoves);
+  if (repetition) return rules::EndText(rules::GameEnd::repetition);
   return "";
 }

@@ -29,9 +29,9 @@ std::string EndText(GameEnd end) {
     case GameEnd::deadPosition:
       return "Draw: neither side can mate";
     case GameEnd::repetition:
-      return "Draw by repetition";
+      return "The position has occurred three times: a draw can be claimed";
     case GameEnd::fiftyMoves:
-      return "Draw by the fifty-move rule";
+      return "Fifty moves without a capture or a pawn move: a draw can be claimed";
     case GameEnd::none:
       break;
   }
@@ -46,9 +46,10 @@ std::string ResultToken(GameEnd end) {
       return "0-1";
     case GameEnd::stalemate:
     case GameEnd::deadPosition:
+      return "1/2-1/2";
+    // A draw that can be claimed is no end: the game goes on.
     case GameEnd::repetition:
     case GameEnd::fiftyMoves:
-      return "1/2-1/2";
     case GameEnd::none:
       break;
   }

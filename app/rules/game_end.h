@@ -21,11 +21,12 @@ enum class GameEnd { none, whiteWins, blackWins, stalemate, deadPosition, repeti
 GameEnd EndOf(const Game& game);
 
 // "Checkmate: White wins 1-0", "Checkmate: Black wins 0-1", "Stalemate:
-// draw", "Draw: neither side can mate", "Draw by repetition", "Draw by the
-// fifty-move rule"; "" while the game goes on.
+// draw", "Draw: neither side can mate"; for a repetition or the fifty-move
+// rule, that a draw can be claimed; "" while the game simply goes on.
 std::string EndText(GameEnd end);
 
-// "1-0", "0-1", "1/2-1/2", or "*" while the game goes on.
+// "1-0", "0-1", "1/2-1/2", or "*" while the game goes on (also when a draw
+// can be claimed).
 std::string ResultToken(GameEnd end);
 
 }  // namespace rules

@@ -399,12 +399,12 @@
     blackWins: 'Checkmate: Black wins 0-1',
     stalemate: 'Stalemate: draw',
     deadPosition: 'Draw: neither side can mate',
-    repetition: 'Draw by repetition',
-    fiftyMoves: 'Draw by the fifty-move rule'
+    repetition: 'The position has occurred three times: a draw can be claimed',
+    fiftyMoves: 'Fifty moves without a capture or a pawn move: a draw can be claimed'
   };
   var END_RESULTS = {
-    whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', deadPosition: '1/2-1/2', repetition: '1/2-1/2',
-    fiftyMoves: '1/2-1/2'
+    // A draw that can be claimed is no end: the game goes on ('*').
+    whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', deadPosition: '1/2-1/2'
   };
 
   function endText(end) { return END_TEXTS[end] || ''; }

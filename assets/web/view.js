@@ -203,9 +203,9 @@
       case 'deadPosition':
         return 'Draw: neither side can mate (1/2-1/2).';
       case 'repetition':
-        return 'Draw by repetition (1/2-1/2).';
+        return 'The position has occurred three times: a draw can be claimed.';
       case 'fiftyMoves':
-        return 'Draw by the fifty-move rule (1/2-1/2).';
+        return 'Fifty moves without a capture or a pawn move: a draw can be claimed.';
       default:
         return side + ' to move' + (R.status(pos) === 'check' ? ', in check.' : '.');
     }

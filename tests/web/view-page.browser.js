@@ -218,8 +218,8 @@ test('final states and address forms', async (t) => {
       'Qe6', /^Stalemate/, '1/2-1/2'],
     ['check', '?m=e2e4_f7f6_d1h5_', 'Qh5+', /^Black to move, in check\.$/, '*'],
     ['black mates', '?m=f2f3_e7e5_g2g4_d8h4', 'Qh4#', /Checkmate: Black wins \(0-1\)/, '0-1'],
-    ['repetition', '?m=g1f3_g8f6_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_&you=b&engine=tarvo', 'Ng8', /^Draw by repetition \(1\/2-1\/2\)\.$/,
-      '1/2-1/2'],
+    ['repetition', '?m=g1f3_g8f6_f3g1_f6g8_g1f3_g8f6_f3g1_f6g8_&you=b&engine=tarvo', 'Ng8',
+      /^The position has occurred three times: a draw can be claimed\.$/, '*'],
     ['percent-encoded record', '?m=e2e4%5Fe7e5_g1f3%5f', 'Nf3', /^Black to move\.$/, '*'],
     ['other parameters around it', '?x=1&m=e2e4_e7e5_&y=2#top', 'e5', /^White to move\.$/, '*'],
   ];

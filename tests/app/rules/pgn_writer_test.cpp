@@ -28,7 +28,8 @@ TEST(RulesPgnWriter, ResultFollowsTheEndOfTheGame) {
       {"", "\n\n*\n"},
       {"e2e4", "\n\n1. e4 *\n"},
       {"e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7", " 1-0\n"},
-      {"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", " 1/2-1/2\n"},
+      // A draw that can be claimed leaves the game going on.
+      {"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", " Ng8 *\n"},
   };
   for (const auto& [moves, ending] : cases) {
     const std::string text = rules::WritePgn(GameOf(moves), {});

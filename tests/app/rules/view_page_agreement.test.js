@@ -26,8 +26,9 @@ test('the table holds every case it is meant to', () => {
     return pos.ep >= 0 && R.squareOf(m.slice(2, 4)) === pos.ep && /[Pp]/.test(pos.board[R.squareOf(m.slice(0, 2))]);
   })), 'en passant');
   for (const result of ['1-0', '0-1', '1/2-1/2', '*']) assert.ok(games.some((g) => g.result === result), result);
-  for (const end of ['Stalemate: draw', 'Draw: neither side can mate', 'Draw by repetition',
-    'Draw by the fifty-move rule']) {
+  for (const end of ['Stalemate: draw', 'Draw: neither side can mate',
+    'The position has occurred three times: a draw can be claimed',
+    'Fifty moves without a capture or a pawn move: a draw can be claimed']) {
     assert.ok(games.some((g) => g.end === end), end);
   }
 });
