@@ -89,7 +89,8 @@ toolkit::FileText readPlainFile(const std::filesystem::path& file, std::size_t l
   const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
   Descriptor fd(::open(file.c_str(), flags));
   if (!fd.valid()) {
-    if (errno == ENOENT) return out;
+    // A path through a plain file names no file either.
+    if (errno == ENOENT || errno == ENOTDIR) return out;
     if (errno == ELOOP) {
       struct stat link {};
       if (!followLinks && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))

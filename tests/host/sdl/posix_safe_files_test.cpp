@@ -132,6 +132,14 @@ bool closedFilesAreErrors(const fs::path& root) {
   return ok;
 }
 
+// A state folder that cannot exist (a plain file where a folder would be)
+// holds no kept game: nothing to set aside, no word of a file.
+TEST_F(PosixSafeFilesTest, APathThroughAPlainFileIsAMissingFile) {
+  { std::ofstream(root / "state") << "a file"; }
+  const toolkit::FileText got = readPlainFile(root / "state" / "brelo-chess" / "game.txt", 1024, false);
+  EXPECT_EQ(got.status, toolkit::FileText::Status::none) << got.error;
+}
+
 TEST_F(PosixSafeFilesTest, AFolderOrFileTheUserMayNotReadIsAnErrorNotAMissingFile) {
   EXPECT_TRUE(asAnOrdinaryUser(closedFilesAreErrors));
 }
