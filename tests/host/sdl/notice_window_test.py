@@ -200,15 +200,13 @@ def notices(session):
     session.close(window)
 
     # A state folder that cannot be made, under a plain file: the game
-    # starts, and its first move cannot be kept.
+    # cannot hold the kept game, and says so at its start, naming no file.
     blocker = os.path.join(session.work, "blocker")
     open(blocker, "w").close()
     start = session.restart({"XDG_STATE_HOME": os.path.join(blocker, "state")})
+    line = session.wait_line("the game not kept", r"^This game is not kept: ", after=start)
+    assert "is not usable" not in line and ".bad-" not in line, line
     window, _ = session.settled_window()
-    session.type(window, "e4")
-    session.press(window, "Return")
-    line = session.wait_line("the game not kept", r"^The game could not be kept: ", after=start)
-    assert os.path.join(blocker, "state") in line, line
     session.wait_screen(window, "the keeping's failure in the panel", warned(box))
     session.close(window)
 
