@@ -33,6 +33,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_window_test as gw  # noqa: E402
+import think_window_test as tw  # noqa: E402
 
 WAIT = gw.WAIT
 
@@ -147,8 +148,11 @@ def typed(session):
 def shortcuts(session):
     window, shot = session.settled_window()
     session.wait_your_move(0, "the game to take the first move")
-    lamp_off = gw.brightness(shot().region(gw.lamp_rect(3)))
-    searching = lambda: gw.brightness(shot().region(gw.lamp_rect(3))) > lamp_off + 20
+    # The lamp is read straight from the X server: a key meant for the
+    # search must come before it ends.
+    pixels = tw.Pixels()
+    lamp_off = pixels.brightness(window, gw.lamp_rect(3))
+    searching = lambda: pixels.brightness(window, gw.lamp_rect(3)) > lamp_off + 20
     session.press(window, "ctrl+2", "Ctrl+2 chooses engine 2", lambda k: k["engine"] == "tarvo")
     session.play_typed(window, "e4", "engine 2's answer to e4", lambda k: len(k["moves"]) == 2)
     # Engine 2 searches about 4 s for its answer to 2.d4.

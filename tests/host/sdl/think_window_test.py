@@ -40,7 +40,7 @@ Z_PIXMAP = 2
 
 class Pixels:
     """Reads a few pixels of a window straight from the X server, fast enough
-    to catch a lamp that is lit for a few frames."""
+    to catch a lamp that is lit for a few frames, and taps at once."""
 
     def __init__(self):
         lib = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -51,8 +51,31 @@ class Pixels:
         lib.XGetPixel.restype = ctypes.c_ulong
         lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
         lib.XDestroyImage.argtypes = [ctypes.c_void_p]
-        self.lib = lib
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                              ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.lib, self.xtst = lib, xtst
         self.display = lib.XOpenDisplay(None)
+
+    def tap(self, window, point):
+        """Clicks at `point` of the window, as xdotool does, but without a
+        helper to start: during a search that ends in seconds on a loaded
+        machine, the tap must come at once."""
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        self.lib.XTranslateCoordinates(self.display, int(window), self.lib.XDefaultRootWindow(self.display),
+                                       int(point[0]), int(point[1]), ctypes.byref(x), ctypes.byref(y),
+                                       ctypes.byref(child))
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x.value, y.value, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.lib.XFlush(self.display)
 
     def brightness(self, window, rect):
         left, top, right, bottom = (int(v) for v in rect)
@@ -150,7 +173,9 @@ def play(session, ping):
             lambda s: s if s.region(black_half) != before and not lit(s, 2) else None)(shot()), WAIT)
 
     def searching():
-        gw.wait_until("Tarvo's lamp while it searches", lambda: lit(shot(), 2), WAIT)
+        """Waits for Tarvo's lamp, read straight from the X server: the
+        search lasts seconds, and what comes next must reach it meanwhile."""
+        gw.wait_until("Tarvo's lamp while it searches", lambda: lamp_lit_now(2), WAIT)
 
     before = shot().region(black_half)
     mark = session.mark()
@@ -212,8 +237,7 @@ def play(session, ping):
     l, t, r, b = lamp(4)
     gorvel_lamp = (l + 4, t + 4, l + 10, t + 10)
     lamp_off = pixels.brightness(window, gorvel_lamp)
-    tap = subprocess.Popen(["xdotool", "mousemove", "--window", window, *map(str, gw.centre(gw.button_rect(4))),
-                            "click", "1"])
+    pixels.tap(window, gw.centre(gw.button_rect(4)))
     tapped = time.perf_counter()
     gorvel_lit = False
     while time.perf_counter() - tapped < 10:
@@ -221,7 +245,7 @@ def play(session, ping):
         if gorvel_lit and not on:
             break  # Gorvel's lamp went out: its move is coming
         gorvel_lit = gorvel_lit or on
-    tap.wait()
+        time.sleep(0.005)  # polls, leaving the processor to the game
     s = gw.wait_until("Gorvel's move", lambda: (lambda s: s if s.region(black_half) != before else None)(shot()), WAIT)
     print(f"Gorvel's move on the board {(time.perf_counter() - tapped) * 1000:.0f} ms after the tap")
     assert gorvel_lit, "Gorvel's lamp never lit"
@@ -240,7 +264,7 @@ def play(session, ping):
     quiet_pawn_step(8)
     searching()
     mark = session.mark()
-    session.click(window, gw.centre(gw.button_rect(0)))
+    pixels.tap(window, gw.centre(gw.button_rect(0)))
     session.wait_your_move(mark, "Tarvo to open the new game")
     gw.wait_until("Tarvo's first move on the turned board", lambda: (lambda s: s if gw.has_piece(s, "h8", False) and sum(
         not gw.has_piece(s, f + r, False) for f in "abcdefgh" for r in "12") == 1 and not lit(s, 2) else None)(shot()),

@@ -273,7 +273,9 @@ def play_think(game, folder, idle_closing):
         move(*gw.pawn_step(gw.legal_moves(uci, kept["moves"]), human_white), human_white)
 
     def searching():
-        wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), WAIT)
+        """Waits for Tarvo's lamp, read straight from the X server: the
+        search lasts seconds, and what comes next must reach it meanwhile."""
+        wait_until("Tarvo's lamp while it searches", lambda: lamp_lit_now(2), WAIT)
 
     def lamp_lit_now(engine, sq=SQ, upright=False):
         values = [pixels.brightness(window, tw.lamp(e + 1, sq, upright)) for e in (1, 2, 3)]
@@ -328,8 +330,7 @@ def play_think(game, folder, idle_closing):
     l, t, r, b = tw.lamp(4)
     gorvel_lamp = (l + 4, t + 4, l + 10, t + 10)
     lamp_off = pixels.brightness(window, gorvel_lamp)
-    tap = subprocess.Popen(["xdotool", "mousemove", "--window", window, *map(str, centre(gw.button_rect(4))),
-                            "click", "1"])
+    pixels.tap(window, centre(gw.button_rect(4)))
     tapped = time.time()
     gorvel_lit = False
     while time.time() - tapped < 10:
@@ -337,7 +338,7 @@ def play_think(game, folder, idle_closing):
         if gorvel_lit and not on:
             break
         gorvel_lit = gorvel_lit or on
-    tap.wait()
+        time.sleep(0.005)  # polls, leaving the processor to the game
     s = wait_until("Gorvel's move", lambda: (lambda s: s if s.region(black_half) != before else None)(shot()), WAIT)
     print(f"Gorvel's move on the board {(time.time() - tapped) * 1000:.0f} ms after the tap (with screenshots)")
     assert gorvel_lit, "Gorvel's lamp never lit"
@@ -358,7 +359,7 @@ def play_think(game, folder, idle_closing):
     quiet_pawn_step(8)
     searching()
     mark = game.mark()
-    click(centre(gw.button_rect(0)))
+    pixels.tap(window, centre(gw.button_rect(0)))
     game.wait_your_move(mark, "Tarvo to open the new game")
     opened = wait_until("Tarvo's first move on the turned board", lambda: (lambda s: s if has_piece(s, "h8", human_white=False) and sum(
         not has_piece(s, f + r, human_white=False) for f in "abcdefgh" for r in "12") == 1 and not tw.lit(s, 2) else None)(
