@@ -65,15 +65,17 @@ def centre(rect):
 
 
 class Screen:
-    """One screenshot of the window as RGB rows."""
+    """One screenshot of the window as RGB rows (or those rows, `raw`, read
+    otherwise)."""
 
-    def __init__(self, window, path=None, width=WIDTH):
-        png = subprocess.run(["import", "-window", window, "png:-"], check=True, capture_output=True).stdout
-        if path:
-            with open(path, "wb") as f:
-                f.write(png)
-        raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png, check=True,
-                             capture_output=True).stdout
+    def __init__(self, window, path=None, width=WIDTH, raw=None):
+        if raw is None:
+            png = subprocess.run(["import", "-window", window, "png:-"], check=True, capture_output=True).stdout
+            if path:
+                with open(path, "wb") as f:
+                    f.write(png)
+            raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png, check=True,
+                                 capture_output=True).stdout
         self.width = width
         self.height = len(raw) // (3 * width)
         self.raw = raw

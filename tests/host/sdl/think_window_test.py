@@ -38,6 +38,13 @@ AMBER = (0xFF, 0xC1, 0x07)
 Z_PIXMAP = 2
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
+        ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
+            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line",
+            "bits_per_pixel")]
+
+
 class Pixels:
     """Reads a few pixels of a window straight from the X server, fast enough
     to catch a lamp that is lit for a few frames, and taps at once."""
@@ -76,6 +83,22 @@ class Pixels:
         self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
         self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
         self.lib.XFlush(self.display)
+
+    def screen(self, window, width=gw.WIDTH, height=gw.HEIGHT):
+        """The whole window at once, for a state that lasts a few frames."""
+        image = self.lib.XGetImage(self.display, int(window), 0, 0, width, height, 0xFFFFFFFF, Z_PIXMAP)
+        if not image:
+            raise AssertionError("cannot read the window")
+        x = ctypes.cast(image, ctypes.POINTER(XImage)).contents
+        line, depth = x.bytes_per_line, x.bits_per_pixel
+        data = ctypes.string_at(x.data, line * height)
+        self.lib.XDestroyImage(image)
+        assert depth == 32 and x.byte_order == 0, f"pixels of {depth} bits, byte order {x.byte_order}"
+        rows = b"".join(data[y * line:y * line + 4 * width] for y in range(height))
+        raw = bytearray(3 * width * height)
+        # Blue, green, red and a spare byte to red, green, blue.
+        raw[0::3], raw[1::3], raw[2::3] = rows[2::4], rows[1::4], rows[0::4]
+        return gw.Screen(window, width=width, raw=bytes(raw))
 
     def brightness(self, window, rect):
         left, top, right, bottom = (int(v) for v in rect)
