@@ -33,7 +33,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_window_test as gw  # noqa: E402
-import think_window_test as tw  # noqa: E402
 
 WAIT = gw.WAIT
 
@@ -150,7 +149,7 @@ def shortcuts(session):
     session.wait_your_move(0, "the game to take the first move")
     # The lamp is read straight from the X server: a key meant for the
     # search must come before it ends.
-    pixels = tw.Pixels()
+    pixels = gw.Pixels()
     lamp_off = pixels.brightness(window, gw.lamp_rect(3))
     searching = lambda: pixels.brightness(window, gw.lamp_rect(3)) > lamp_off + 20
     session.press(window, "ctrl+2", "Ctrl+2 chooses engine 2", lambda k: k["engine"] == "tarvo")

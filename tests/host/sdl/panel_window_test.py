@@ -20,7 +20,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_window_test as gw  # noqa: E402
-import think_window_test as tw  # noqa: E402
 
 TINT_LIGHT, TINT_DARK = gw.TINT_LIGHT, gw.TINT_DARK
 PANEL = (0x26, 0x31, 0x36)
@@ -94,7 +93,7 @@ def run(session, shots, screenshot=None):
     # Press e2, drag to e4, release: the move is played. Its tint lasts
     # until the engine's reply from its library, a fraction of a second:
     # the window is read straight from the X server.
-    pixels = tw.Pixels()
+    pixels = gw.Pixels()
     mark = session.mark()
     drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e4")), plain, "e2")
     played = gw.wait_until("e4 played", lambda: (lambda s: s if gw.has_piece(s, "e4") and tinted(s, "e2")

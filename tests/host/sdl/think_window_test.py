@@ -22,8 +22,6 @@ of closing) are printed.
 Arguments: the build's bin folder, the window-closing helper, the ping helper.
 """
 
-import ctypes
-import ctypes.util
 import os
 import re
 import subprocess
@@ -35,84 +33,6 @@ import game_window_test as gw  # noqa: E402
 
 SQ, UPRIGHT_SQ = gw.SQ, 68
 AMBER = (0xFF, 0xC1, 0x07)
-Z_PIXMAP = 2
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
-        ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
-            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line",
-            "bits_per_pixel")]
-
-
-class Pixels:
-    """Reads a few pixels of a window straight from the X server, fast enough
-    to catch a lamp that is lit for a few frames, and taps at once."""
-
-    def __init__(self):
-        lib = ctypes.CDLL(ctypes.util.find_library("X11"))
-        lib.XOpenDisplay.restype = ctypes.c_void_p
-        lib.XGetImage.restype = ctypes.c_void_p
-        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        lib.XGetPixel.restype = ctypes.c_ulong
-        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
-        lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        lib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                              ctypes.c_int, ctypes.POINTER(ctypes.c_int),
-                                              ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
-        lib.XFlush.argtypes = [ctypes.c_void_p]
-        xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
-        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                              ctypes.c_ulong]
-        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.lib, self.xtst = lib, xtst
-        self.display = lib.XOpenDisplay(None)
-
-    def tap(self, window, point):
-        """Clicks at `point` of the window, as xdotool does, but without a
-        helper to start: during a search that ends in seconds on a loaded
-        machine, the tap must come at once."""
-        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-        self.lib.XTranslateCoordinates(self.display, int(window), self.lib.XDefaultRootWindow(self.display),
-                                       int(point[0]), int(point[1]), ctypes.byref(x), ctypes.byref(y),
-                                       ctypes.byref(child))
-        self.xtst.XTestFakeMotionEvent(self.display, -1, x.value, y.value, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
-        self.lib.XFlush(self.display)
-
-    def screen(self, window, width=gw.WIDTH, height=gw.HEIGHT):
-        """The whole window at once, for a state that lasts a few frames."""
-        image = self.lib.XGetImage(self.display, int(window), 0, 0, width, height, 0xFFFFFFFF, Z_PIXMAP)
-        if not image:
-            raise AssertionError("cannot read the window")
-        x = ctypes.cast(image, ctypes.POINTER(XImage)).contents
-        line, depth = x.bytes_per_line, x.bits_per_pixel
-        data = ctypes.string_at(x.data, line * height)
-        self.lib.XDestroyImage(image)
-        assert depth == 32 and x.byte_order == 0, f"pixels of {depth} bits, byte order {x.byte_order}"
-        rows = b"".join(data[y * line:y * line + 4 * width] for y in range(height))
-        raw = bytearray(3 * width * height)
-        # Blue, green, red and a spare byte to red, green, blue.
-        raw[0::3], raw[1::3], raw[2::3] = rows[2::4], rows[1::4], rows[0::4]
-        return gw.Screen(window, width=width, raw=bytes(raw))
-
-    def brightness(self, window, rect):
-        left, top, right, bottom = (int(v) for v in rect)
-        image = self.lib.XGetImage(self.display, int(window), left, top, right - left, bottom - top, 0xFFFFFFFF,
-                                   Z_PIXMAP)
-        if not image:
-            return 0
-        total = 0
-        for y in range(bottom - top):
-            for x in range(right - left):
-                p = self.lib.XGetPixel(image, x, y)
-                total += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)
-        self.lib.XDestroyImage(image)
-        return total / (3 * max(1, (right - left) * (bottom - top)))
 
 
 def frame_sides(slot, sq=SQ, upright=False):
@@ -160,7 +80,7 @@ def view_record(session, window):
 def play(session, ping):
     window = session.window()
     shot = lambda: gw.Screen(window)
-    pixels = Pixels()
+    pixels = gw.Pixels()
     WAIT = gw.WAIT
 
     def settled():

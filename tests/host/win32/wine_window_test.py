@@ -230,7 +230,7 @@ def play_think(game, folder, idle_closing):
         ["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout.split("Geometry: ")[1].split()[0]
         .split("x"))
     shot = lambda: Screen(window, width=geometry()[0])
-    pixels = tw.Pixels()
+    pixels = gw.Pixels()
     SQ, WAIT = gw.SQ, gw.WAIT
     # The layout of the Linux window test: a client area of 1280 x 720.
     game.wine.run(game.probe, "size", "1280", "720")
