@@ -561,8 +561,9 @@ def answers_desktop(session, window):
     assert answer.returncode == 0, "no answer to a ping during the search: " + answer.stderr
     subprocess.run(["xdotool", "windowunmap", "--sync", window], check=True)
     subprocess.run(["xdotool", "windowmap", "--sync", window], check=True)
+    pixels = Pixels()
     wait_until("the board again after the window was mapped during the search",
-               lambda: board_drawn_at(Screen(window), SQ, True), 1.5)
+               lambda: board_drawn_at(pixels.screen(window), SQ, True), 1.5)
 
 
 def play_engine2(session):

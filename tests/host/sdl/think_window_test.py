@@ -141,7 +141,7 @@ def play(session, ping):
     # The new area below the old window is the screen's background once the
     # game has painted at the new size.
     while pixels.brightness(window, (300, 780, 301, 781)) < 20 and time.perf_counter() - resized < 10:
-        pass
+        time.sleep(0.005)  # polls, leaving the processor to the game
     print(f"new area painted {(time.perf_counter() - resized) * 1000:.0f} ms after the resize")
     assert lamp_lit_now(2, UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was painted"
 

@@ -295,7 +295,7 @@ def play_think(game, folder, idle_closing):
     game.wine.run(game.probe, "size", "600", "800")
     resized = time.time()
     while pixels.brightness(window, (300, 780, 301, 781)) < 20 and time.time() - resized < 10:
-        pass
+        time.sleep(0.005)  # polls, leaving the processor to the game
     print(f"new area painted {(time.time() - resized) * 1000:.0f} ms after the resize")
     assert lamp_lit_now(2, tw.UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was painted"
 
