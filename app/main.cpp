@@ -125,7 +125,33 @@ void GameBoardState::dispose() {
 void GameBoardState::tick() {
   if (game->shouldRepaint()) platform_.requestRedraw();
   game->gameloop();
+  sayRest();
   if (game->quiet()) animation->stop();
+}
+
+void GameBoardState::sayRest() {
+  // The rest itself, not the paint: a selection or typed text leaves it as
+  // it was, so each rest is said once.
+  Rest rest = Rest::moving;
+  bool countdown = game->busy();
+  for (PainterHelper::i64 engine = 1; engine <= 3; ++engine) {
+    const EngineAdapter* adapter = game->adapterOf(engine);
+    countdown = countdown || (adapter != nullptr && (adapter->pickCnt > 0 || adapter->thinkCnt > 0));
+  }
+  if (!countdown && game->gameOver())
+    rest = Rest::over;
+  else if (!countdown && !game->isThinking && game->isYourMove && game->Zaz->isItMyMove(game->humanWhite))
+    rest = Rest::yourMove;
+  if (rest == Rest::moving) saidRest_ = rest;
+  // Said when the clock comes to rest, so that the engine step has seen it.
+  if (rest == saidRest_ || !game->quiet()) return;
+  saidRest_ = rest;
+  if (rest == Rest::yourMove) {
+    platform_.console().print("Your move");
+    return;
+  }
+  const std::string words = game->chessGame.verdict().Words();
+  platform_.console().print(words.empty() ? "Game over" : "Game over (" + words + ")");
 }
 
 void GameBoardState::wake() {

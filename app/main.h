@@ -44,6 +44,11 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
 
  private:
   void tick();
+  // Once a move, a pause, a lamp or a think is over and the board takes
+  // the player's move again, says "Your move" on the console, once ("Game
+  // over" and the verdict at the end): a script that drives the window
+  // waits for it, since a tap or key during a pause is dropped.
+  void sayRest();
   // Runs the frame clock again after it rested in a quiet game.
   void wake();
   void openRequestedLinks();
@@ -66,6 +71,8 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   toolkit::Platform& platform_;
   CommandLine options_;
   GameKeeper keeper_;
+  enum class Rest { moving, yourMove, over };
+  Rest saidRest_ = Rest::moving;
 };
 
 // The game screen component: creating it creates its state.

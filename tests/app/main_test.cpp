@@ -110,6 +110,70 @@ TEST_F(ScreenTest, AQuietGameLetsItsClockRestUntilATapOrAnAnswer) {
   EXPECT_FALSE(clock.running);
 }
 
+// Whoever drives the window waits for these lines before the next input:
+// each comes once, when the board takes a move again, never during the
+// pauses, animations, lamps and thinks that refuse one.
+TEST_F(ScreenTest, TheConsoleSaysOnceEachTimeTheGameComesToRest) {
+  FakeClock& clock = *platform.lastClock;
+  const std::vector<std::string>& lines = platform.consoleOut.lines;
+  auto said = [&](const std::string& what) { return std::count(lines.begin(), lines.end(), what); };
+  // Runs frames until the clock rests; the count of lines said meanwhile
+  // before the last frame.
+  auto untilRest = [&] {
+    std::size_t before = lines.size();
+    for (int i = 0; i < 200 && clock.running; ++i) {
+      before = lines.size();
+      clock.frame();
+    }
+    return before;
+  };
+  RecordingCanvas canvas;
+  screen->paint(canvas, {1280, 720});
+  untilRest();
+  EXPECT_EQ(said("Your move"), 1) << "at the start";
+
+  referee->targets[12] = {28};
+  const toolkit::Rect e2 = *game->sqDatas[12].rect, e4 = *game->sqDatas[28].rect;
+  screen->tapDown({e2.left + 5, e2.top + 5});
+  untilRest();
+  EXPECT_EQ(said("Your move"), 1) << "a selection is no new rest";
+
+  referee->answers().push_back("e7e5");
+  screen->tapDown({e4.left + 5, e4.top + 5});
+  const std::size_t before = untilRest();
+  EXPECT_EQ(before, lines.size() - 1) << "said on the last frame only";
+  EXPECT_EQ(referee->moves, 2);
+  EXPECT_EQ(lines.back(), "Your move") << "after the move, its pause, the think and the answer's pause";
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"the engine's lamp and its pause", [&] { game->command(Command::engine1); }},
+      {"take back and its pause", [&] { game->command(Command::takeBack); }},
+      {"a new game for White and its pause",
+       [&] {
+         game->humanWhite = false;
+         game->command(Command::newGame);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    clock.repeat();
+    const std::size_t atLastFrame = untilRest();
+    EXPECT_EQ(atLastFrame, lines.size() - 1) << c.what;
+    EXPECT_EQ(lines.back(), "Your move") << c.what;
+  }
+
+  referee->comment = "CheckMate! 1-0";
+  screen->tapDown({e2.left + 5, e2.top + 5});
+  screen->tapDown({e4.left + 5, e4.top + 5});
+  untilRest();
+  EXPECT_EQ(lines.back(), "Game over (Checkmate: White wins 1-0)") << "and no think after it";
+  EXPECT_EQ(referee->moves, 1);
+}
+
 TEST_F(ScreenTest, OneTapOnBothLinkButtonsOpensViewGameFirstThenAbout) {
   game->saveButTxtRect(5, {0, 0, 10, 10});
   game->saveButTxtRect(6, {8, 0, 18, 10});

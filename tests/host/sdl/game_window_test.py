@@ -4,17 +4,21 @@
 Clicks e2 then e4 where the layout puts them, and reads the result from
 screenshots: the pawn left e2 and stands on e4, the status image changed,
 engine 1 answered with a move. Then presses New game and checks that the
-board turned. With --screenshot PATH it also saves the starting screen.
-With --engine3 it selects engine 3 instead, which answers 1.e4 from its book
-with c7c5 and 2.a3 by its search. With --engine2 it selects engine 2, which
-answers 1.e4 from its list and 2.d4 by a search of about 4 s, its lamp lit
-meanwhile, and engine 1 never answers in its place; with --ping the window
-also answers a ping and an expose during that search.
+board turned. Every input waits until the game takes it: the console's
+"Your move" after the last pause (a tap during a pause is dropped). With
+--screenshot PATH it also saves the starting screen. With --engine3 it
+selects engine 3 instead, which answers 1.e4 from its book with c7c5 and
+2.a3 by its search. With --engine2 it selects engine 2, which answers 1.e4
+from its list and 2.d4 by a search of about 4 s, its lamp lit meanwhile,
+and engine 1 never answers in its place; with --ping the window also
+answers a ping and an expose during that search.
 
 Arguments: the build's bin folder, the window-closing helper.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import html
 import os
 import re
@@ -25,6 +29,8 @@ import tempfile
 import time
 
 SKIP = 77
+# Generous: a loaded 2-core machine runs several engines' searches at once.
+WAIT = 60
 WIDTH, HEIGHT = 1280, 720
 # The layout of a 1280 x 720 window: squares of 87 pixels (the board keeps
 # 10 px to the bottom edge as to the top), buttons in a column right of it.
@@ -61,15 +67,17 @@ def centre(rect):
 
 
 class Screen:
-    """One screenshot of the window as RGB rows."""
+    """One screenshot of the window as RGB rows (or those rows, `raw`, read
+    otherwise)."""
 
-    def __init__(self, window, path=None, width=WIDTH):
-        png = subprocess.run(["import", "-window", window, "png:-"], check=True, capture_output=True).stdout
-        if path:
-            with open(path, "wb") as f:
-                f.write(png)
-        raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png, check=True,
-                             capture_output=True).stdout
+    def __init__(self, window, path=None, width=WIDTH, raw=None):
+        if raw is None:
+            png = subprocess.run(["import", "-window", window, "png:-"], check=True, capture_output=True).stdout
+            if path:
+                with open(path, "wb") as f:
+                    f.write(png)
+            raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png, check=True,
+                                 capture_output=True).stdout
         self.width = width
         self.height = len(raw) // (3 * width)
         self.raw = raw
@@ -82,6 +90,87 @@ class Screen:
         left, top, right, bottom = (int(v) for v in rect)
         return [self.pixel(x, y) for y in range(top + inset, min(bottom - inset, self.height))
                 for x in range(left + inset, right - inset)]
+
+
+# Straight from the X server, for what lasts a few frames.
+Z_PIXMAP = 2
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + [
+        ("data", ctypes.c_void_p)] + [(name, ctypes.c_int) for name in (
+            "byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth", "bytes_per_line",
+            "bits_per_pixel")]
+
+
+class Pixels:
+    """Reads a few pixels of a window straight from the X server, fast enough
+    to catch a lamp that is lit for a few frames, and taps at once."""
+
+    def __init__(self):
+        lib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XGetImage.restype = ctypes.c_void_p
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XGetPixel.restype = ctypes.c_ulong
+        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                              ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.lib, self.xtst = lib, xtst
+        self.display = lib.XOpenDisplay(None)
+
+    def tap(self, window, point):
+        """Clicks at `point` of the window, as xdotool does, but without a
+        helper to start: during a search that ends in seconds on a loaded
+        machine, the tap must come at once."""
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        self.lib.XTranslateCoordinates(self.display, int(window), self.lib.XDefaultRootWindow(self.display),
+                                       int(point[0]), int(point[1]), ctypes.byref(x), ctypes.byref(y),
+                                       ctypes.byref(child))
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x.value, y.value, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.lib.XFlush(self.display)
+
+    def screen(self, window, width=WIDTH, height=HEIGHT):
+        """The whole window at once, for a state that lasts a few frames."""
+        image = self.lib.XGetImage(self.display, int(window), 0, 0, width, height, 0xFFFFFFFF, Z_PIXMAP)
+        if not image:
+            raise AssertionError("cannot read the window")
+        x = ctypes.cast(image, ctypes.POINTER(XImage)).contents
+        line, depth = x.bytes_per_line, x.bits_per_pixel
+        data = ctypes.string_at(x.data, line * height)
+        self.lib.XDestroyImage(image)
+        assert depth == 32 and x.byte_order == 0, f"pixels of {depth} bits, byte order {x.byte_order}"
+        rows = b"".join(data[y * line:y * line + 4 * width] for y in range(height))
+        raw = bytearray(3 * width * height)
+        # Blue, green, red and a spare byte to red, green, blue.
+        raw[0::3], raw[1::3], raw[2::3] = rows[2::4], rows[1::4], rows[0::4]
+        return Screen(window, width=width, raw=bytes(raw))
+
+    def brightness(self, window, rect):
+        left, top, right, bottom = (int(v) for v in rect)
+        image = self.lib.XGetImage(self.display, int(window), left, top, right - left, bottom - top, 0xFFFFFFFF,
+                                   Z_PIXMAP)
+        if not image:
+            return 0
+        total = 0
+        for y in range(bottom - top):
+            for x in range(right - left):
+                p = self.lib.XGetPixel(image, x, y)
+                total += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)
+        self.lib.XDestroyImage(image)
+        return total / (3 * max(1, (right - left) * (bottom - top)))
 
 
 def far(a, b, limit=40):
@@ -150,6 +239,46 @@ def wait_until(what, check, seconds):
     raise AssertionError("timed out waiting for " + what)
 
 
+def wait_line(lines, what, pattern, after=0, seconds=WAIT):
+    """The last of the console's lines past the first `after` that matches
+    `pattern`; `lines` reads them."""
+    def found():
+        matching = [l for l in (l.rstrip("\r") for l in lines()[after:]) if re.search(pattern, l)]
+        return matching[-1] if matching else None
+    return wait_until(what, found, seconds)
+
+
+def wait_your_move(lines, after, what, seconds=WAIT):
+    """Waits until the game says, past line `after`, that the board takes a
+    move again: the move, pause, lamp or think before it is over."""
+    return wait_line(lines, what, r"^Your move$", after, seconds)
+
+
+def kept_fields(text):
+    """The kept game's fields, the moves as a list."""
+    fields = dict(line.split(" ", 1) for line in text.splitlines() if " " in line)
+    return {"human": fields.get("human"), "engine": fields.get("engine"), "level": fields.get("level"),
+            "moves": fields.get("moves", "").split()}
+
+
+def legal_moves(uci, moves):
+    """The legal moves after `moves` from the start, as the UCI front end
+    counts them (`uci` runs it with its input)."""
+    out = uci("position startpos" + (" moves " + " ".join(moves) if moves else "") + "\ngo perft 1\n")
+    return {m for m in re.findall(r"^([a-h][1-8][a-h][1-8][qrbn]?): 1\s*$", out, re.M)}
+
+
+def pawn_step(legal, human_white):
+    """A pawn's one-square step among `legal`, trying the files in a fixed
+    order; the human moves no other piece, so the squares hold his pawns."""
+    step = 1 if human_white else -1
+    for pawn in [f + r for r in ("23" if human_white else "76") for f in "hgbcaf"]:
+        move = pawn + pawn[0] + str(int(pawn[1]) + step)
+        if move in legal:
+            return pawn, move[2:]
+    raise AssertionError(f"no pawn can step: {sorted(legal)}")
+
+
 class Session:
     """A private X server, optionally with X resources merged, and the game on it."""
 
@@ -160,6 +289,7 @@ class Session:
         self.xvfb = self.game = None
         # The kept game lives here, so that every run starts from the test's own.
         self.state = os.path.join(self.work, "state")
+        self.kept = os.path.join(self.state, "brelo-chess", "game.txt")
         self.args, self.extra_env = [], {}
 
     def start(self):
@@ -211,7 +341,37 @@ class Session:
     def click(self, window, point):
         subprocess.run(["xdotool", "mousemove", "--window", window, str(point[0]), str(point[1]), "click", "1"],
                        check=True)
-        time.sleep(0.15)
+
+    def log_lines(self):
+        self.log.flush()
+        with open(os.path.join(self.work, "game.log")) as f:
+            return f.read().splitlines()
+
+    def mark(self):
+        """The console's length now: what an input brings comes after it."""
+        return len(self.log_lines())
+
+    def wait_line(self, what, pattern, seconds=WAIT, after=0):
+        return wait_line(self.log_lines, what, pattern, after, seconds)
+
+    def wait_your_move(self, after, what, seconds=WAIT):
+        return wait_your_move(self.log_lines, after, what, seconds)
+
+    def kept_game(self):
+        """The kept file's fields, or None while there is none."""
+        try:
+            with open(self.kept) as f:
+                return kept_fields(f.read())
+        except FileNotFoundError:
+            return None
+
+    def wait_kept(self, what, check, seconds=WAIT):
+        return wait_until(what, lambda: (lambda k: k if k and check(k) else None)(self.kept_game()), seconds)
+
+    def legal_moves(self, moves):
+        uci = lambda text: subprocess.run([os.path.join(self.bin_dir, "brelo_uci"), "--engine", "zaz"], input=text,
+                                          capture_output=True, text=True, check=True, timeout=WAIT).stdout
+        return legal_moves(uci, moves)
 
     def stop(self):
         if self.game and self.game.poll() is None:
@@ -236,29 +396,32 @@ def play(session, screenshot):
         occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
         empty = [not has_piece(s, f + r) for f in "abcdefgh" for r in "3456"]
         return s if all(occupied) and all(empty) else None
+    session.wait_your_move(0, "the game to take the first move")
     start = wait_until("the starting position", all_images(shot, settled), 30)
     if screenshot:
         Screen(window, screenshot)
     status_before = start.region(status_rect())
     black_side_before = start.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ))
 
+    mark = session.mark()
     session.click(window, centre(square_rect("e2")))
     session.click(window, centre(square_rect("e4")))
 
     def human_move_played():
         s = shot()
         return s if not has_piece(s, "e2") and has_piece(s, "e4") else None
-    wait_until("the pawn on e4", human_move_played, 10)
+    wait_until("the pawn on e4", human_move_played, WAIT)
 
     # Engine 1 answers 1.e4 from its library, so the thinking image may stand
     # for less time than one screenshot takes: seeing it is not required, but
     # the status must be back at "your move" once the answer is on the board.
+    session.wait_your_move(mark, "engine 1's answer")
     def engine_answered():
         s = shot()
         moved = s.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ)) != black_side_before
         your_move_again = s.region(status_rect()) == status_before
         return s if moved and your_move_again and has_piece(s, "e4") else None
-    wait_until("engine 1's answer", engine_answered, 20)
+    wait_until("engine 1's answer on the board", engine_answered, WAIT)
 
     # View game, then About: the bundled pages, the first with the game so far.
     session.click(window, centre(button_rect(5)))
@@ -269,7 +432,7 @@ def play(session, screenshot):
             return None
         lines = open(session.opened).read().split()
         return lines if len(lines) == 2 else None
-    view, about = wait_until("the two pages to open", opened, 10)
+    view, about = wait_until("the two pages to open", opened, WAIT)
     # The record travels in a page of the cache folder that forwards to the
     # bundled page, since openers drop the query of a file address.
     data = "file://" + os.path.realpath(os.path.join(session.bin_dir, "data"))
@@ -286,6 +449,7 @@ def play(session, screenshot):
 
     # New game: the human now plays Black at the bottom, and engine 1 opens.
     bottom_left_before = brightness(piece_pixels(shot(), "a1"))
+    mark = session.mark()
     session.click(window, centre(button_rect(0)))
 
     def board_turned():
@@ -293,13 +457,14 @@ def play(session, screenshot):
         if not has_piece(s, "h8", human_white=False):
             return None
         return s if brightness(piece_pixels(s, "h8", human_white=False)) < bottom_left_before - 60 else None
-    wait_until("the turned board with Black at the bottom", board_turned, 10)
+    wait_until("the turned board with Black at the bottom", board_turned, WAIT)
 
     def white_opened():
         s = shot()
         top_two = [has_piece(s, f + r, human_white=False) for f in "abcdefgh" for r in "12"]
         return s if not all(top_two) else None
-    wait_until("engine 1 to open the new game", white_opened, 20)
+    session.wait_your_move(mark, "engine 1 to open the new game")
+    wait_until("engine 1's first move on the board", white_opened, WAIT)
 
     # An upright window: the board shrinks to squares of 68, so that the
     # status image beside the button row fits the width, and the buttons
@@ -312,7 +477,7 @@ def play(session, screenshot):
         if s.height != 800:
             return None
         return s if board_drawn_at(s, small, human_white=False) and button_row_below(s, small) else None
-    wait_until("the board and buttons to follow the new size", relaid, 10)
+    wait_until("the board and buttons to follow the new size", relaid, WAIT)
 
     # The window asks the window manager for the smallest size at which the
     # board, the buttons, the status picture and the panel all fit.
@@ -335,41 +500,35 @@ def lamp_rect(slot):
 SELECTION_FRAME = (0x00, 0x56, 0xEB)
 
 
-def tap_move(session, window, shot, human_from, human_to):
-    """Taps a move once the board takes taps: a slow machine may still be in
-    the pause after an engine's selection, so the first tap is repeated until
-    the piece shows its selection frame."""
-    def selected():
-        return any(not far(p, SELECTION_FRAME) for p in shot().region(square_rect(human_from)))
-    deadline = time.time() + 15
-    while True:
-        session.click(window, centre(square_rect(human_from)))
-        try:
-            wait_until(f"the selection frame on {human_from}", selected, 1.5)
-            break
-        except AssertionError:
-            if time.time() > deadline:
-                raise
+def tap_move(session, window, human_from, human_to):
+    """Taps a move, once: the caller has waited until the board takes it."""
+    session.click(window, centre(square_rect(human_from)))
     session.click(window, centre(square_rect(human_to)))
 
 
+ENGINE_KEYS = {1: "zaz", 2: "tarvo", 3: "gorvel"}
+
+
 def select_engine(session, engine):
-    """Waits for the starting position and taps the engine's button until its
-    selection lamp has gone out. Returns the window, a screenshot taker and
-    the test whether the engine's lamp is lit on a screenshot."""
+    """Waits for the starting position, taps the engine's button once and
+    waits until the game keeps that engine and its lamp and pause are over.
+    Returns the window, a screenshot taker and the test whether the engine's
+    lamp is lit on a screenshot."""
     window = session.window()
     shot = lambda: Screen(window)
     def settled():
         s = shot()
         occupied = [has_piece(s, f + r) for f in "abcdefgh" for r in "1278"]
         return s if all(occupied) else None
+    session.wait_your_move(0, "the game to take the first move")
     wait_until("the starting position", all_images(shot, settled), 30)
     slot = engine + 1
     lamp_off = wait_until("the lamps", lambda: brightness(shot().region(lamp_rect(slot))), 10)
     lit = lambda s: brightness(s.region(lamp_rect(slot))) > lamp_off + 20
+    mark = session.mark()
     session.click(window, centre(button_rect(slot)))
-    wait_until(f"engine {engine}'s lamp", lambda: lit(shot()), 5)
-    wait_until(f"engine {engine}'s lamp to go out", lambda: not lit(shot()), 10)
+    session.wait_kept(f"engine {engine} kept", lambda k: k["engine"] == ENGINE_KEYS[engine])
+    session.wait_your_move(mark, f"the end of engine {engine}'s lamp and pause")
     return window, shot, lit
 
 
@@ -377,7 +536,9 @@ def play_engine3(session):
     window, shot, lit = select_engine(session, 3)
 
     def reply(human_from, human_to, engine_from, engine_to, what):
-        tap_move(session, window, shot, human_from, human_to)
+        mark = session.mark()
+        tap_move(session, window, human_from, human_to)
+        session.wait_your_move(mark, what)
         def answered():
             s = shot()
             done = has_piece(s, human_to) and not has_piece(s, human_from)
@@ -386,18 +547,14 @@ def play_engine3(session):
             else:
                 done = done and s.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ)) != before
             return s if done and not lit(s) else None
-        return wait_until(what, answered, 30)
+        return wait_until(what + " on the board", answered, WAIT)
 
     before = None
     after_book = reply("e2", "e4", "c7", "c5", "engine 3's book reply c7c5")
     before = after_book.region((10, 10, 10 + 8 * SQ, 10 + 2 * SQ))
     reply("a2", "a3", None, None, "engine 3's searched reply to 2.a3")
     # The search prints its line; the book does not.
-    session.log.flush()
-    def printed():
-        lines = open(os.path.join(session.work, "game.log")).read().splitlines()
-        return [l for l in lines if re.fullmatch(r"([a-h][1-8][a-h][1-8] )+", l)]
-    wait_until("the searched line on the console", printed, 5)
+    session.wait_line("the searched line on the console", r"^([a-h][1-8][a-h][1-8] )+$")
 
     subprocess.run([session.close_window, window], check=True)
     code = session.game.wait(timeout=20)
@@ -411,35 +568,34 @@ def answers_desktop(session, window):
     assert answer.returncode == 0, "no answer to a ping during the search: " + answer.stderr
     subprocess.run(["xdotool", "windowunmap", "--sync", window], check=True)
     subprocess.run(["xdotool", "windowmap", "--sync", window], check=True)
+    pixels = Pixels()
     wait_until("the board again after the window was mapped during the search",
-               lambda: board_drawn_at(Screen(window), SQ, True), 1.5)
+               lambda: board_drawn_at(pixels.screen(window), SQ, True), 1.5)
 
 
 def play_engine2(session):
     window, shot, lit = select_engine(session, 2)
     black_half = (10, 10, 10 + 8 * SQ, 10 + 4 * SQ)
 
-    def reply(human_from, human_to, what, seconds, watch_lamp=False):
+    def reply(human_from, human_to, what, watch_lamp=False):
         before = shot().region(black_half)
-        tap_move(session, window, shot, human_from, human_to)
+        mark = session.mark()
+        tap_move(session, window, human_from, human_to)
         if watch_lamp:
-            wait_until("engine 2's lamp while it thinks", lambda: lit(shot()), 5)
+            wait_until("engine 2's lamp while it thinks", lambda: lit(shot()), WAIT)
             if session.ping:
                 answers_desktop(session, window)
+        session.wait_your_move(mark, what)
         def answered():
             s = shot()
             done = has_piece(s, human_to) and not has_piece(s, human_from)
             return s if done and s.region(black_half) != before and not lit(s) else None
-        return wait_until(what, answered, seconds)
+        return wait_until(what + " on the board", answered, WAIT)
 
-    reply("e2", "e4", "engine 2's list reply to 1.e4", 15)
-    reply("d2", "d4", "engine 2's searched reply to 2.d4", 30, watch_lamp=True)
-    session.log.flush()
-    def searched():
-        return "Thinking (ShowInfo=false)..." in open(os.path.join(session.work, "game.log")).read()
-    wait_until("engine 2's search on the console", searched, 5)
-    log = open(os.path.join(session.work, "game.log")).read().splitlines()
-    assert not [l for l in log if l.startswith("ev:")], "engine 1 searched in engine 2's place"
+    reply("e2", "e4", "engine 2's list reply to 1.e4")
+    reply("d2", "d4", "engine 2's searched reply to 2.d4", watch_lamp=True)
+    session.wait_line("engine 2's search on the console", r"^Thinking \(ShowInfo=false\)\.\.\.$")
+    assert not [l for l in session.log_lines() if l.startswith("ev:")], "engine 1 searched in engine 2's place"
 
     subprocess.run([session.close_window, window], check=True)
     code = session.game.wait(timeout=20)

@@ -41,6 +41,7 @@ def play(session):
         occupied = all(has_piece(s, f + r) for f in "abcdefgh" for r in "1278")
         empty = not any(has_piece(s, f + r) for f in "abcdefgh" for r in "3456")
         return s if occupied and empty else None
+    session.wait_your_move(0, "the game to take the first move")
     gw.wait_until("the starting position at twice the size", settled, 30)
 
     session.click(window, gw.centre(square("e2")))
@@ -49,7 +50,7 @@ def play(session):
     def played():
         s = shot()
         return s if not has_piece(s, "e2") and has_piece(s, "e4") else None
-    gw.wait_until("the pawn on e4", played, 10)
+    gw.wait_until("the pawn on e4", played, gw.WAIT)
 
     subprocess.run([session.close_window, window], check=True)
     code = session.game.wait(timeout=20)

@@ -4,7 +4,9 @@
 Each part runs the game on one private X server with its own state and
 documents folders, drives it with xdotool and reads the results from the kept
 game's file (moves, colour and engine, written after every change), from the
-console lines and from screenshots:
+console lines and from screenshots. Each key waits until the game takes it
+(the console's "Your move" after the last pause; a key during a pause does
+nothing) and is pressed once:
 
   typed     "e4" + Enter plays and the engine answers; "Nd2" for two knights
             and "e5" are refused with their messages
@@ -31,13 +33,11 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_window_test as gw  # noqa: E402
 
-# Generous: a loaded 2-core machine runs several engines' searches at once.
-WAIT = 40
+WAIT = gw.WAIT
 
 
 class KeySession(gw.Session):
@@ -45,7 +45,6 @@ class KeySession(gw.Session):
         super().__init__(bin_dir, close_window)
         self.home = os.path.join(self.work, "home")
         os.makedirs(os.path.join(self.home, "Documents"))
-        self.kept = os.path.join(self.state, "brelo-chess", "game.txt")
         # No desktop portal: the stand-in zenity answers the chooser.
         self.extra_env = {"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
                           "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.work, "no-bus"),
@@ -61,45 +60,28 @@ class KeySession(gw.Session):
     def keys(self, window, *names, check=True, delay=120):
         subprocess.run(["xdotool", "key", "--window", window, "--delay", str(delay), *names], check=check,
                        stderr=None if check else subprocess.DEVNULL)
-        time.sleep(0.2)
 
     def type(self, window, text):
         subprocess.run(["xdotool", "type", "--window", window, "--delay", "120", text], check=True)
-        time.sleep(0.2)
 
-    def press_until(self, window, key, what, check):
-        """Presses `key` until the kept game passes `check`: like a button, a
-        key does nothing during the short pause after a move."""
-        for _ in range(WAIT // 2):
-            self.keys(window, key)
-            try:
-                return self.wait_kept(what, check, 2)
-            except AssertionError:
-                pass
-        raise AssertionError("timed out waiting for " + what)
+    def play_typed(self, window, text, what, check):
+        """Types a move and Enter on the player's move; waits until the kept
+        game passes `check` and the game rests again."""
+        mark = self.mark()
+        self.type(window, text)
+        self.keys(window, "Return")
+        kept = self.wait_kept(what, check)
+        self.wait_your_move(mark, "the pause after " + what)
+        return kept
 
-    def log_lines(self):
-        self.log.flush()
-        return open(os.path.join(self.work, "game.log")).read().splitlines()
-
-    def wait_line(self, what, pattern, seconds=WAIT, after=0):
-        def found():
-            lines = [l for l in self.log_lines()[after:] if re.search(pattern, l)]
-            return lines[-1] if lines else None
-        return gw.wait_until(what, found, seconds)
-
-    def kept_game(self):
-        """The kept file's fields, or None while there is none."""
-        try:
-            text = open(self.kept).read()
-        except FileNotFoundError:
-            return None
-        fields = dict(line.split(" ", 1) for line in text.splitlines() if " " in line)
-        return {"human": fields.get("human"), "engine": fields.get("engine"), "level": fields.get("level"),
-                "moves": fields.get("moves", "").split()}
-
-    def wait_kept(self, what, check, seconds=WAIT):
-        return gw.wait_until(what, lambda: (lambda k: k if k and check(k) else None)(self.kept_game()), seconds)
+    def press(self, window, key, what, check):
+        """Presses `key` once on the player's move; waits until the kept game
+        passes `check` and the pause that follows is over."""
+        mark = self.mark()
+        self.keys(window, key)
+        kept = self.wait_kept(what, check)
+        self.wait_your_move(mark, "the pause after " + what)
+        return kept
 
     def settled_window(self, human_white=True, squares=None):
         """The window once its images are in, with `squares` (default: the
@@ -118,7 +100,6 @@ class KeySession(gw.Session):
     def kill_and_resume(self):
         """Kills the game as a crash would, starts it again and returns the
         line that says which kept game it resumed."""
-        time.sleep(0.5)
         self.game.kill()
         self.game.wait(timeout=30)
         start = len(self.log_lines())
@@ -133,79 +114,79 @@ class KeySession(gw.Session):
 
 def typed(session):
     window, shot = session.settled_window()
-    session.type(window, "e4")
-    session.keys(window, "Return")
-    kept = session.wait_kept("e4 and the engine's answer", lambda k: len(k["moves"]) == 2)
+    session.wait_your_move(0, "the game to take the first move")
+    kept = session.play_typed(window, "e4", "e4 and the engine's answer", lambda k: len(k["moves"]) == 2)
     assert kept["moves"][0] == "e2e4", kept
-    s = shot()
-    assert gw.has_piece(s, "e4") and not gw.has_piece(s, "e2"), "the pawn is not on e4"
+    gw.wait_until("the pawn on e4", lambda: (lambda s: gw.has_piece(s, "e4") and not gw.has_piece(s, "e2"))(shot()),
+                  WAIT)
 
     # A position where both knights reach d2, whatever the engine would
     # have answered: planted as the kept game.
     session.close(window)
     with open(session.kept, "w") as f:
         f.write("brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4 e7e5 g1f3 b8c6 d2d3 g8f6\n")
+    tried = session.mark()
     session.launch()
     window, shot = session.settled_window(squares=["e4", "f3", "d3", "c6", "f6"])
-    tried = len(session.log_lines())
+    session.wait_your_move(tried, "the planted game to take a move")
+    tried = session.mark()
     session.type(window, "Nd2")
     session.keys(window, "Return")
     line = session.wait_line("the ambiguous move refused", r"^Notice: ", after=tried)
     assert line == "Notice: Nd2 fits two knights: Nbd2 or Nfd2", line
     session.keys(window, "Escape")
-    tried = len(session.log_lines())
+    tried = session.mark()
     session.type(window, "Ke3")
     session.keys(window, "Return")
     line = session.wait_line("the illegal move refused", r"^Notice: ", after=tried)
     assert line == "Notice: Ke3 is not a legal move here", line
     # BackSpace edits the typed text: "Ke3" becomes "Ke2".
     session.keys(window, "BackSpace")
-    session.type(window, "2")
-    session.keys(window, "Return")
-    kept = session.wait_kept("Ke2 and the answer", lambda k: len(k["moves"]) == 8)
+    kept = session.play_typed(window, "2", "Ke2 and the answer", lambda k: len(k["moves"]) == 8)
     assert kept["moves"][6] == "e1e2", kept
     session.close(window)
 
 
 def shortcuts(session):
     window, shot = session.settled_window()
-    # Keys, like the buttons, wait out the pause after a move: they are
-    # pressed once engine 2's lamp shows its search.
-    lamp_off = gw.brightness(shot().region(gw.lamp_rect(3)))
-    searching = lambda: gw.brightness(shot().region(gw.lamp_rect(3))) > lamp_off + 20
-    session.press_until(window, "ctrl+2", "Ctrl+2 chooses engine 2", lambda k: k["engine"] == "tarvo")
-    session.type(window, "e4")
-    session.keys(window, "Return")
-    session.wait_kept("engine 2's answer to e4", lambda k: len(k["moves"]) == 2)
+    session.wait_your_move(0, "the game to take the first move")
+    # The lamp is read straight from the X server: a key meant for the
+    # search must come before it ends.
+    pixels = gw.Pixels()
+    lamp_off = pixels.brightness(window, gw.lamp_rect(3))
+    searching = lambda: pixels.brightness(window, gw.lamp_rect(3)) > lamp_off + 20
+    session.press(window, "ctrl+2", "Ctrl+2 chooses engine 2", lambda k: k["engine"] == "tarvo")
+    session.play_typed(window, "e4", "engine 2's answer to e4", lambda k: len(k["moves"]) == 2)
     # Engine 2 searches about 4 s for its answer to 2.d4.
+    mark = session.mark()
     session.type(window, "d4")
     session.keys(window, "Return")
     session.wait_kept("d4 played", lambda k: len(k["moves"]) == 3)
     gw.wait_until("engine 2's search", searching, WAIT)
     session.keys(window, "ctrl+3")
     # Engine 3 takes the search over (it may answer before the file is read).
-    session.wait_kept("Ctrl+3 during the search", lambda k: k["engine"] == "gorvel", 10)
+    session.wait_kept("Ctrl+3 during the search", lambda k: k["engine"] == "gorvel")
     session.wait_kept("engine 3's answer in engine 2's place", lambda k: len(k["moves"]) == 4)
+    session.wait_your_move(mark, "the pause after engine 3's answer")
 
     # Engine 2 searches again: Ctrl+Z takes back during its search.
-    session.press_until(window, "ctrl+2", "Ctrl+2 again", lambda k: k["engine"] == "tarvo")
+    session.press(window, "ctrl+2", "Ctrl+2 again", lambda k: k["engine"] == "tarvo")
     session.type(window, "Nc3")
     session.keys(window, "Return")
     session.wait_kept("Nc3 played", lambda k: len(k["moves"]) == 5)
     gw.wait_until("engine 2's search", searching, WAIT)
+    mark = session.mark()
     session.keys(window, "ctrl+z")
     # Only Nc3 is gone: the search stops and the player is to move again.
     session.wait_kept("Ctrl+Z during the search", lambda k: "b1c3" not in k["moves"] and len(k["moves"]) == 4)
+    session.wait_your_move(mark, "the pause after Ctrl+Z")
     # BackSpace with nothing typed takes back too.
-    time.sleep(1)
-    session.keys(window, "BackSpace")
-    session.wait_kept("BackSpace takes back", lambda k: len(k["moves"]) == 2)
+    session.press(window, "BackSpace", "BackSpace takes back", lambda k: len(k["moves"]) == 2)
 
-    time.sleep(1)
-    session.keys(window, "ctrl+n")
-    session.wait_kept("Ctrl+N", lambda k: k["human"] == "black" and len(k["moves"]) <= 1)
-    session.press_until(window, "ctrl+1", "Ctrl+1 chooses engine 1", lambda k: k["engine"] == "zaz")
-    session.wait_kept("engine 1 opens the new game", lambda k: len(k["moves"]) == 1)
+    session.press(window, "ctrl+1", "Ctrl+1 chooses engine 1", lambda k: k["engine"] == "zaz")
+    # The player now has Black: engine 1 opens the new game.
+    session.press(window, "ctrl+n", "Ctrl+N",
+                  lambda k: k["human"] == "black" and k["engine"] == "zaz" and len(k["moves"]) == 1)
     # Ctrl+Q ends the program as closing the window does.
     # The window may be gone before the key's release is sent.
     session.keys(window, "ctrl+q", check=False)
@@ -224,13 +205,10 @@ def occupied_after(moves):
 
 def kept(session):
     window, shot = session.settled_window()
-    session.press_until(window, "ctrl+3", "engine 3", lambda k: k["engine"] == "gorvel")
-    session.type(window, "e4")
-    session.keys(window, "Return")
-    session.wait_kept("the answer to e4", lambda k: len(k["moves"]) == 2)
-    session.type(window, "d4")
-    session.keys(window, "Return")
-    before = session.wait_kept("the answer to d4", lambda k: len(k["moves"]) == 4)
+    session.wait_your_move(0, "the game to take the first move")
+    session.press(window, "ctrl+3", "engine 3", lambda k: k["engine"] == "gorvel")
+    session.play_typed(window, "e4", "the answer to e4", lambda k: len(k["moves"]) == 2)
+    before = session.play_typed(window, "d4", "the answer to d4", lambda k: len(k["moves"]) == 4)
     line = session.kill_and_resume()
     assert line.startswith("Resumed the kept game: 4 half-moves, you play white, engine gorvel"), line
     occupied = occupied_after(before["moves"])
@@ -266,25 +244,28 @@ def cursor(session):
         f.write("brelo-chess-game 1\nhuman black\nengine zaz\nmoves f2f3 e7e5 g2g4\n")
     session.launch()
     window, shot = session.settled_window(human_white=False, squares=["d8", "f3", "g4", "e5"])
+    session.wait_your_move(0, "the planted game to take a move")
     # The first arrow shows the cursor on e7; on the turned board Right goes
     # towards the a-file and Down towards the 8th rank.
+    mark = session.mark()
     session.keys(window, "Up", "Down", "Right", "space")
     session.keys(window, "Up", "Up", "Up", "Up", "Left", "Left", "Left", "Left", "space")
     kept = session.wait_kept("the queen's move", lambda k: len(k["moves"]) == 4)
     assert kept["moves"][3] == "d8h4", kept
     gw.wait_until("the queen on h4", lambda: gw.has_piece(shot(), "h4", human_white=False), WAIT)
-    time.sleep(3)
+    # The game rests at its end once the engine step has seen it.
+    line = session.wait_line("the game's end", r"^Game over", after=mark)
+    assert line == "Game over (Checkmate: Black wins 0-1)", line
     assert len(session.kept_game()["moves"]) == 4, "the engine moved after the mate"
     session.close(window)
 
 
 def pgn(session):
     window, shot = session.settled_window()
+    session.wait_your_move(0, "the game to take the first move")
     for move in ("e4", "Nf3"):
         count = len(session.kept_game()["moves"]) if session.kept_game() else 0
-        session.type(window, move)
-        session.keys(window, "Return")
-        session.wait_kept(move + " and its answer", lambda k: len(k["moves"]) == count + 2)
+        session.play_typed(window, move, move + " and its answer", lambda k: len(k["moves"]) == count + 2)
     played = session.kept_game()["moves"]
     start = len(session.log_lines())
     session.keys(window, "ctrl+s")
@@ -297,8 +278,8 @@ def pgn(session):
     assert "1. e4 " in text and " 2. Nf3 " in text, text
 
     # A new game, then the saved one opened through the chooser.
-    session.keys(window, "ctrl+n")
-    session.wait_kept("the new game", lambda k: k["human"] == "black")
+    session.press(window, "ctrl+n", "the new game, opened by engine 1",
+                  lambda k: k["human"] == "black" and len(k["moves"]) == 1)
     chooser = os.path.join(session.work, "chooser")
     os.mkdir(chooser)
     answer = os.path.join(session.work, "answer.txt")
@@ -308,10 +289,10 @@ def pgn(session):
     # The chooser is found on the PATH the game started with.
     session.close(window)
     session.env["PATH"] = chooser + os.pathsep + session.env["PATH"]
+    mark = session.mark()
     session.launch()
     window, shot = session.settled_window(human_white=False, squares=[f + r for f in "abcdefgh" for r in "78"])
-    # Engine 1 opens as White; wait for its move.
-    session.wait_kept("engine 1's first move", lambda k: len(k["moves"]) == 1)
+    session.wait_your_move(mark, "the kept game to take a move")
     with open(answer, "w") as f:
         f.write(saved + "\n")
     start = len(session.log_lines())
@@ -331,8 +312,10 @@ def pgn(session):
     session.keys(window, "ctrl+o")
     line = session.wait_line("the refused file", r"^Notice: bad.pgn refused: ", after=start)
     assert "line 3" in line and "Ke3" in line, line
-    time.sleep(1)
-    assert session.kept_game()["moves"] == played, "a refused file changed the game"
+    # The next change is kept after anything the refusal might have changed.
+    level = session.kept_game()["level"]
+    kept = session.press(window, "ctrl+minus", "a level step after the refusal", lambda k: k["level"] != level)
+    assert kept["moves"] == played, "a refused file changed the game"
     session.close(window)
 
     # The file on the command line.
@@ -388,23 +371,18 @@ def levels(session):
     top = max(steps)
     assert top >= full1 + 2, "the ladder has two levels above engine 1's own"
     window, shot = session.settled_window()
+    session.wait_your_move(0, "the game to take the first move")
 
     def at(level):
         return lambda k: k["level"] == str(level) and k["engine"] == steps[level][0]
 
     def step(press, what, source, target):
-        """A step is no repeatable shortcut: it is pressed again only while
-        the level stays where it was (the pause after the last step)."""
-        for _ in range(5):
-            time.sleep(1)
-            press()
-            try:
-                session.wait_kept(what, lambda k: k["level"] is not None and not at(source)(k), 5)
-                break
-            except AssertionError:
-                pass
-        kept = session.kept_game()
+        """One press, on the player's move; the step's lamp and pause follow."""
+        mark = session.mark()
+        press()
+        kept = session.wait_kept(what, lambda k: k["level"] is not None and not at(source)(k))
         assert at(target)(kept), f"{what} from level {source}: {kept}"
+        session.wait_your_move(mark, "the pause after " + what)
 
     # Above engine 1's own limits the next engine plays; at the start no
     # file is kept yet.
@@ -421,22 +399,14 @@ def levels(session):
     for key, to in (("ctrl+minus", full1 + 1), ("ctrl+plus", full1 + 2)):
         step(lambda: session.keys(window, key, delay=0), "a quick " + key, level, to)
         level = to
-    # None of those keys typed its character: a move typed now plays, once
-    # the step's lamp and pause are over. A refused try takes back only its
-    # own two characters, so a stray one stays and fails them all.
-    for _ in range(5):
-        time.sleep(1)
-        session.type(window, "e4")
-        session.keys(window, "Return")
-        try:
-            session.wait_kept("e4", lambda k: k["moves"][:1] == ["e2e4"], 3)
-            break
-        except AssertionError:
-            session.keys(window, "BackSpace", "BackSpace")
-    before = session.wait_kept("e4 and its answer at that level", lambda k: len(k["moves"]) == 2 and at(full1 + 2)(k))
+    # None of those keys typed its character: a move typed now plays.
+    before = session.play_typed(window, "e4", "e4 and its answer at that level",
+                                lambda k: k["moves"][:1] == ["e2e4"] and len(k["moves"]) == 2 and at(full1 + 2)(k))
+    mark = session.mark()
     line = session.kill_and_resume()
     assert (", engine %s, level %d, " % (steps[full1 + 2][0], full1 + 2)) in line, line
     window, shot = session.settled_window(squares=sorted(occupied_after(before["moves"])))
+    session.wait_your_move(mark, "the resumed game to take a move")
     # It goes on from the kept level.
     step(lambda: session.keys(window, "ctrl+minus"), "Ctrl+Minus after the restart", full1 + 2, full1 + 1)
     session.close(window)

@@ -17,7 +17,6 @@ import argparse
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_window_test as gw  # noqa: E402
@@ -40,29 +39,19 @@ def text_pixels(screen):
 
 
 def drag(window, start, end, shot, square):
-    """Presses on `square`, waits for the board to take the press (a slow
-    machine may still be in a pause: the press is tried again until the piece
-    shows its selection frame), then drags to `end` and releases there."""
+    """Presses on `square` (the caller has waited until the board takes it),
+    waits until the piece shows its selection frame, then drags to `end` in
+    steps and releases there."""
     def selected():
         return any(not gw.far(p, gw.SELECTION_FRAME) for p in shot().region(gw.square_rect(square)))
-    deadline = time.time() + 15
-    while True:
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(start[0]), str(start[1]), "mousedown", "1"],
-                       check=True)
-        try:
-            gw.wait_until("the selection frame on " + square, selected, 1.5)
-            break
-        except AssertionError:
-            subprocess.run(["xdotool", "mouseup", "1"], check=True)
-            if time.time() > deadline:
-                raise
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(start[0]), str(start[1]), "mousedown", "1"],
+                   check=True)
+    gw.wait_until("the selection frame on " + square, selected, gw.WAIT)
     for i in range(1, 9):
         x = start[0] + (end[0] - start[0]) * i // 8
         y = start[1] + (end[1] - start[1]) * i // 8
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)], check=True)
-        time.sleep(0.03)
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
-    time.sleep(0.15)
 
 
 def corner_text(screen, name, human_white, corner):
@@ -84,12 +73,14 @@ def run(session, shots, screenshot=None):
         path = os.path.join(shots, "%02d-%s.png" % (n[0], tag)) if shots else None
         return gw.Screen(window, path)
 
+    session.wait_your_move(0, "the game to take the first move")
     start = gw.wait_until("the first screen", gw.all_images(lambda: shot("start"),
                                                             lambda: shot("start")), 30)
     empty_panel = text_pixels(start)
     if screenshot:
-        gw.Session.click(session, window, gw.centre(gw.button_rect(3)))
-        time.sleep(2)
+        mark = session.mark()
+        session.click(window, gw.centre(gw.button_rect(3)))
+        session.wait_your_move(mark, "the end of engine 2's lamp and pause")
     assert corner_text(start, "a1", True, "top-left") > 5, "rank number in a1's corner"
     assert corner_text(start, "h1", True, "bottom-right") > 5, "file letter in h1's corner"
 
@@ -97,34 +88,40 @@ def run(session, shots, screenshot=None):
     plain = lambda: gw.Screen(window)
     drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e5")), plain, "e2")
     gw.wait_until("the pawn back on e2", lambda: (lambda s: s if gw.has_piece(s, "e2") and not gw.has_piece(s, "e5")
-                                                   and not tinted(s, "e2") else None)(shot("drag-back")), 10)
+                                                   and not tinted(s, "e2") else None)(shot("drag-back")), gw.WAIT)
 
-    # Press e2, drag to e4, release: the move is played.
+    # Press e2, drag to e4, release: the move is played. Its tint lasts
+    # until the engine's reply from its library, a fraction of a second:
+    # the window is read straight from the X server.
+    pixels = gw.Pixels()
+    mark = session.mark()
     drag(window, gw.centre(gw.square_rect("e2")), gw.centre(gw.square_rect("e4")), plain, "e2")
     played = gw.wait_until("e4 played", lambda: (lambda s: s if gw.has_piece(s, "e4") and tinted(s, "e2")
-                                                  and tinted(s, "e4") else None)(shot("e4")), 10)
+                                                  and tinted(s, "e4") else None)(pixels.screen(window)), gw.WAIT)
     assert text_pixels(played) > empty_panel + 50, "the panel shows the move"
 
     def replied():
         s = shot("reply")
         return s if not tinted(s, "e4") and not tinted(s, "e2") else None
-    reply = gw.wait_until("the engine's reply", replied, 60)
+    session.wait_your_move(mark, "the engine's reply")
+    reply = gw.wait_until("the engine's reply on the board", replied, gw.WAIT)
     assert sum(tinted(reply, f + r) for f in "abcdefgh" for r in "3456") >= 1, "the reply's squares are tinted"
     assert text_pixels(reply) > empty_panel + 50, "the panel keeps its text"
     assert reply.region(PANEL_RECT) != played.region(PANEL_RECT), "the reply is on the panel"
 
     if screenshot:
+        mark = session.mark()
         for square in ("d2", "d4"):
-            gw.Session.click(session, window, gw.centre(gw.square_rect(square)))
-        # Its search takes about 4 s; the answer's animation and pause follow.
-        time.sleep(9)
+            session.click(window, gw.centre(gw.square_rect(square)))
+        session.wait_your_move(mark, "engine 2's searched answer")
+        gw.wait_until("the answer on the board", lambda: not gw.has_piece(shot("d4"), "d2"), gw.WAIT)
         gw.Screen(window, screenshot)
 
     # New game: the human plays Black and the board turns, coordinates too.
-    gw.Session.click(session, window, gw.centre(gw.button_rect(0)))
+    session.click(window, gw.centre(gw.button_rect(0)))
     turned = gw.wait_until("the board turned", lambda: (lambda s: s if gw.board_drawn_at(s, gw.SQ, False)
                                                          and corner_text(s, "h8", False, "top-left") > 5
-                                                         else None)(shot("new")), 30)
+                                                         else None)(shot("new")), gw.WAIT)
     assert corner_text(turned, "a8", False, "bottom-right") > 5, "file letter a under the turned board"
     subprocess.run([session.close_window, window], check=True)
 

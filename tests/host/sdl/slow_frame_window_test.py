@@ -23,30 +23,28 @@ import game_window_test as gw  # noqa: E402
 BEFORE, AFTER = (0x00, 0xC0, 0x00), (0x00, 0x00, 0xC0)
 
 
-def colour(window):
-    s = gw.Screen(window)
-    return s.pixel(gw.WIDTH // 2, gw.HEIGHT // 2)
+def colour(pixels, window):
+    # Straight from the X server: the picture must be back within moments.
+    return pixels.screen(window).pixel(gw.WIDTH // 2, gw.HEIGHT // 2)
 
 
 def play(session, ping):
     window = session.window()
-    gw.wait_until("the first picture", lambda: colour(window) == BEFORE, 10)
+    pixels = gw.Pixels()
+    gw.wait_until("the first picture", lambda: colour(pixels, window) == BEFORE, 10)
 
-    def slow_tick_under_way():
-        session.log.flush()
-        return "slow tick" in open(os.path.join(session.work, "game.log")).read().split("\n")
     session.click(window, (100, 100))
-    gw.wait_until("the slow tick", slow_tick_under_way, 5)
+    gw.wait_until("the slow tick", lambda: "slow tick" in session.log_lines(), 10)
 
     answer = subprocess.run([ping, window, "1000"], capture_output=True, text=True)
     assert answer.returncode == 0, "no answer to a ping during the slow tick: " + answer.stderr
     subprocess.run(["xdotool", "windowunmap", "--sync", window], check=True)
     subprocess.run(["xdotool", "windowmap", "--sync", window], check=True)
-    gw.wait_until("the picture again after the window was mapped", lambda: colour(window) == BEFORE, 1.5)
-    gw.wait_until("the picture after the slow tick", lambda: colour(window) == AFTER, 10)
+    gw.wait_until("the picture again after the window was mapped", lambda: colour(pixels, window) == BEFORE, 1.5)
+    gw.wait_until("the picture after the slow tick", lambda: colour(pixels, window) == AFTER, 10)
 
     session.click(window, (100, 100))
-    time.sleep(0.5)
+    gw.wait_until("the second slow tick", lambda: session.log_lines().count("slow tick") == 2, 10)
     subprocess.run([session.close_window, window], check=True)
     started = time.time()
     code = session.game.wait(timeout=20)

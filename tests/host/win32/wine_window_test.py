@@ -15,11 +15,13 @@
    Gorvel stops the search and Gorvel's move comes instead, New gives the
    new game, and closing the window during a search ends the program with
    exit code 0 at once.
+   Each tap waits until the game takes it (the console's "Your move" after
+   the last pause; the lamp while a search runs) and is sent once.
 4. The level from the keyboard: Ctrl+Plus, Ctrl+= and the keypad's + and -
    (VK_OEM_PLUS, VK_ADD, VK_OEM_MINUS, VK_SUBTRACT) step it along the ladder
    that brelo_uci.exe --levels lists; the kept game holds the level and the
    lit frame moves to its engine; none of the keys is typed, so a move typed
-   afterwards plays.
+   afterwards plays. Each key is pressed once, on the player's move.
 5. Without data\\app.so, and with one cut short, the program ends with exit
    code 1 and says why.
 
@@ -79,9 +81,9 @@ class Wine:
         subprocess.run([self.server, "-k"], env=self.env, capture_output=True)
         subprocess.run([self.server, "-w"], env=self.env, capture_output=True, timeout=30)
 
-    def run(self, *args, check=True):
+    def run(self, *args, check=True, input=None):
         result = subprocess.run([self.wine, *args], env=self.env, cwd=self.work, capture_output=True, text=True,
-                                timeout=120)
+                                timeout=120, input=input)
         if check and result.returncode != 0:
             raise AssertionError(f"{args}: exit code {result.returncode}: {result.stdout}{result.stderr}")
         return result
@@ -146,9 +148,35 @@ class Game:
         self.log.flush()
         return open(self.log_path).read()
 
+    def lines(self):
+        return self.output().splitlines()
+
+    def mark(self):
+        """The console's length now: what an input brings comes after it."""
+        return len(self.lines())
+
+    def wait_your_move(self, after, what):
+        return gw.wait_your_move(self.lines, after, what)
+
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
+
+
+def kept_game():
+    """The kept game's fields in the prefix, or None while there is none."""
+    prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+    for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Brelo Chess", "game.txt")):
+        try:
+            with open(path) as f:
+                return gw.kept_fields(f.read())
+        except FileNotFoundError:
+            return None
+    return None
+
+
+def wait_kept(what, check):
+    return wait_until(what, lambda: (lambda k: k if k and check(k) else None)(kept_game()), gw.WAIT)
 
 
 def board_square_size(screen):
@@ -173,6 +201,9 @@ def play(game):
         occupied = all(has_piece(s, f + r, True, sq) for f in "abcdefgh" for r in "1278")
         empty = all(not has_piece(s, f + r, True, sq) for f in "abcdefgh" for r in "3456")
         return (s, sq) if occupied and empty else None
+    # Nothing pauses at the start: the board takes taps once it is drawn.
+    # (The installer's test plays this too, with a game whose console it
+    # cannot read.)
     start, sq = wait_until("the board with the starting position", settled, 30)
     black_side = lambda s: s.region((10, 10, 10 + 8 * sq, 10 + 2 * sq))
     before = black_side(start)
@@ -180,10 +211,9 @@ def play(game):
     for square in ("e2", "e4"):
         subprocess.run(["xdotool", "mousemove", "--window", window, *map(str, centre(square_rect(square, True, sq))),
                         "click", "1"], check=True)
-        time.sleep(0.2)
     wait_until("the pawn on e4", lambda: (lambda s: not has_piece(s, "e2", True, sq) and has_piece(s, "e4", True, sq))
-               (shot()), 10)
-    wait_until("the engine's answer", lambda: black_side(shot()) != before, 30)
+               (shot()), gw.WAIT)
+    wait_until("the engine's answer", lambda: black_side(shot()) != before, gw.WAIT)
     # The side panel beside the buttons holds the moves in GDI+ text.
     r = 1 - (7 - sq / 10) / 18
     panel = (int(8 * sq - 2 * r + 1.8 * sq + 8) + 2, 12, width - 12, 708)
@@ -194,74 +224,78 @@ def play(game):
         Screen(window, os.environ["BRELO_WINE_SCREENSHOT"], width=width)
 
 
-def play_think(game, idle_closing):
+def play_think(game, folder, idle_closing):
     window = game.window()
     geometry = lambda: tuple(int(v) for v in subprocess.run(
         ["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout.split("Geometry: ")[1].split()[0]
         .split("x"))
     shot = lambda: Screen(window, width=geometry()[0])
-    pixels = tw.Pixels()
-    SQ = gw.SQ
+    pixels = gw.Pixels()
+    SQ, WAIT = gw.SQ, gw.WAIT
     # The layout of the Linux window test: a client area of 1280 x 720.
     game.wine.run(game.probe, "size", "1280", "720")
-    wait_until("the client area of 1280 x 720", lambda: geometry() == (1280, 720), 10)
+    wait_until("the client area of 1280 x 720", lambda: geometry() == (1280, 720), WAIT)
 
     def settled():
         s = shot()
         return s if board_square_size(s) == SQ and all(has_piece(s, f + r) for f in "abcdefgh" for r in "1278") else None
+    game.wait_your_move(0, "the game to take the first move")
     start = wait_until("the starting position", gw.all_images(shot, settled), 30)
     assert tw.marks(start) == [True, False, False], f"the frame at the start: {tw.marks(start)}"
 
     def click(point):
         subprocess.run(["xdotool", "mousemove", "--window", window, *map(str, point), "click", "1"], check=True)
-        time.sleep(0.2)
 
     def move(a, b, human_white=True):
         click(centre(square_rect(a, human_white)))
         click(centre(square_rect(b, human_white)))
 
-    click(centre(gw.button_rect(3)))
-    wait_until("the frame on Tarvo", lambda: tw.marks(shot()) == [False, True, False], 10)
-    board = wait_until("Tarvo's selection lamp to go out", lambda: (lambda s: s if not tw.lit(s, 2) else None)(shot()), 10)
+    def select_tarvo():
+        """Taps Tarvo's button on the player's move; its lamp and pause follow."""
+        mark = game.mark()
+        click(centre(gw.button_rect(3)))
+        wait_until("the frame on Tarvo", lambda: tw.marks(shot()) == [False, True, False], WAIT)
+        game.wait_your_move(mark, "the end of Tarvo's lamp and pause")
+
+    select_tarvo()
     black_half = (10, 10, 10 + 8 * SQ, 10 + 4 * SQ)
+    uci = lambda text: game.wine.run(os.path.join(folder, "brelo_uci.exe"), "--engine", "zaz", input=text).stdout
 
-    def answered(before, what):
-        return wait_until(what, lambda: (lambda s: s if s.region(black_half) != before and not tw.lit(s, 2) else None)(
-            shot()), 30)
+    def answered(before, mark, what):
+        game.wait_your_move(mark, what)
+        return wait_until(what + " on the board", lambda: (
+            lambda s: s if s.region(black_half) != before and not tw.lit(s, 2) else None)(shot()), WAIT)
 
-    def quiet_pawn_step(screen, human_white=True):
-        """Steps one pawn forward, trying them in turn."""
-        step = 1 if human_white else -1
-        for pawn in [f + r for r in ("23" if human_white else "76") for f in "hgbcaf"]:
-            ahead = pawn[0] + str(int(pawn[1]) + step)
-            if not has_piece(screen, pawn, human_white) or has_piece(screen, ahead, human_white):
-                continue
-            move(pawn, ahead, human_white)
-            # A loaded machine may take seconds to show the step; trying the
-            # next pawn then would tap while the engine thinks.
-            try:
-                return wait_until("the pawn's step", lambda: not has_piece(shot(), pawn, human_white), 10)
-            except AssertionError:
-                continue
-        raise AssertionError("no pawn could step")
+    def quiet_pawn_step(half_moves, human_white=True):
+        """Steps a pawn that may step in the kept game's position, once the
+        file holds all its half-moves."""
+        kept = wait_kept(f"{half_moves} half-moves kept", lambda k: len(k["moves"]) == half_moves)
+        move(*gw.pawn_step(gw.legal_moves(uci, kept["moves"]), human_white), human_white)
+
+    def searching():
+        """Waits for Tarvo's lamp, read straight from the X server: the
+        search lasts seconds, and what comes next must reach it meanwhile."""
+        wait_until("Tarvo's lamp while it searches", lambda: lamp_lit_now(2), WAIT)
 
     def lamp_lit_now(engine, sq=SQ, upright=False):
         values = [pixels.brightness(window, tw.lamp(e + 1, sq, upright)) for e in (1, 2, 3)]
         return values[engine - 1] > min(values) + 20
 
-    before = board.region(black_half)
+    before = shot().region(black_half)
+    mark = game.mark()
     move("e2", "e4")
-    board = answered(before, "Tarvo's list reply")
+    board = answered(before, mark, "Tarvo's list reply")
 
     # Tarvo searches 2.a3; a resize meanwhile shows the new layout at once,
     # with Tarvo still thinking.
     before = board.region(black_half)
+    mark = game.mark()
     move("a2", "a3")
-    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    searching()
     game.wine.run(game.probe, "size", "600", "800")
     resized = time.time()
     while pixels.brightness(window, (300, 780, 301, 781)) < 20 and time.time() - resized < 10:
-        pass
+        time.sleep(0.005)  # polls, leaving the processor to the game
     print(f"new area painted {(time.time() - resized) * 1000:.0f} ms after the resize")
     assert lamp_lit_now(2, tw.UPRIGHT_SQ, True), "Tarvo's search ended before the new layout was painted"
 
@@ -270,32 +304,33 @@ def play_think(game, idle_closing):
             return None
         s = Screen(window, width=600)
         return s if gw.board_drawn_at(s, tw.UPRIGHT_SQ, True) and gw.button_row_below(s, tw.UPRIGHT_SQ) else None
-    wait_until("the new layout", relaid, 10)
+    wait_until("the new layout", relaid, WAIT)
     game.wine.run(game.probe, "size", "1280", "720")
-    wait_until("the wide layout again", lambda: geometry() == (1280, 720) and board_square_size(shot()) == SQ, 10)
-    board = answered(before, "Tarvo's searched reply to 2.a3")
+    wait_until("the wide layout again", lambda: geometry() == (1280, 720) and board_square_size(shot()) == SQ, WAIT)
+    board = answered(before, mark, "Tarvo's searched reply to 2.a3")
 
     # During the next search the window's thread takes messages at once.
     before = board.region(black_half)
-    quiet_pawn_step(board)
-    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    mark = game.mark()
+    quiet_pawn_step(4)
+    searching()
     started = time.time()
     answered_ping = game.wine.run(game.probe, "ping", "1000", check=False).returncode
     print(f"ping answered in {(time.time() - started) * 1000:.0f} ms (with the probe's start) during the search")
     assert answered_ping == 0, "the window's thread took no message for 1 s during the search"
     assert lamp_lit_now(2), "Tarvo's search ended before the ping was answered"
-    board = answered(before, "Tarvo's searched reply")
+    board = answered(before, mark, "Tarvo's searched reply")
 
     # Gorvel during Tarvo's next search: its lamp lights and its move, not
     # Tarvo's, comes on the board.
     before = board.region(black_half)
-    quiet_pawn_step(board)
-    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    mark = game.mark()
+    quiet_pawn_step(6)
+    searching()
     l, t, r, b = tw.lamp(4)
     gorvel_lamp = (l + 4, t + 4, l + 10, t + 10)
     lamp_off = pixels.brightness(window, gorvel_lamp)
-    tap = subprocess.Popen(["xdotool", "mousemove", "--window", window, *map(str, centre(gw.button_rect(4))),
-                            "click", "1"])
+    pixels.tap(window, centre(gw.button_rect(4)))
     tapped = time.time()
     gorvel_lit = False
     while time.time() - tapped < 10:
@@ -303,33 +338,37 @@ def play_think(game, idle_closing):
         if gorvel_lit and not on:
             break
         gorvel_lit = gorvel_lit or on
-    tap.wait()
-    s = wait_until("Gorvel's move", lambda: (lambda s: s if s.region(black_half) != before else None)(shot()), 15)
+        time.sleep(0.005)  # polls, leaving the processor to the game
+    s = wait_until("Gorvel's move", lambda: (lambda s: s if s.region(black_half) != before else None)(shot()), WAIT)
     print(f"Gorvel's move on the board {(time.time() - tapped) * 1000:.0f} ms after the tap (with screenshots)")
     assert gorvel_lit, "Gorvel's lamp never lit"
     assert tw.marks(s) == [False, False, True], f"the frame after the tap on Gorvel: {tw.marks(s)}"
-    lines = wait_until("Gorvel's searched line on the console", lambda: [
-        l for l in game.output().splitlines() if re.fullmatch(r"([a-h][1-8][a-h][1-8] )+", l.strip() + " ")], 10)
-    gorvel_move = lines[-1].strip()[:4]
-    time.sleep(1)  # time for a dropped answer to show, were it not dropped
+    line = gw.wait_line(game.lines, "Gorvel's searched line on the console", r"^([a-h][1-8][a-h][1-8] )*[a-h][1-8][a-h][1-8] ?$",
+                        after=mark)
+    gorvel_move = line[:4]
+    # Once the game rests after Gorvel's move, a dropped answer of Tarvo's
+    # would have come before it.
+    game.wait_your_move(mark, "the pause after Gorvel's move")
+    kept = wait_kept("Gorvel's move kept", lambda k: len(k["moves"]) == 8)
+    assert kept["moves"][-1][:4] == gorvel_move, f"the last move {kept['moves'][-1]} is not Gorvel's {line}"
     s = shot()
     assert not has_piece(s, gorvel_move[:2]) and has_piece(s, gorvel_move[2:]), f"Gorvel's {gorvel_move} is not on the board"
-    assert s.region(black_half) == shot().region(black_half), "another move came after Gorvel's"
 
     # New during Tarvo's search: the new game, opened by Tarvo.
-    click(centre(gw.button_rect(3)))
-    wait_until("the frame on Tarvo", lambda: tw.marks(shot()) == [False, True, False], 10)
-    board = wait_until("Tarvo's selection lamp to go out", lambda: (lambda s: s if not tw.lit(s, 2) else None)(shot()), 10)
-    quiet_pawn_step(board)
-    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
-    click(centre(gw.button_rect(0)))
-    opened = wait_until("Tarvo to open the new game", lambda: (lambda s: s if has_piece(s, "h8", human_white=False) and sum(
+    select_tarvo()
+    quiet_pawn_step(8)
+    searching()
+    mark = game.mark()
+    pixels.tap(window, centre(gw.button_rect(0)))
+    game.wait_your_move(mark, "Tarvo to open the new game")
+    opened = wait_until("Tarvo's first move on the turned board", lambda: (lambda s: s if has_piece(s, "h8", human_white=False) and sum(
         not has_piece(s, f + r, human_white=False) for f in "abcdefgh" for r in "12") == 1 and not tw.lit(s, 2) else None)(
-        shot()), 30)
+        shot()), WAIT)
+    wait_kept("the new game kept", lambda k: k["human"] == "black" and len(k["moves"]) == 1)
 
     # Closing during a search.
-    quiet_pawn_step(opened, human_white=False)
-    wait_until("Tarvo's lamp while it searches", lambda: tw.lit(shot(), 2), 10)
+    quiet_pawn_step(1, human_white=False)
+    searching()
     code = game.close()
     print(f"the program ended {game.closing * 1000:.0f} ms after its window was closed during the search,"
           f" {idle_closing * 1000:.0f} ms when idle")
@@ -358,21 +397,19 @@ def play_levels(game, folder):
         s = shot()
         return s if board_square_size(s) == gw.SQ and all(has_piece(s, f + r) for f in "abcdefgh" for r in "1278") \
             else None
+    game.wait_your_move(0, "the game to take the first move")
     wait_until("the starting position", gw.all_images(shot, settled), 30)
     # Keys go to the focused window, from the X server's own keyboard.
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
-    prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
 
     def kept_level():
         """The kept game's level and engine, once it is written."""
-        for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Brelo Chess",
-                                           "game.txt")):
-            fields = dict(line.split(" ", 1) for line in open(path).read().splitlines() if " " in line)
-            return fields.get("level"), fields.get("engine")
-        return None
+        kept = kept_game()
+        return (kept["level"], kept["engine"]) if kept else None
 
     # The prefix is the build's tests' own; what an earlier run kept goes,
     # and the game (started new) writes the file at its first change.
+    prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
     for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Brelo Chess", "game.txt")):
         os.remove(path)
 
@@ -383,32 +420,23 @@ def play_levels(game, folder):
     level = full1
     for key, to in (("ctrl+plus", full1 + 1), ("ctrl+KP_Subtract", full1), ("ctrl+KP_Add", full1 + 1),
                     ("ctrl+minus", full1), ("ctrl+equal", full1 + 1)):
-        # Like a button, a key does nothing during the lamp's pause after a
-        # step, which lasts long where frames are slow; the keys wait in the
-        # queue meanwhile, so each is pressed once the lamp is out, and again
-        # only when nothing came of it.
-        for _ in range(3):
-            wait_until("the lamp to go out", lambda: not tw.lit(shot(), ENGINES[steps[level][0]]), 20)
-            time.sleep(2)
-            subprocess.run(["xdotool", "key", "--delay", "120", key], check=True)
-            try:
-                wait_until(f"{key} to level {to}", lambda: kept_level() not in (None, (str(level), steps[level][0])),
-                           15)
-                break
-            except AssertionError:
-                pass
+        # Like a button, a key does nothing during the lamp and pause after a
+        # step: each is pressed once, on the player's move.
+        mark = game.mark()
+        subprocess.run(["xdotool", "key", "--delay", "120", key], check=True)
+        wait_until(f"{key} to level {to}", lambda: kept_level() not in (None, (str(level), steps[level][0])), gw.WAIT)
         assert kept_level() == (str(to), steps[to][0]), f"{key} from level {level}: kept {kept_level()}"
-        wait_until(f"the frame on level {to}'s engine", frame_on(to), 10)
+        wait_until(f"the frame on level {to}'s engine", frame_on(to), gw.WAIT)
+        game.wait_your_move(mark, f"the pause after {key}")
         level = to
     if os.environ.get("BRELO_WINE_LEVEL_SCREENSHOT"):
         Screen(window, os.environ["BRELO_WINE_LEVEL_SCREENSHOT"], width=1280)
     # No key left a character behind: "e4" and Enter play the move.
-    wait_until("the lamp to go out", lambda: not tw.lit(shot(), ENGINES[steps[level][0]]), 20)
-    time.sleep(2)
     subprocess.run(["xdotool", "type", "--delay", "120", "e4"], check=True)
     subprocess.run(["xdotool", "key", "Return"], check=True)
     try:
-        wait_until("e4 typed after the level keys", lambda: has_piece(shot(), "e4") and not has_piece(shot(), "e2"), 15)
+        wait_kept("e4 typed after the level keys", lambda k: k["moves"][:1] == ["e2e4"])
+        wait_until("e4 on the board", lambda: has_piece(shot(), "e4") and not has_piece(shot(), "e2"), gw.WAIT)
     except AssertionError:
         Screen(window, os.path.join(game.wine.work, "typed.png"), width=1280)
         raise
@@ -486,7 +514,7 @@ def main():
 
         game = Game(wine, folder, probe, "think", args=("--new", "--verbose"))
         games.append(game)
-        play_think(game, idle_closing)
+        play_think(game, folder, idle_closing)
 
         game = Game(wine, folder, probe, "levels")
         games.append(game)
