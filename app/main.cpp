@@ -150,7 +150,7 @@ void GameBoardState::sayRest() {
     platform_.console().print("Your move");
     return;
   }
-  const std::string words = game->chessGame.verdict().Words();
+  const std::string words = game->chessGame.Words();
   platform_.console().print(words.empty() ? "Game over" : "Game over (" + words + ")");
 }
 
