@@ -23,7 +23,6 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
 from game_window_test import Screen, far, has_piece, square_rect, centre, wait_until, LIGHT, DARK  # noqa: E402
 import game_window_test as gw  # noqa: E402
-import think_window_test as tw  # noqa: E402
 from wine_window_test import Game, Wine, board_square_size, wine_program  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from wine_test_main import run_wine_test  # noqa: E402
@@ -63,7 +62,7 @@ def grab(pixels, window, rect, step=1):
     every frame."""
     left, top, right, bottom = (int(v) for v in rect)
     lib = pixels.lib
-    image = lib.XGetImage(pixels.display, int(window), left, top, right - left, bottom - top, 0xFFFFFFFF, tw.Z_PIXMAP)
+    image = lib.XGetImage(pixels.display, int(window), left, top, right - left, bottom - top, 0xFFFFFFFF, gw.Z_PIXMAP)
     if not image:
         return ()
     out = tuple(lib.XGetPixel(image, x, y) for y in range(0, bottom - top, step) for x in range(0, right - left, step))
@@ -81,7 +80,7 @@ def pieces(pixels, window, skip):
     here, where the tints and frames of the squares do not."""
     SQ = gw.SQ
     lib = pixels.lib
-    image = lib.XGetImage(pixels.display, int(window), 10, 10, 8 * SQ, 8 * SQ, 0xFFFFFFFF, tw.Z_PIXMAP)
+    image = lib.XGetImage(pixels.display, int(window), 10, 10, 8 * SQ, 8 * SQ, 0xFFFFFFFF, gw.Z_PIXMAP)
     squares = (LIGHT, DARK, gw.TINT_LIGHT, gw.TINT_DARK)
     out = {}
     for file in "abcdefgh":
@@ -129,7 +128,7 @@ def play_frames(game, idle_closing):
     assert minimum == ["451", "260"], f"the window's minimum client area: {minimum}"
 
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
-    pixels = tw.Pixels()
+    pixels = gw.Pixels()
     click = lambda square: subprocess.Popen(["xdotool", "mousemove", "--window", window,
                                              *map(str, centre(square_rect(square))), "click", "1"])
     still = gw.all_images(shot, shot)

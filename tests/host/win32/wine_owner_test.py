@@ -12,17 +12,17 @@ Arguments: the build's bin folder.
 import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
 import game_window_test as gw  # noqa: E402
-from wine_window_test import SKIP, Game, Wine, board_square_size, wine_program  # noqa: E402
+from wine_window_test import Game, Wine, board_square_size, wine_program  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from wine_test_main import run_wine_test  # noqa: E402
 
 WAIT = 60
 NOT_KEPT = re.compile(r"^Another Brelo Chess window keeps its game in .*\\game\.txt: this game is not kept\r?$",
@@ -113,31 +113,11 @@ def run(wine, bin_dir, games):
 
 def main():
     bin_dir = os.path.abspath(sys.argv[1])
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed")
-            return SKIP
-    if not os.path.exists(wine_program()):
-        print("skipped: wine64 is not installed")
-        return SKIP
-    work = tempfile.mkdtemp(prefix="brelo-wine-owner-")
-    wine = Wine(work)
-    games = []
-    try:
+
+    def checks(wine, games):
         wine.start_x()
         run(wine, bin_dir, games)
-    except (AssertionError, subprocess.SubprocessError) as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        for game in games:
-            print(f"--- {os.path.basename(game.log_path)}:\n{game.output()[-2000:]}", file=sys.stderr)
-        return 1
-    finally:
-        for game in games:
-            game.kill()
-        wine.stop()
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+    return run_wine_test("brelo-wine-owner-", Wine, wine_program(), checks)
 
 
 if __name__ == "__main__":
