@@ -25,7 +25,7 @@ void RedrawRects(SDL_Renderer* renderer, SdlTextCache& text, const PaintRecordin
 }
 
 WindowPicture::WindowPicture(SDL_Window* window, SDL_Renderer* renderer, SdlTextCache& text)
-    : window_(window), renderer_(renderer), text_(text) {
+    : window_(window), renderer_(renderer), text_(text), subBuffer_(window, renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr)
     onWindowSurface_ = std::strcmp(info.name, "software") == 0;
@@ -50,6 +50,9 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
     std::vector<SDL_Rect> updated;
     for (const PixelRect& rect : rects) updated.push_back(toSdl(rect));
     SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+  } else if (subBuffer_.usable()) {
+    RedrawRects(renderer_, text_, *drawn_, rects, ratio, width, height);
+    for (const PixelRect& rect : rects) subBuffer_.show(rect);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
