@@ -7,6 +7,14 @@
 
 namespace {
 
+// Set by the handler while a copy runs; the window thread's alone.
+bool refused = false;
+
+int refuse(Display*, XErrorEvent*) {
+  refused = true;
+  return 0;
+}
+
 bool hasExtension(const char* list, std::string_view name) {
   if (list == nullptr) return false;
   for (std::string_view rest = list; !rest.empty();) {
@@ -42,11 +50,20 @@ GlSubBuffer::GlSubBuffer(SDL_Window* window, SDL_Renderer* renderer) : renderer_
   drawable_ = wm.info.x11.window;
 }
 
-void GlSubBuffer::show(const PixelRect& rect) {
-  if (copy_ == nullptr || rect.empty()) return;
+bool GlSubBuffer::show(const PixelRect& rect) {
+  if (copy_ == nullptr || rect.empty()) return true;
   SDL_RenderFlush(renderer_);
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, nullptr, &height);
+  // A copy past the driver's buffer (the window shrank before its event
+  // came) is an X error, which would end the program: it is heard here.
+  auto* display = static_cast<Display*>(display_);
+  XSync(display, False);
+  refused = false;
+  const XErrorHandler previous = XSetErrorHandler(refuse);
   // GLX counts rows from the bottom.
   copy_(display_, drawable_, rect.left, height - rect.bottom, rect.right - rect.left, rect.bottom - rect.top);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return !refused;
 }

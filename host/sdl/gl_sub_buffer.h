@@ -17,8 +17,9 @@ class GlSubBuffer {
 
   bool usable() const { return copy_ != nullptr; }
   // `rect` of the back buffer, in pixels from the top left, to the screen.
-  // The renderer's commands are flushed first.
-  void show(const PixelRect& rect);
+  // The renderer's commands are flushed first. False when the window system
+  // refused it: the window's size changed since the renderer last drew.
+  bool show(const PixelRect& rect);
 
  private:
   using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);

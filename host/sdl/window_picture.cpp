@@ -50,15 +50,26 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
     std::vector<SDL_Rect> updated;
     for (const PixelRect& rect : rects) updated.push_back(toSdl(rect));
     SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
-  } else if (subBuffer_.usable()) {
+  } else if (subBuffer_.usable() && same) {
     RedrawRects(renderer_, text_, *drawn_, rects, ratio, width, height);
-    for (const PixelRect& rect : rects) subBuffer_.show(rect);
+    bool shown = true;
+    for (const PixelRect& rect : rects) shown = subBuffer_.show(rect) && shown;
+    // The window changed size under the copy: the next paint draws it all.
+    if (!shown) drawn_.reset();
   } else {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SdlCanvas canvas(renderer_, ratio, text_);
-    drawn_->replay(canvas);
+    const auto drawAll = [&] {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SdlCanvas canvas(renderer_, ratio, text_);
+      drawn_->replay(canvas);
+    };
+    // A new size or a new picture goes through a swap, which follows the
+    // window's size as the driver sees it.
+    drawAll();
     SDL_RenderPresent(renderer_);
+    // After a swap the back buffer may hold anything: it is drawn again for
+    // the next paint's changed rectangles.
+    if (subBuffer_.usable()) drawAll();
   }
   // The lines on the screen stay ready for the next rectangle that shows
   // them, drawn this time or not.
