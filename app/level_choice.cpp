@@ -55,9 +55,9 @@ bool LevelChoice::canStep(i64 step) const {
 void LevelChoice::step(i64 step) {
   PainterHelper& g = game_;
   if (!canStep(step)) {
-    g.notice.show(
-        "Level " + std::to_string(g.chessGame.level) + " is the " + (step < 0 ? "lowest" : "highest") + " of the ladder",
-        Notice::Tone::information, true);
+    g.notice.show("Level " + std::to_string(g.chessGame.level) + " is the " + (step < 0 ? "lowest" : "highest") +
+                      " of the ladder",
+                  Notice::Tone::information, true);
     g.needPaint = true;
     return;
   }

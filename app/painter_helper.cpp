@@ -100,7 +100,7 @@ void PainterHelper::gameloop() {
     return;
   }
   // Engine choices and level steps pressed during the pause or animation.
-  if (commands.actWaiting()) return;
+  if (commands_.actWaiting()) return;
   // Engine selection lamps, first match only.
   for (EngineAdapter* adapter : adapters()) {
     if (adapter->pickCnt > 0) {
@@ -268,54 +268,6 @@ void PainterHelper::TakeBack() {
 
 std::string PainterHelper::get_MoveslistUcis() const { return chessGame.CoordinateRecord(); }
 
-bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber) {
-  // Engines 2 and 3 may still be being built: they take the game when they
-  // come, so that a resumed game does not hold up the first frames.
-  stopThinking();
-  clearBoardState();
-  animCnt = 0;
-  Zaz->RestorePieceSq();
-  std::vector<EngineAdapter*> all = adapters();
-  for (EngineAdapter* adapter : all) adapter->NewGame();
-  chessGame.Restart();
-  bool played = true;
-  for (const rules::Move& move : moves) {
-    if (!Zaz->areMovesOk(rules::ToCoordinates(move))) {
-      played = false;
-      break;
-    }
-    for (EngineAdapter* adapter : all) adapter->MakeMove(move.from, move.to, move.promotion);
-    chessGame.Play(move);
-  }
-  if (!played) {
-    for (EngineAdapter* adapter : all) adapter->NewGame();
-    chessGame.Restart();
-  }
-  // Another game: the chosen control's clocks, unless its file gives its own.
-  chessGame.clock.Reset(clocks.chosen());
-  humanWhite = white;
-  // A level of the ladder names its engine; without one, or when that
-  // engine is not built, the engine plays at its Full level.
-  const i64 wanted = levelNumber > 0 ? ladder::LevelAt(levelNumber).engine : engine;
-  activeEngine = engines_.has(wanted) ? wanted : 1;
-  const ladder::Level& at = levelNumber > 0 && wanted == activeEngine
-                                ? ladder::LevelAt(levelNumber)
-                                : ladder::LevelAt(ladder::FullLevel(activeEngine));
-  chessGame.level = at.number;
-  if (EngineAdapter* active = activeAdapter()) active->SetLevel(at.settings);
-  engines_.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, active = activeEngine,
-                             settings = at.settings](EngineAdapter& adapter, i64 number) {
-    adapter.NewGame();
-    for (const rules::Move& move : kept) adapter.MakeMove(move.from, move.to, move.promotion);
-    if (number == active) adapter.SetLevel(settings);
-  });
-  waitCnt = 0;
-  updateTexts();
-  isYourMove = moveInput.humanToMove();
-  changed();
-  return played;
-}
-
 // ---- taps ------------------------------------------------------------------------
 
 void PainterHelper::verifyTap(double x, double y) {
@@ -328,15 +280,15 @@ void PainterHelper::verifyTap(double x, double y) {
                                                                               {&layout_.clock, Command::nextClock}};
   if (!on(layout_.resign)) endings.forgetResign();
   if (busy()) {
-    if (on(layout_.turnBoard)) commands.run(Command::turnBoard);
+    if (on(layout_.turnBoard)) commands_.run(Command::turnBoard);
     // Only the engine buttons and the level's controls are kept for the
     // pause's end; the rest of the tap is ignored.
     for (int slot = 2; slot <= 4; ++slot) {
       const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
-      if (rect && rect->contains(p)) commands.run(ButtonCommand(slot));
+      if (rect && rect->contains(p)) commands_.run(ButtonCommand(slot));
     }
-    if (layout_.levelDown && layout_.levelDown->contains(p)) commands.run(Command::levelDown);
-    if (layout_.levelUp && layout_.levelUp->contains(p)) commands.run(Command::levelUp);
+    if (layout_.levelDown && layout_.levelDown->contains(p)) commands_.run(Command::levelDown);
+    if (layout_.levelUp && layout_.levelUp->contains(p)) commands_.run(Command::levelUp);
     return;
   }
   bool onButton = false;
@@ -361,12 +313,12 @@ void PainterHelper::verifyTap(double x, double y) {
   // it falls on acts, in slot order.
   for (int slot = 0; slot <= 6; ++slot) {
     const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
-    if (rect && rect->contains(p)) commands.act(ButtonCommand(slot));
+    if (rect && rect->contains(p)) commands_.act(ButtonCommand(slot));
   }
-  if (onLevelDown) commands.act(Command::levelDown);
-  if (onLevelUp) commands.act(Command::levelUp);
+  if (onLevelDown) commands_.act(Command::levelDown);
+  if (onLevelUp) commands_.act(Command::levelUp);
   for (const auto& [rect, which] : controls)
-    if (on(*rect)) commands.act(which);
+    if (on(*rect)) commands_.act(which);
 }
 
 bool PainterHelper::scrollMoveList(toolkit::Point position, double lines) {

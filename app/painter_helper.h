@@ -22,6 +22,7 @@
 #include "app/controller_commands.h"
 #include "app/engine_set.h"
 #include "app/game_endings.h"
+#include "app/game_replay.h"
 #include "app/image_slot.h"
 #include "app/level_choice.h"
 #include "app/move_input.h"
@@ -88,7 +89,6 @@ class PainterHelper {
   char animPromotion = 0;
 
   // ---- its parts -------------------------------------------------------------
-  ControllerCommands commands{*this};
   MoveInput moveInput{*this};
   LevelChoice levels{*this};
   ClockRunner clocks{*this};
@@ -117,7 +117,7 @@ class PainterHelper {
 
   // ---- commands --------------------------------------------------------------
   // A command of the controller's under its rule (controller_commands.h).
-  bool command(Command which) { return commands.run(which); }
+  bool command(Command which) { return commands_.run(which); }
   // A pause or a move's animation runs: taps and the still-waiting commands
   // are refused.
   bool busy() const { return waitCnt > 0 || animCnt > 0; }
@@ -160,12 +160,10 @@ class PainterHelper {
   bool scrollMoveList(toolkit::Point position, double lines);
 
   // ---- games from elsewhere --------------------------------------------------
-  // Replaces the game with `moves` from the start, on every engine and
-  // without animation; the human plays `white`, `engine` answers at its
-  // Full level (and thinks at once when it is its turn), or, when
-  // `levelNumber` is above 0, that level of the ladder and its engine.
-  // False, with the game left new, when an engine refuses a move.
-  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0);
+  // Puts a game on the board at once (game_replay.h).
+  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0) {
+    return replay_.replay(moves, white, engine, levelNumber);
+  }
 
   // ---- drawing helpers -----------------------------------------------------
   // The largest whole square size from 30 to 90 at which everything fits the
@@ -197,6 +195,7 @@ class PainterHelper {
   friend class LevelChoice;
   friend class ClockRunner;
   friend class GameEndings;
+  friend class GameReplay;
 
   // A pawn of type 5 that reaches the last rank on `to`.
   static bool promotesOn(i64 type, i64 to) { return type == 5 && (to / 8 == 0 || to / 8 == 7); }
@@ -227,4 +226,6 @@ class PainterHelper {
   bool isDeadPosition_ = false;
   ScreenLayout layout_;
   std::function<void()> gameChanged_;
+  ControllerCommands commands_{*this};
+  GameReplay replay_{*this};
 };
