@@ -42,6 +42,7 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
   drawnWidth_ = width;
   drawnHeight_ = height;
   if (rects.empty()) return;
+  bool refused = false;
   if (onWindowSurface_) {
     RedrawRects(renderer_, text_, *drawn_, rects, ratio, width, height);
     // The renderer draws on the window's surface: once its queue is done,
@@ -52,10 +53,7 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
     SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
   } else if (subBuffer_.usable() && same) {
     RedrawRects(renderer_, text_, *drawn_, rects, ratio, width, height);
-    bool shown = true;
-    for (const PixelRect& rect : rects) shown = subBuffer_.show(rect) && shown;
-    // The window changed size under the copy: the next paint draws it all.
-    if (!shown) drawn_.reset();
+    for (const PixelRect& rect : rects) refused = !subBuffer_.show(rect) || refused;
   } else {
     const auto drawAll = [&] {
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -77,4 +75,6 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
   for (const PaintRecording::Call& call : drawn_->calls())
     if (call.kind == PaintRecording::Kind::text) canvas.keepText(call.text, call.font);
   text_.pictureDone();
+  // The window changed size under a copy: the next paint draws it all.
+  if (refused) forget();
 }
