@@ -7,11 +7,15 @@
 //   moves e2e4 e7e5 g1f3
 //   clock 300000+5000 281000 298000
 //   ended 0-1 normal You resigned: Black wins 0-1
+//   review 0.20/e2e4 0.35/e7e5 -0.12/- -/-
 //
 // the version line first, then each field once, one a line (written in this
-// order), every line ending in a newline; "level", "clock" and "ended" may
-// be left out (a game written without them reads as before), "moves" may
-// list none. Moves are coordinates with the
+// order), every line ending in a newline; "level", "clock", "ended" and
+// "review" may be left out (a game written without them reads as before),
+// "moves" may list none. A review gives, for the positions from the start
+// on (at most one more than the moves), the evaluation as a PGN [%eval]
+// writes it and the best move, "-" for either where it is not known. Moves
+// are coordinates with the
 // promotion letter ("e7e8n"); four characters to the last rank are read as
 // a queen, as the referee reads them.
 #pragma once
@@ -22,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/rules/analysed_position.h"
 #include "app/rules/move.h"
 
 namespace rules {
@@ -41,6 +46,9 @@ struct KeptGame {
   // An end the players made: "ended RESULT TERMINATION WORDS" (termination
   // "normal" or "time-forfeit"). Left out while the game goes on.
   std::string endResult, endTermination, endWords;
+  // What a review found, position by position from the start; left out
+  // when empty.
+  std::vector<AnalysedPosition> review;
 };
 
 // The file's text. An engine number or level outside the above is written
@@ -49,8 +57,9 @@ std::string WriteKeptGame(const KeptGame& game);
 
 // Returns "" and fills `out`, or the reason the text is refused, and leaves
 // `out` as it was: empty, binary, too large, cut short, of an unknown or
-// newer version, with an unknown, repeated, missing or bad field, or with a
-// move that is not legal where it stands (the moves are replayed from the
+// newer version, with an unknown, repeated, missing or bad field, with a
+// review of more positions than the game has or a best move that is not
+// legal in its position, or with a move that is not legal where it stands (the moves are replayed from the
 // standard starting position). Never throws.
 std::string ReadKeptGame(std::string_view text, KeptGame& out);
 
