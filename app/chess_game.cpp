@@ -12,6 +12,7 @@ void ChessGame::TakeBack() {
   played_.pop_back();
   const rules::Move* recorded = sheet_.LastMove();
   if (recorded != nullptr && *recorded == last && sheet_.TakeBack()) clocks_.pop_back();
+  if (analysis_.size() > record().Plies() + 1) analysis_.resize(record().Plies() + 1);
   AfterChange();
 }
 
@@ -19,7 +20,13 @@ void ChessGame::Restart() {
   sheet_.Clear();
   clocks_.clear();
   played_.clear();
+  analysis_.clear();
   AfterChange();
+}
+
+void ChessGame::SetAnalysis(std::vector<rules::AnalysedPosition> analysis) {
+  if (analysis.size() > record().Plies() + 1) analysis.resize(record().Plies() + 1);
+  analysis_ = std::move(analysis);
 }
 
 std::string ChessGame::CoordinateRecord() const {
