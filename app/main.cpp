@@ -10,6 +10,8 @@
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
+#include "app/review/move_judgement.h"
+#include "app/review/review_summary.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
@@ -66,6 +68,8 @@ GameBoardState::GameBoardState(toolkit::Platform& platform, std::unique_ptr<Pain
                                CommandLine options)
     : UrlLauncherMixin(platform.urlLauncher(), platform.console()),
       game(controller ? std::move(controller) : std::make_unique<PainterHelper>()),
+      // Each position's finding comes on the review's thread.
+      review([this] { platform_.post([this] { collectReview(); }); }),
       platform_(platform),
       options_(std::move(options)),
       keeper_(platform.userFiles(), platform.console(), [this](const std::string& text, bool warning) {
@@ -95,8 +99,14 @@ void GameBoardState::start() {
   // Said at once, even for a new game: a second window's game is not kept.
   keeper_.hold();
   if (!options_.newGame) keeper_.resume(*game);
-  game->gameChanged = [this] { keeper_.keep(*game); };
-  if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
+  game->gameChanged = [this] {
+    // A review of another game stops here.
+    review.Collect(game->chessGame);
+    keeper_.keep(*game);
+  };
+  review.finished = [this] { sayReviewSummary(); };
+  const bool opened = !options_.pgnFile.empty() && openPgnFile(options_.pgnFile);
+  if (options_.review && (opened || options_.pgnFile.empty())) startReview();
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
       game->chooseTimeControl(*control);
@@ -114,6 +124,7 @@ void GameBoardState::start() {
 }
 
 void GameBoardState::dispose() {
+  review.Stop();
   game->stopThinking();
   if (animation) animation->stop();
   animation.reset();
@@ -383,8 +394,29 @@ void GameBoardState::openGame() {
   });
 }
 
-void GameBoardState::openPgnFile(const std::string& path) {
-  say(OpenPgnGame(*game, platform_.userFiles().readPgn(path)));
+bool GameBoardState::openPgnFile(const std::string& path) {
+  const Notice notice = OpenPgnGame(*game, platform_.userFiles().readPgn(path));
+  say(notice);
+  return !notice.text.empty() && notice.tone == Notice::Tone::information;
+}
+
+void GameBoardState::startReview() {
+  review.Start(game->chessGame);
+  platform_.console().print(review.running() ? review.ProgressText() : "Reviewed already");
+  collectReview();
+}
+
+void GameBoardState::collectReview() {
+  if (review.Collect(game->chessGame)) keeper_.keep(*game);
+  platform_.requestRedraw();
+}
+
+void GameBoardState::sayReviewSummary() {
+  const rules::Game& record = game->chessGame.record();
+  const review::ReviewSummary summary =
+      review::Summarize(record, review::JudgeMoves(record, game->chessGame.analysis()));
+  platform_.console().print("Review: " + review::SummaryLine("White", summary.white));
+  platform_.console().print("Review: " + review::SummaryLine("Black", summary.black));
 }
 
 void GameBoardState::ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done) {

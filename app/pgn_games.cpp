@@ -1,5 +1,6 @@
 #include "app/pgn_games.h"
 
+#include "app/review/review_annotations.h"
 #include "app/rules/pgn_reader.h"
 #include "app/rules/pgn_writer.h"
 
@@ -44,6 +45,7 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
     tags.timeControl = played.clock.control().PgnText();
     tags.clocks = played.clocks();
   }
+  review::AnnotatePgn(played.record(), played.analysis(), tags);
   return rules::WritePgn(played.record(), tags, played.ResultToken());
 }
 
@@ -84,6 +86,11 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
       if (pgn.clocks[ply] >= 0) clock.Set(white ? 0 : 1, pgn.clocks[ply]);
     }
     game.chessGame.SetClocks(pgn.clocks);
+  }
+  // A reviewed game opens with its review, kept at once.
+  if (std::vector<rules::AnalysedPosition> analysis = review::AnalysisFromPgn(pgn); !analysis.empty()) {
+    game.chessGame.SetAnalysis(std::move(analysis));
+    if (game.gameChanged) game.gameChanged();
   }
   return Opened("Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
                 (game.chessGame.humanWhite ? "white" : "black"));
