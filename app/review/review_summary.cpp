@@ -34,7 +34,8 @@ ReviewSummary Summarize(const rules::Game& game, const std::vector<MoveJudgement
 
 std::string SummaryLine(const std::string& side, const SideSummary& summary) {
   std::string s = side + ": " + Count(summary.inaccuracies, "inaccuracy", "inaccuracies") + ", " +
-                  Count(summary.mistakes, "mistake", "mistakes") + ", " + Count(summary.blunders, "blunder", "blunders");
+                  Count(summary.mistakes, "mistake", "mistakes") + ", " +
+                  Count(summary.blunders, "blunder", "blunders");
   if (summary.accuracy) s += "; accuracy " + std::to_string(static_cast<int>(std::lround(*summary.accuracy))) + " %";
   return s;
 }

@@ -168,7 +168,9 @@ std::string CheckReview(KeptGame& game, std::size_t line) {
   Game replay;
   for (std::size_t ply = 0; ply < game.review.size(); ++ply) {
     std::optional<Move>& best = game.review[ply].best;
-    if (best && best->promotion == 0 && !replay.Current().IsLegal(*best)) best->promotion = 'q';
+    if (best && best->promotion == 0 && !replay.Current().IsLegal(*best) &&
+        replay.Current().IsLegal({best->from, best->to, 'q'}))
+      best->promotion = 'q';
     if (best && !replay.Current().IsLegal(*best))
       return OnLine(line, "the review's best move " + Shown(ToCoordinates(*best)) + " is not legal in position " +
                               std::to_string(ply));
