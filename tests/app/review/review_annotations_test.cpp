@@ -20,8 +20,8 @@ TEST(ReviewAnnotations, APgnKeepsTheReviewsMarksAndSummary) {
   // 2. Qh5 is an inaccuracy with Nf3 better; 3. Bc4 is the engine's move,
   // though its evaluations fall by a mistake's drop; 3... Nf6 a blunder.
   const std::vector<rules::AnalysedPosition> found = {
-      {Cp(30), MoveOf("e2e4")},    {Cp(35), MoveOf("e7e5")},  {Cp(30), MoveOf("g1f3")}, {Cp(-90), MoveOf("b8c6")},
-      {Cp(-90), MoveOf("f1c4")},   {Cp(-400), MoveOf("d8e7")}, {Mate(1), MoveOf("h5f7")}, {}};
+      {Cp(30), MoveOf("e2e4")},  {Cp(35), MoveOf("e7e5")},   {Cp(30), MoveOf("g1f3")},  {Cp(-90), MoveOf("b8c6")},
+      {Cp(-90), MoveOf("f1c4")}, {Cp(-400), MoveOf("d8e7")}, {Mate(1), MoveOf("h5f7")}, {}};
   const std::vector<review::MoveJudgement> judged = review::JudgeMoves(game, found);
   ASSERT_EQ(judged[2].mark, review::MoveMark::inaccuracy);
   ASSERT_EQ(judged[2].better, "Nf3");

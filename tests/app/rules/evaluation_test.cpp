@@ -18,8 +18,8 @@ TEST(RulesEvaluation, WritesPawnsWithTwoDecimalsAndMatesWithTheirSign) {
 
 TEST(RulesEvaluation, ReadsTheFormsOtherProgramsWrite) {
   const std::pair<const char*, rules::Evaluation> cases[] = {
-      {"1.2", {false, 120}}, {"+0.3", {false, 30}}, {"3", {false, 300}}, {"-0", {false, 0}},
-      {"#+2", {true, 2}},    {"0.35,18", {false, 35}},
+      {"1.2", {false, 120}}, {"+0.3", {false, 30}}, {"3", {false, 300}},
+      {"-0", {false, 0}},    {"#+2", {true, 2}},    {"0.35,18", {false, 35}},
   };
   for (const auto& [text, eval] : cases) EXPECT_EQ(rules::ReadEvalText(text), eval) << text;
 }
