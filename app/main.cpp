@@ -401,8 +401,11 @@ bool GameBoardState::openPgnFile(const std::string& path) {
 }
 
 void GameBoardState::startReview() {
-  review.Start(game->chessGame);
-  platform_.console().print(review.running() ? review.ProgressText() : "Reviewed already");
+  const std::size_t searches = review.Start(game->chessGame);
+  if (searches > 0)
+    platform_.console().print("Reviewing " + std::to_string(searches) + " of " +
+                              std::to_string(game->chessGame.record().Plies() + 1) + " positions with Tarvo at depth " +
+                              std::to_string(review::ReviewRunner::kDepth));
   collectReview();
 }
 

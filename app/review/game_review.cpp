@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
+#include "app/rules/legal_moves.h"
+
 namespace review {
 
-void GameReview::Start(const ChessGame& game) {
-  if (running() && reviewed_ == game.record().Moves()) return;
+std::size_t GameReview::Start(const ChessGame& game) {
+  if (running() && reviewed_ == game.record().Moves()) return searches_;
   reviewed_ = game.record().Moves();
   told_ = false;
-  runner_.Start(game.record(), game.analysis(), wake_);
+  const std::vector<rules::AnalysedPosition>& known = game.analysis();
+  searches_ = 0;
+  for (std::size_t ply = 0; ply <= game.record().Plies(); ++ply)
+    if ((ply >= known.size() || !known[ply].eval) && !rules::LegalMoves(game.record().PositionAt(ply)).empty())
+      ++searches_;
+  runner_.Start(game.record(), known, wake_);
+  return searches_;
 }
 
 bool GameReview::Reviews(const ChessGame& game) const {

@@ -26,8 +26,9 @@ class GameReview {
       : wake_(std::move(wake)), runner_(depth) {}
 
   // Reviews the game as it stands: only the positions it has no evaluation
-  // of are searched. A review of it that runs goes on.
-  void Start(const ChessGame& game);
+  // of are searched (a game's end needs none). A review of it that runs goes
+  // on. Returns how many positions are to be searched.
+  std::size_t Start(const ChessGame& game);
   // Ends the review; what it found so far stays with the game after the
   // next Collect (Stop does not touch the game).
   void Stop() { runner_.Stop(); }
@@ -51,6 +52,7 @@ class GameReview {
   ReviewRunner runner_;
   std::vector<rules::Move> reviewed_;  // the record under review
   bool told_ = true;                   // `finished` has run for it
+  std::size_t searches_ = 0;           // positions to search, as the review started
 };
 
 }  // namespace review

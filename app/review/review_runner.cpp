@@ -72,10 +72,11 @@ void ReviewRunner::Run(const rules::Game& game, const Listener& listener) {
 }
 
 bool ReviewRunner::Evaluate(const rules::Game& game, std::size_t ply, rules::AnalysedPosition& out) {
-  if (stop_) return false;
   const rules::Position& position = game.PositionAt(ply);
-  // A game's end has no move to search; the rules say how it stands.
+  // A game's end has no move to search, even for a stopped review: the
+  // rules say how it stands.
   if (rules::LegalMoves(position).empty()) return true;
+  if (stop_) return false;
   if (!engine_) {
     engine_ = uci::MakeTarvoBlockingEngine();
     engine_->SetOption("Evaluation Noise", "false");

@@ -44,7 +44,8 @@ class ReviewRunner {
   // position, perhaps fewer) holds what was found before: a position with
   // an evaluation there is not searched again.
   void Start(const rules::Game& game, const std::vector<rules::AnalysedPosition>& known, Listener listener);
-  // Ends the review and returns once its thread has; what it found stays.
+  // Ends the review and returns once its thread has; what it found stays,
+  // and so does every position that needs no search (known, or a game's end).
   void Stop();
 
   struct State {

@@ -22,6 +22,11 @@ TEST(CommandLine, NewGameAndAPgnFileAndWhatIsIgnored) {
   EXPECT_FALSE(Read({"--new"}).verbose);
   EXPECT_TRUE(Read({"--verbose", "a.pgn"}).verbose);
   EXPECT_FALSE(Read({"--", "--verbose"}).verbose) << "a file of that name";
+  const CommandLine review = Read({"--review", "game.pgn"});
+  EXPECT_TRUE(review.review);
+  EXPECT_EQ(review.pgnFile, "game.pgn");
+  EXPECT_FALSE(Read({"game.pgn"}).review);
+  EXPECT_EQ(Read({"--", "--review"}).pgnFile, "--review");
 }
 
 }  // namespace

@@ -44,12 +44,21 @@ TEST(ReviewRunner, JudgesShortGamesWithKnownMistakes) {
     int whiteBlunders, blackBlunders;
   };
   const Case cases[] = {
-      {"White's queen takes a guarded pawn", "e2e4 e7e5 d1h5 b8c6 h5e5 c6e5", {{4, MoveMark::blunder},
-                                                                              {5, MoveMark::none}}, 1, 0},
-      {"Black's queen is left to the knight", "e2e4 e7e5 g1f3 d8h4 f3h4", {{3, MoveMark::blunder},
-                                                                          {4, MoveMark::none}}, 0, 1},
-      {"quiet best moves", "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6", {{0, MoveMark::none}, {2, MoveMark::none},
-                                                            {3, MoveMark::none}, {4, MoveMark::none}}, 0, 0},
+      {"White's queen takes a guarded pawn",
+       "e2e4 e7e5 d1h5 b8c6 h5e5 c6e5",
+       {{4, MoveMark::blunder}, {5, MoveMark::none}},
+       1,
+       0},
+      {"Black's queen is left to the knight",
+       "e2e4 e7e5 g1f3 d8h4 f3h4",
+       {{3, MoveMark::blunder}, {4, MoveMark::none}},
+       0,
+       1},
+      {"quiet best moves",
+       "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",
+       {{0, MoveMark::none}, {2, MoveMark::none}, {3, MoveMark::none}, {4, MoveMark::none}},
+       0,
+       0},
       // A queen down, Black leaves a bishop too: lost stays lost.
       {"a blunder in a lost position", "e2e4 e7e5 g1f3 d8h4 f3h4 f8a3 b2a3", {{5, MoveMark::none}}, 0, 1},
   };
@@ -94,9 +103,8 @@ TEST(ReviewRunner, EvaluatesAsTheEngineDoesOverUci) {
   std::string moves;
   for (std::size_t ply = 0; ply <= game.Plies(); ++ply) {
     SCOPED_TRACE("position " + std::to_string(ply));
-    const std::vector<std::string> lines =
-        uci.Run({"position startpos" + (moves.empty() ? "" : " moves" + moves),
-                 "go depth " + std::to_string(ReviewRunner::kDepth)});
+    const std::vector<std::string> lines = uci.Run({"position startpos" + (moves.empty() ? "" : " moves" + moves),
+                                                    "go depth " + std::to_string(ReviewRunner::kDepth)});
     if (ply < game.Plies()) moves += " " + rules::ToCoordinates(game.Moves()[ply]);
     std::string lastInfo;
     for (const std::string& line : lines)
