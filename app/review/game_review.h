@@ -23,7 +23,10 @@ namespace review {
 class GameReview {
  public:
   explicit GameReview(std::function<void()> wake, std::int64_t depth = ReviewRunner::kDepth)
-      : wake_(std::move(wake)), runner_(depth) {}
+      : wake_([wake = std::move(wake)](std::size_t, std::size_t) {
+          if (wake) wake();
+        }),
+        runner_(depth) {}
 
   // Reviews the game as it stands: only the positions it has no evaluation
   // of are searched (a game's end needs none). A review of it that runs goes
@@ -48,7 +51,7 @@ class GameReview {
  private:
   bool Reviews(const ChessGame& game) const;
 
-  std::function<void()> wake_;
+  ReviewRunner::Listener wake_;
   ReviewRunner runner_;
   std::vector<rules::Move> reviewed_;  // the record under review
   bool told_ = true;                   // `finished` has run for it

@@ -44,8 +44,10 @@ bool ReviewRunner::running() const {
 }
 
 void ReviewRunner::Run(const rules::Game& game, const Listener& listener) {
-  const auto told = [&listener] {
-    if (listener) listener();
+  const auto told = [this, &listener] {
+    if (!listener) return;
+    const State now = state();
+    listener(now.done, now.total);
   };
   for (std::size_t ply = 0; ply <= game.Plies(); ++ply) {
     {

@@ -7,8 +7,9 @@
 // Evaluation Noise off.
 //
 // Threads: every member is called on one thread, the game's. The listener
-// runs on the review's thread, after each position and once at the end; it
-// must only hand over (post a wake-up), never wait for the game's thread.
+// runs on the review's thread with the progress (positions done, of how
+// many), after each position and once at the end; it must only hand over
+// (post a wake-up), never wait for the game's thread.
 // No listener runs once Stop or the destructor returns.
 #pragma once
 
@@ -33,7 +34,7 @@ class ReviewRunner {
   // minute on two cores (tools/bench/review_speed.py).
   static constexpr std::int64_t kDepth = 8;
 
-  using Listener = std::function<void()>;
+  using Listener = std::function<void(std::size_t done, std::size_t total)>;
 
   explicit ReviewRunner(std::int64_t depth = kDepth) : depth_(depth) {}
   ~ReviewRunner() { Stop(); }

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   std::size_t seen = 0;
   const Clock::time_point start = Clock::now();
   Clock::time_point last = start;
-  runner.Start(game, {}, [&] {
+  runner.Start(game, {}, [&](std::size_t, std::size_t) {
     std::lock_guard<std::mutex> lock(mutex);
     const Clock::time_point now = Clock::now();
     std::printf("position %zu %.1f\n", seen++, std::chrono::duration<double, std::milli>(now - last).count());

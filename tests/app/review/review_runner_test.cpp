@@ -25,8 +25,12 @@ ReviewRunner::State Reviewed(ReviewRunner& runner, const rules::Game& game,
                              const std::vector<rules::AnalysedPosition>& known = {}) {
   std::mutex mutex;
   std::condition_variable told;
-  runner.Start(game, known, [&] {
+  std::size_t lastDone = 0;
+  runner.Start(game, known, [&](std::size_t done, std::size_t total) {
     std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(total, game.Plies() + 1);
+    EXPECT_GT(done, lastDone) << "each report one position on";
+    lastDone = done;
     told.notify_all();
   });
   std::unique_lock<std::mutex> lock(mutex);
