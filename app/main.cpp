@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "app/key_commands.h"
-#include "app/typed_move.h"
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
@@ -92,24 +91,24 @@ void GameBoardState::start() {
   // The engines' diagnostics are for a bug report, not for the player.
   if (options_.verbose) {
     toolkit::Console& console = platform_.console();
-    game->engines.setDiagnostics([&console](const std::string& line) { console.print(line); });
+    game->setDiagnostics([&console](const std::string& line) { console.print(line); });
   }
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
   if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
   // Said at once, even for a new game: a second window's game is not kept.
   keeper_.hold();
   if (!options_.newGame) keeper_.resume(*game);
-  game->gameChanged = [this] {
+  game->onGameChanged([this] {
     // A review of another game stops here.
     review.Collect(game->chessGame);
     keeper_.keep(*game);
-  };
+  });
   review.finished = [this] { sayReviewSummary(); };
   const bool opened = !options_.pgnFile.empty() && openPgnFile(options_.pgnFile);
   if (options_.review && (opened || options_.pgnFile.empty())) startReview();
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
-      game->chooseTimeControl(*control);
+      game->clocks.choose(*control);
     } else {
       say("--clock " + options_.clock + " is no clock: give minutes+seconds such as 5+3, or none");
     }
@@ -151,7 +150,7 @@ void GameBoardState::sayRest() {
   }
   if (!countdown && game->gameOver())
     rest = Rest::over;
-  else if (!countdown && !game->isThinking && game->isYourMove && game->Zaz->isItMyMove(game->humanWhite))
+  else if (!countdown && !game->isThinking && game->isYourMove && game->moveInput.humanToMove())
     rest = Rest::yourMove;
   if (rest == Rest::moving) saidRest_ = rest;
   // Said when the clock comes to rest, so that the engine step has seen it.
@@ -191,13 +190,13 @@ void GameBoardState::tap(toolkit::Point) { openRequestedLinks(); }
 
 void GameBoardState::pointerMove(toolkit::Point position, bool pressed) {
   if (!pressed || game->board.dragSquare() < 0) return;
-  game->dragTo(position.x, position.y);
+  game->moveInput.dragTo(position);
   platform_.requestRedraw();
 }
 
 void GameBoardState::pointerUp(toolkit::Point position) {
   if (game->board.dragSquare() < 0) return;
-  game->drop(position.x, position.y);
+  game->moveInput.drop(position);
   platform_.requestRedraw();
   wake();
 }
@@ -246,7 +245,7 @@ void GameBoardState::keyDown(const toolkit::KeyPress& key) {
   // still act, as the buttons do.
   if (game->board.promotionPending() && !key.ctrl && !key.alt &&
       (key.key == toolkit::Key::escape || key.key == toolkit::Key::enter)) {
-    game->choosePromotion('q');
+    game->moveInput.choosePromotion('q');
     wake();
     return;
   }
@@ -311,7 +310,7 @@ void GameBoardState::runOnBoard(Command command) {
       board.moveCursor(0, -1, game->humanWhite);
       break;
     case Command::act:
-      game->actAtCursor();
+      game->moveInput.actAtCursor();
       break;
     case Command::enter:
       run(board.typedMove.empty() ? Command::act : Command::playTyped);
@@ -338,7 +337,7 @@ void GameBoardState::textInput(std::string_view text) {
     for (char c : text) {
       const char piece = static_cast<char>(c | 0x20);
       if (piece == 'q' || piece == 'r' || piece == 'b' || piece == 'n') {
-        game->choosePromotion(piece);
+        game->moveInput.choosePromotion(piece);
         wake();
         return;
       }
@@ -360,11 +359,11 @@ void GameBoardState::playTypedMove() {
       say("Type clock and minutes+seconds, such as clock 7+2, or clock none");
       return;
     }
-    game->chooseTimeControl(*control);
+    game->clocks.choose(*control);
     game->board.typedMove.clear();
     return;
   }
-  if (std::string refused = PlayTypedMove(*game, typed); !refused.empty()) {
+  if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {
     say(refused);
     return;
   }
@@ -390,6 +389,7 @@ void GameBoardState::saveGame() {
 void GameBoardState::openGame() {
   platform_.userFiles().openPgn([this](const toolkit::FileText& file) {
     say(OpenPgnGame(*game, file));
+    keepReview();
     wake();
   });
 }
@@ -397,7 +397,13 @@ void GameBoardState::openGame() {
 bool GameBoardState::openPgnFile(const std::string& path) {
   const Notice notice = OpenPgnGame(*game, platform_.userFiles().readPgn(path));
   say(notice);
+  keepReview();
   return !notice.text.empty() && notice.tone == Notice::Tone::information;
+}
+
+void GameBoardState::keepReview() {
+  // The game was kept as it was put on the board, before its review.
+  if (!game->chessGame.analysis().empty()) keeper_.keep(*game);
 }
 
 void GameBoardState::startReview() {

@@ -77,6 +77,8 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void openGame();
   // True when the file was opened.
   bool openPgnFile(const std::string& path);
+  // A game opened with a review is kept with it.
+  void keepReview();
   // Hands the review's findings to the game, on the game's thread.
   void collectReview();
   void sayReviewSummary();

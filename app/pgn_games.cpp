@@ -72,8 +72,10 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const bool beforeWhite = game.chessGame.humanWhite;
   const PainterHelper::i64 engine = game.chessGame.engine;
   const PainterHelper::i64 level = game.chessGame.level;
+  const std::vector<rules::AnalysedPosition> beforeAnalysis = game.chessGame.analysis();
   if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
     game.replay(before.Moves(), beforeWhite, engine, level);
+    game.chessGame.SetAnalysis(beforeAnalysis);
     return Refused(name + " refused: the engines do not follow its moves");
   }
   // A timed game opens with its clocks as they stood after the last moves.
@@ -87,11 +89,8 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
     }
     game.chessGame.SetClocks(pgn.clocks);
   }
-  // A reviewed game opens with its review, kept at once.
-  if (std::vector<rules::AnalysedPosition> analysis = review::AnalysisFromPgn(pgn); !analysis.empty()) {
-    game.chessGame.SetAnalysis(std::move(analysis));
-    if (game.gameChanged) game.gameChanged();
-  }
+  // A reviewed game opens with its review.
+  game.chessGame.SetAnalysis(review::AnalysisFromPgn(pgn));
   return Opened("Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
                 (game.chessGame.humanWhite ? "white" : "black"));
 }
