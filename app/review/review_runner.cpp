@@ -85,7 +85,9 @@ bool ReviewRunner::Evaluate(const rules::Game& game, std::size_t ply, rules::Ana
   }
   std::vector<std::string> moves;
   for (std::size_t i = 0; i < ply; ++i) moves.push_back(rules::ToCoordinates(game.Moves()[i]));
-  if (!engine_->SetPosition("", moves).empty()) return true;
+  // A set-up start goes as its FEN, the standard one as "startpos".
+  const std::string start = game.Start().Fen() == rules::Position().Fen() ? "" : game.Start().Fen();
+  if (!engine_->SetPosition(start, moves).empty()) return true;
   uci::SearchLimits limits;
   limits.depth = depth_;
   uci::SearchInfo last;

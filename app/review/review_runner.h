@@ -1,7 +1,8 @@
 // Evaluates every position of a game with the strongest engine (Tarvo, an
 // instance of its own) at a fixed depth, on a thread of its own, so that
 // the window stays live. Each position is searched afresh (the engine's
-// tables cleared), from the game's start with the moves before it, without
+// tables cleared), from the game's start (a set-up one as its FEN) with the
+// moves before it, without
 // the evaluation's random term: exactly what the engine's UCI front end
 // answers to "position startpos moves ..." and "go depth N" with
 // Evaluation Noise off.

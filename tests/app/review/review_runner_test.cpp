@@ -125,6 +125,18 @@ TEST(ReviewRunner, EvaluatesAsTheEngineDoesOverUci) {
   }
 }
 
+// A game from a set-up position is searched from that position.
+TEST(ReviewRunner, AGameFromASetUpPositionIsReviewedFromIt) {
+  rules::Position start;
+  ASSERT_EQ(rules::Position::FromFen("4k3/8/8/8/3q4/8/3Q4/4K3 w - - 0 1", start), "");
+  const rules::Game game(start);
+  ReviewRunner runner;
+  const ReviewRunner::State state = Reviewed(runner, game);
+  ASSERT_TRUE(state.positions[0].eval);
+  EXPECT_GT(state.positions[0].eval->value, 700) << "the queen left to White's";
+  EXPECT_EQ(state.positions[0].best, review_test::MoveOf("d2d4"));
+}
+
 TEST(ReviewRunner, AStoppedReviewKeepsWhatItFoundAndGoesOnFromThere) {
   const rules::Game game = GameOf("e2e4 e7e5 g1f3 b8c6 f1b5");
   ReviewRunner quick(2);
