@@ -46,3 +46,11 @@ std::string ChessGame::Words() const {
     return std::to_string(rules::kMaxPlies) + " half-moves, the most a game keeps: the game ends here";
   return verdict_.Words();
 }
+
+std::string ChessGame::PlayerName(bool white, const std::string& engineName) const {
+  // Against an engine its side is the engine's whatever was typed.
+  if (!twoPlayers && white != humanWhite) return engineName;
+  const std::string& typed = white ? whiteName : blackName;
+  if (!typed.empty()) return typed;
+  return twoPlayers ? (white ? "White" : "Black") : "You";
+}

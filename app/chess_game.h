@@ -29,6 +29,19 @@ class ChessGame {
   // Its level of play, a number of the ladder (engines/contracts/
   // level_ladder.h): the engine's Full level unless one was chosen.
   i64 level = ladder::FullLevel(1);
+  // Two people at one board: no engine moves and both sides move by hand.
+  // It stays for the next new games until an engine is chosen.
+  bool twoPlayers = false;
+  // In a two-player game the board turns after each move, the side to move
+  // at the bottom: a preference of the players.
+  bool turnEachMove = false;
+  // The players' names as typed; "" gives the default ("White", "Black"
+  // between two players, "You" against an engine, whose own side is always
+  // the engine's name).
+  std::string whiteName, blackName;
+  // The name of the side White (true) or Black plays, as the PGN and the
+  // panel say it; `engineName` is the engine's own.
+  std::string PlayerName(bool white, const std::string& engineName) const;
 
   // ---- the clocks -----------------------------------------------------------
   // The game's time control and both sides' clocks; untimed by default.

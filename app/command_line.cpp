@@ -11,6 +11,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       optionsEnd = true;
     } else if (!optionsEnd && arg == "--new") {
       out.newGame = true;
+    } else if (!optionsEnd && arg == "--two-players") {
+      out.twoPlayers = true;
     } else if (!optionsEnd && arg == "--verbose") {
       out.verbose = true;
     } else if (!optionsEnd && arg == "--clock" && i + 1 < argc && argv[i + 1] != nullptr) {

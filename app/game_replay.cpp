@@ -41,7 +41,7 @@ bool GameReplay::replay(const std::vector<rules::Move>& moves, bool white, i64 e
   g.chessGame.level = at.number;
   if (EngineAdapter* active = g.activeAdapter()) active->SetLevel(at.settings);
   g.engines_.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, active = g.activeEngine,
-                             settings = at.settings](EngineAdapter& adapter, i64 number) {
+                               settings = at.settings](EngineAdapter& adapter, i64 number) {
     adapter.NewGame();
     for (const rules::Move& move : kept) adapter.MakeMove(move.from, move.to, move.promotion);
     if (number == active) adapter.SetLevel(settings);

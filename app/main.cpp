@@ -96,6 +96,7 @@ void GameBoardState::start() {
   if (!options_.newGame) keeper_.resume(*game);
   game->onGameChanged([this] { keeper_.keep(*game); });
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
+  if (options_.twoPlayers) game->playTwoPlayers();
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
       game->clocks.choose(*control);
@@ -287,19 +288,19 @@ void GameBoardState::runOnBoard(Command command) {
   BoardInteraction& board = game->board;
   switch (command) {
     case Command::cursorLeft:
-      board.moveCursor(-1, 0, game->humanWhite);
+      board.moveCursor(-1, 0, game->seatWhite());
       break;
     case Command::cursorRight:
-      board.moveCursor(1, 0, game->humanWhite);
+      board.moveCursor(1, 0, game->seatWhite());
       break;
     case Command::cursorUp:
-      board.moveCursor(0, 1, game->humanWhite);
+      board.moveCursor(0, 1, game->seatWhite());
       break;
     case Command::cursorDown:
-      board.moveCursor(0, -1, game->humanWhite);
+      board.moveCursor(0, -1, game->seatWhite());
       break;
     case Command::act:
-      game->moveInput.actAtCursor();
+      if (!board.typeSpace()) game->moveInput.actAtCursor();
       break;
     case Command::enter:
       run(board.typedMove.empty() ? Command::act : Command::playTyped);
@@ -352,12 +353,36 @@ void GameBoardState::playTypedMove() {
     game->board.typedMove.clear();
     return;
   }
+  // "name white Alice" names a player for the PGN and the panel.
+  if (typed.rfind("name ", 0) == 0) {
+    nameTyped(typed.substr(5));
+    return;
+  }
   if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {
     say(refused);
     return;
   }
   game->board.typedMove.clear();
   game->notice.clear();
+}
+
+void GameBoardState::nameTyped(const std::string& rest) {
+  const std::size_t space = std::min(rest.find(' '), rest.size());
+  const std::string side = rest.substr(0, space);
+  std::string name = rest.substr(std::min(rest.find_first_not_of(' ', space), rest.size()));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (side != "white" && side != "black") {
+    say("Type name white or name black and the player's name, such as name white Alice");
+    return;
+  }
+  ChessGame& played = game->chessGame;
+  (side == "white" ? played.whiteName : played.blackName) = name;
+  game->board.typedMove.clear();
+  say(name.empty()      ? "The " + side + " player has no name now"
+      : side == "white" ? "White is " + name
+                        : "Black is " + name,
+      Notice::Tone::information);
+  game->notifyChanged();
 }
 
 void GameBoardState::saveGame() {

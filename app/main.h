@@ -64,6 +64,8 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void runOwn(Command command);
   void runOnBoard(Command command);
   void playTypedMove();
+  // "white Alice", "black Bob" or a side alone (no name).
+  void nameTyped(const std::string& rest);
   void saveGame();
   void openGame();
   void openPgnFile(const std::string& path);

@@ -116,7 +116,8 @@ void myPainter::drawDragged() {
 
 void myPainter::drawPromotionChooser() {
   if (!game.board.promotionPending()) return;
-  const i64 color = game.humanWhite ? 0 : 1;
+  // The side that promotes: the side to move.
+  const i64 color = game.chessGame.record().Current().WhiteToMove() ? 0 : 1;
   for (i64 k = 0; k < 4; ++k) {
     const i64 sq = game.board.chooserSquare(k);
     if (sq < 0) continue;

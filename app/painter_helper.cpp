@@ -115,6 +115,11 @@ void PainterHelper::gameloop() {
   const Shown before = shown();
   isThinking = false;
   isYourMove = moveInput.humanToMove();
+  // Between two players no engine is asked.
+  if (chessGame.twoPlayers) {
+    if (shown() != before) needPaint = true;
+    return;
+  }
   if (selSquare != -1 || board.promotionPending()) return;
   const std::string answer = askActiveEngine();
   if (answer.size() == 1) isThinking = true;
@@ -247,9 +252,10 @@ void PainterHelper::NewGame() {
 
 void PainterHelper::TakeBack() {
   awaitEngines();
-  // During the engine's think the player's own last move goes back alone,
-  // and the player is to move again; else the engine's reply goes too.
-  const int halfMoves = isThinking && !moveInput.humanToMove() ? 1 : 2;
+  // Between two players one half-move goes back. During the engine's think
+  // the player's own last move goes back alone, and the player is to move
+  // again; else the engine's reply goes too.
+  const int halfMoves = chessGame.twoPlayers || (isThinking && !moveInput.humanToMove()) ? 1 : 2;
   stopThinking();
   chessGame.clock.Halt(clockNow());
   clearBoardState();
@@ -266,6 +272,25 @@ void PainterHelper::TakeBack() {
   changed();
 }
 
+bool PainterHelper::seatWhite() const {
+  if (!chessGame.twoPlayers) return humanWhite;
+  return !chessGame.turnEachMove || chessGame.record().Current().WhiteToMove();
+}
+
+void PainterHelper::playTwoPlayers() {
+  if (chessGame.twoPlayers) return;
+  stopThinking();
+  for (EngineAdapter* adapter : adapters()) {
+    adapter->pickCnt = 0;
+    adapter->progress.Clear();
+  }
+  thinking.clear();
+  chessGame.twoPlayers = true;
+  isYourMove = moveInput.humanToMove();
+  needPaint = true;
+  changed();
+}
+
 std::string PainterHelper::get_MoveslistUcis() const { return chessGame.CoordinateRecord(); }
 
 // ---- taps ------------------------------------------------------------------------
@@ -277,7 +302,8 @@ void PainterHelper::verifyTap(double x, double y) {
   const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {{&layout_.resign, Command::resign},
                                                                               {&layout_.draw, Command::draw},
                                                                               {&layout_.turnBoard, Command::turnBoard},
-                                                                              {&layout_.clock, Command::nextClock}};
+                                                                              {&layout_.clock, Command::nextClock},
+                                                                              {&layout_.players, Command::twoPlayers}};
   if (!on(layout_.resign)) endings.forgetResign();
   if (busy()) {
     if (on(layout_.turnBoard)) commands_.run(Command::turnBoard);

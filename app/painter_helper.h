@@ -111,9 +111,14 @@ class PainterHelper {
   void NewGame();
   void TakeBack();
   std::string get_MoveslistUcis() const;
+  // Two people play on at this board: a running search is dropped and no
+  // engine moves until one is chosen (which hands it the side to move).
+  void playTwoPlayers();
   // `listener` runs after every change the kept game follows: a move
   // played, a take back, a new game, an engine chosen, a game replayed.
   void onGameChanged(std::function<void()> listener) { gameChanged_ = std::move(listener); }
+  // The screen changed what the kept game holds (a player's name).
+  void notifyChanged() const { changed(); }
 
   // ---- commands --------------------------------------------------------------
   // A command of the controller's under its rule (controller_commands.h).
@@ -127,8 +132,11 @@ class PainterHelper {
     return isCheckMate || isStaleMate || isDeadPosition_ || chessGame.settled() || chessGame.Full();
   }
   // White is drawn at the bottom: the human's side, unless the player
-  // turned the board.
-  bool whiteAtBottom() const { return humanWhite != board.turned; }
+  // turned the board. Between two players White is at the bottom, or the
+  // side to move when the board turns after each move.
+  bool whiteAtBottom() const { return seatWhite() != board.turned; }
+  // The side at the bottom before the player turns the board.
+  bool seatWhite() const;
 
   // ---- engines beside the frames ---------------------------------------------
   // An engine thinks on a thread of its adapter's own (Calculate answers "*"

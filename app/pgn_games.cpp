@@ -37,8 +37,8 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
   const ladder::Level& level = ladder::LevelAt(played.level);
   std::string engine = EngineName(played.engine);
   if (level.engine == played.engine && !level.settings.Full()) engine += ", level " + std::to_string(level.number);
-  tags.white = played.humanWhite ? "You" : engine;
-  tags.black = played.humanWhite ? engine : "You";
+  tags.white = played.PlayerName(true, engine);
+  tags.black = played.PlayerName(false, engine);
   tags.termination = played.Termination();
   if (played.clock.control().Timed()) {
     tags.timeControl = played.clock.control().PgnText();
@@ -85,6 +85,9 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
     }
     game.chessGame.SetClocks(pgn.clocks);
   }
-  return Opened("Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
-                (game.chessGame.humanWhite ? "white" : "black"));
+  const bool whiteToMove = game.chessGame.record().Current().WhiteToMove();
+  return Opened("Opened " + name + ": " + HalfMoves(moves.size()) +
+                (game.chessGame.twoPlayers
+                     ? std::string(", two players, ") + (whiteToMove ? "White" : "Black") + " to move"
+                     : std::string(", you play ") + (game.chessGame.humanWhite ? "white" : "black")));
 }

@@ -19,6 +19,8 @@ struct ScreenLayout {
   std::optional<toolkit::Rect> resign, draw, turnBoard;
   // The clock's control: the next time control.
   std::optional<toolkit::Rect> clock;
+  // Two players, or back to the engine.
+  std::optional<toolkit::Rect> players;
 
   // A paint starts with nothing placed.
   void clear() { *this = ScreenLayout{}; }

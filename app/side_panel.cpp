@@ -70,6 +70,39 @@ void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit:
   layout_.levelUp = up;
 }
 
+std::string SidePanel::headerText() const {
+  const ChessGame& played = game_.chessGame;
+  if (played.twoPlayers) {
+    if (game_.gameOver()) return "Two players: game over";
+    const bool white = played.record().Current().WhiteToMove();
+    const std::string& typed = white ? played.whiteName : played.blackName;
+    const char* side = white ? "White" : "Black";
+    return typed.empty() ? std::string("Two players: ") + side + " to move" : typed + " (" + side + ") to move";
+  }
+  std::string doing;
+  if (game_.isThinking)
+    doing = "thinking";
+  else if (game_.gameOver())
+    doing = "game over";
+  else if (game_.isYourMove)
+    doing = "your move";
+  return std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing);
+}
+
+toolkit::Rect SidePanel::playersControl(const toolkit::Rect& row, toolkit::Font font) {
+  const std::string label =
+      game_.chessGame.twoPlayers ? std::string("Play ") + engineName(game_.activeEngine) : "Two players";
+  const double w = canvas_.measureText(label, font).width + row.height();
+  const toolkit::Rect control{row.right - w, row.top, row.right, row.bottom};
+  // The header's words keep the room they need first.
+  if (control.left - row.left < canvas_.measureText("Two players: White to move", font).width) return row;
+  canvas_.fillRect(control, kControlBack);
+  canvas_.strokeRect(control, kControlEdge, 1.0);
+  canvas_.drawText(label, control, font, kText, toolkit::TextAlign::centre);
+  layout_.players = control;
+  return {row.left, row.top, control.left - row.height() * 0.3, row.bottom};
+}
+
 void SidePanel::controlsLine(const toolkit::Rect& row, toolkit::Font font) {
   const bool over = game_.gameOver();
   const bool claim = game_.endings.drawClaimable();
@@ -145,15 +178,11 @@ void SidePanel::draw(const toolkit::Rect& box) {
     return r;
   };
 
-  // The engine and what it does.
-  std::string doing;
-  if (game_.isThinking)
-    doing = "thinking";
-  else if (game_.gameOver())
-    doing = "game over";
-  else if (game_.isYourMove)
-    doing = "your move";
-  line(std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing), next(lh), bold, kText);
+  // The engine and what it does, or the two players; the players' control
+  // on the right.
+  const toolkit::Rect header = next(lh);
+  const toolkit::Rect said = playersControl(header, regular);
+  line(headerText(), said, bold, kText);
   levelLine(next(lh * 1.3), regular, bold);
   y += lh * 0.3;
   controlsLine(next(lh * 1.3), regular);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kMagic = "brelo-chess-game";
 constexpr std::size_t kMaxLevelLength = 32;
+constexpr std::size_t kMaxNameLength = 48;
 
 bool IsText(std::string_view text) {
   for (const char c : text) {
@@ -39,6 +40,14 @@ bool IsLevel(std::string_view s) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!ok) return false;
   }
+  return true;
+}
+
+// A player's name: printable characters, no blank at either end.
+bool IsName(std::string_view s) {
+  if (s.empty() || s.size() > kMaxNameLength || s.front() == ' ' || s.back() == ' ') return false;
+  for (const char c : s)
+    if (c < ' ' || c > '~') return false;
   return true;
 }
 
@@ -78,6 +87,9 @@ std::string WriteKeptGame(const KeptGame& game) {
   const std::string_view key = EngineKey(game.engine);
   s += "engine " + (key.empty() ? std::to_string(game.engine) : std::string(key)) + '\n';
   if (!game.level.empty()) s += "level " + game.level + '\n';
+  if (game.twoPlayers) s += std::string("players two") + (game.turnEachMove ? " turning" : "") + '\n';
+  if (!game.whiteName.empty()) s += "white-name " + game.whiteName + '\n';
+  if (!game.blackName.empty()) s += "black-name " + game.blackName + '\n';
   s += "moves";
   for (const Move& m : game.moves) s += ' ' + ToCoordinates(m);
   s += '\n';
@@ -149,6 +161,9 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   bool moves = false;
   bool clock = false;
   bool ended = false;
+  bool players = false;
+  bool whiteName = false;
+  bool blackName = false;
   std::size_t lineNo = 0;
   for (std::string_view rest = text; !rest.empty();) {
     const std::size_t end = rest.find('\n');
@@ -188,6 +203,17 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
       if (!once(level)) return OnLine(lineNo, "level is given twice");
       if (!IsLevel(value)) return OnLine(lineNo, "bad level " + Shown(value));
       game.level = std::string(value);
+    } else if (key == "players") {
+      if (!once(players)) return OnLine(lineNo, "players is given twice");
+      if (value != "engine" && value != "two" && value != "two turning")
+        return OnLine(lineNo, "players must be engine, two or two turning, not " + Shown(value));
+      game.twoPlayers = value != "engine";
+      game.turnEachMove = value == "two turning";
+    } else if (key == "white-name" || key == "black-name") {
+      const bool white = key == "white-name";
+      if (!once(white ? whiteName : blackName)) return OnLine(lineNo, std::string(key) + " is given twice");
+      if (!IsName(value)) return OnLine(lineNo, "bad name " + Shown(value));
+      (white ? game.whiteName : game.blackName) = std::string(value);
     } else if (key == "moves") {
       if (!once(moves)) return OnLine(lineNo, "moves are given twice");
       if (std::string error = ReadMoves(value, lineNo, game.moves); !error.empty()) return error;

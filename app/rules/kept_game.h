@@ -4,13 +4,18 @@
 //   human white
 //   engine tarvo
 //   level 3
+//   players two turning
+//   white-name Alice
+//   black-name Bob
 //   moves e2e4 e7e5 g1f3
 //   clock 300000+5000 281000 298000
 //   ended 0-1 normal You resigned: Black wins 0-1
 //
 // the version line first, then each field once, one a line (written in this
-// order), every line ending in a newline; "level", "clock" and "ended" may
-// be left out (a game written without them reads as before), "moves" may
+// order), every line ending in a newline; "level", "players" (then an
+// engine game: "engine", "two" or "two turning", the board turned after
+// each move), the two names (printable, at most 48 characters), "clock"
+// and "ended" may be left out (a game written without them reads as before), "moves" may
 // list none. Moves are coordinates with the
 // promotion letter ("e7e8n"); four characters to the last rank are read as
 // a queen, as the referee reads them.
@@ -34,6 +39,9 @@ struct KeptGame {
   bool humanWhite = true;
   int engine = 1;     // 1 ZAZ, 2 Tarvo, 3 Gorvel
   std::string level;  // "" when none; letters, digits, '-' and '_', at most 32
+  // Two players at the board, and whether it turns after each move.
+  bool twoPlayers = false, turnEachMove = false;
+  std::string whiteName, blackName;  // "" when not named
   std::vector<Move> moves;
   // A timed game: "clock BASE+INCREMENT WHITE BLACK", all in milliseconds,
   // the last two what each side had left. Left out when untimed.

@@ -22,6 +22,8 @@ TEST(CommandLine, NewGameAndAPgnFileAndWhatIsIgnored) {
   EXPECT_FALSE(Read({"--new"}).verbose);
   EXPECT_TRUE(Read({"--verbose", "a.pgn"}).verbose);
   EXPECT_FALSE(Read({"--", "--verbose"}).verbose) << "a file of that name";
+  EXPECT_TRUE(Read({"--two-players"}).twoPlayers);
+  EXPECT_FALSE(Read({"--new"}).twoPlayers);
 }
 
 }  // namespace

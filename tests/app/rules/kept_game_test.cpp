@@ -41,6 +41,31 @@ TEST(RulesKeptGame, ReadsBackWhatItWrites) {
   }
 }
 
+TEST(RulesKeptGame, TwoPlayersAndTheirNamesReadBackAndAreLeftOutOtherwise) {
+  rules::KeptGame k = Kept("e2e4", true, 1);
+  k.twoPlayers = true;
+  k.turnEachMove = true;
+  k.whiteName = "Alice B. Smith";
+  k.blackName = "Bob";
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text,
+            "brelo-chess-game 1\nhuman white\nengine zaz\nplayers two turning\nwhite-name Alice B. Smith\n"
+            "black-name Bob\nmoves e2e4\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_TRUE(read.twoPlayers);
+  EXPECT_TRUE(read.turnEachMove);
+  EXPECT_EQ(read.whiteName, "Alice B. Smith");
+  EXPECT_EQ(read.blackName, "Bob");
+  // A game against the engine writes none of these lines, and reads as one.
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine zaz\nplayers two\nmoves\n", read), "");
+  EXPECT_TRUE(read.twoPlayers);
+  EXPECT_FALSE(read.turnEachMove);
+  EXPECT_EQ(read.whiteName, "");
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine zaz\nplayers engine\nmoves\n", read), "");
+  EXPECT_FALSE(read.twoPlayers);
+}
+
 TEST(RulesKeptGame, ReadsWhatOtherHandsMayLeave) {
   struct Case {
     const char* what;
@@ -100,6 +125,13 @@ TEST(RulesKeptGame, RefusesADamagedFile) {
       {"stray blank", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4  e7e5\n",
        "line 4: a stray blank among the moves"},
       {"too large", std::string(rules::kMaxKeptGameBytes + 1, 'a'), "the file is larger than any kept game"},
+      {"unknown players", "brelo-chess-game 1\nhuman white\nengine zaz\nplayers three\nmoves\n",
+       "line 4: players must be engine, two or two turning, not \"three\""},
+      {"name given twice", "brelo-chess-game 1\nhuman white\nengine zaz\nwhite-name A\nwhite-name B\nmoves\n",
+       "line 5: white-name is given twice"},
+      {"empty name", "brelo-chess-game 1\nhuman white\nengine zaz\nblack-name\nmoves\n", "line 4: bad name \"\""},
+      {"name with a blank at its end", "brelo-chess-game 1\nhuman white\nengine zaz\nblack-name Bob \nmoves\n",
+       "line 4: bad name \"Bob \""},
   };
   for (const Case& c : cases) {
     rules::KeptGame read;
