@@ -92,6 +92,8 @@ void MoveInput::actAtCursor() {
 
 std::string MoveInput::playTyped(std::string_view text) {
   PainterHelper& g = game_;
+  // A move is made on the live board.
+  g.browser.toLive();
   if (g.gameOver()) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
   if (g.busy() || g.isThinking || !humanToMove()) return "Wait for your move";
   rules::Move move;

@@ -21,6 +21,7 @@
 #include "app/command.h"
 #include "app/controller_commands.h"
 #include "app/engine_set.h"
+#include "app/game_browser.h"
 #include "app/game_endings.h"
 #include "app/game_replay.h"
 #include "app/image_slot.h"
@@ -93,6 +94,8 @@ class PainterHelper {
   LevelChoice levels{*this};
   ClockRunner clocks{*this};
   GameEndings endings{*this};
+  // An earlier position shown on the board while the game goes on.
+  GameBrowser browser{*this};
   BoardInteraction board;
   // What the panel says of the thinking engine.
   ThinkingLine thinking;
@@ -111,6 +114,8 @@ class PainterHelper {
   void NewGame();
   void TakeBack();
   std::string get_MoveslistUcis() const;
+  // Takes back to the position being viewed, on every engine at once.
+  void playOnFromHere();
   // Two people play on at this board: a running search is dropped and no
   // engine moves until one is chosen (which hands it the side to move).
   void playTwoPlayers();
@@ -183,8 +188,13 @@ class PainterHelper {
   // records it.
   ScreenLayout& layout() { return layout_; }
   const ScreenLayout& layout() const { return layout_; }
+  // The piece on the board as it is shown: the live game's, or the viewed
+  // position's.
   i64 pieceColAt(i64 square) const;
   i64 pieceTypeAt(i64 square) const;
+  // The squares of the shown position's last move; -1 for none.
+  i64 shownLastFrom() const { return browser.viewing() ? browser.lastFrom() : chessGame.lastFrom(); }
+  i64 shownLastTo() const { return browser.viewing() ? browser.lastTo() : chessGame.lastTo(); }
   const toolkit::Image* imgCoTy(i64 color, i64 type) const;
   static double scale(i64 type) { return geometry::LookOf(type).scale; }
   static double x0(i64 type) { return geometry::LookOf(type).x0; }
@@ -217,6 +227,8 @@ class PainterHelper {
   void finishMove();
   // What a new game, a take back and a replaced game leave behind alike.
   void clearBoardState();
+  // `halfMoves` off every engine and the game at once; the pause follows.
+  void takeBackPlies(int halfMoves);
   void changed() const {
     if (gameChanged_) gameChanged_();
   }

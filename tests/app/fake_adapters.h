@@ -228,3 +228,28 @@ class FakeReferee : public RefereeAdapter {
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> pieces;  // square -> (colour, type)
   std::deque<std::string>& answers() { return engine.answers; }
 };
+
+// Answers `answer` on its third call of a turn that is not the human's,
+// after the contract's two thinking calls, and counts the turns' calls.
+class EagerEngine : public EngineAdapter {
+ public:
+  explicit EagerEngine(std::string answer) : answer_(std::move(answer)) {}
+  std::string Calculate(bool humanWhite) override {
+    // Five characters a half-move, as the controller takes them back.
+    const bool whiteToMove = movesStr.size() / 5 % 2 == 0;
+    if (whiteToMove == humanWhite) return "";
+    ++asked;
+    if (thinkCnt == 0) thinkCnt = 3;
+    return --thinkCnt != 0 ? "*" : answer_;
+  }
+  void Stop() override { thinkCnt = 0; }
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion) override {
+    (void)promotion;
+    movesStr += std::string{char('a' + from % 8), char('1' + from / 8), char('a' + to % 8), char('1' + to / 8), ' '};
+  }
+  void NewGame() override { movesStr.clear(); }
+  int asked = 0;
+
+ private:
+  std::string answer_;
+};

@@ -7,39 +7,9 @@
 
 #include "app/pgn_games.h"
 #include "engines/zaz/zaz_engine.h"
+#include "tests/app/fake_adapters.h"
 
 namespace {
-
-// Answers `answer` on its third call of a turn that is not the human's,
-// and counts how often it was asked on any turn.
-class EagerEngine : public EngineAdapter {
- public:
-  explicit EagerEngine(std::string answer) : answer_(std::move(answer)) {}
-  std::string Calculate(bool humanWhite) override {
-    const bool whiteToMove = plies_ % 2 == 0;
-    if (whiteToMove == humanWhite) return "";
-    ++asked;
-    if (thinkCnt == 0) thinkCnt = 3;
-    return --thinkCnt != 0 ? "*" : answer_;
-  }
-  void Stop() override { thinkCnt = 0; }
-  void MakeMove(std::int64_t from, std::int64_t to, char promotion) override {
-    movesStr += rules::ToCoordinates({int(from), int(to), promotion}) + " ";
-    ++plies_;
-  }
-  void NewGame() override {
-    movesStr.clear();
-    plies_ = 0;
-  }
-  void TakeBack() override {
-    if (plies_ > 0) --plies_;
-  }
-  int asked = 0;
-
- private:
-  std::string answer_;
-  int plies_ = 0;
-};
 
 class TwoPlayersTest : public ::testing::Test {
  protected:
