@@ -54,7 +54,8 @@ std::int64_t GameBrowser::colourAt(int square) const {
 }
 
 std::int64_t GameBrowser::typeAt(int square) const {
-  const char piece = static_cast<char>(std::tolower(static_cast<unsigned char>(game_.chessGame.record().PositionAt(ply()).At(square))));
+  const char piece = static_cast<char>(
+      std::tolower(static_cast<unsigned char>(game_.chessGame.record().PositionAt(ply()).At(square))));
   static constexpr char kTypes[] = "kqrbnp";
   const char* at = std::find(kTypes, kTypes + 6, piece);
   return at == kTypes + 6 ? -1 : at - kTypes;
@@ -64,6 +65,4 @@ std::int64_t GameBrowser::lastFrom() const {
   return ply() == 0 ? -1 : game_.chessGame.record().Moves()[ply() - 1].from;
 }
 
-std::int64_t GameBrowser::lastTo() const {
-  return ply() == 0 ? -1 : game_.chessGame.record().Moves()[ply() - 1].to;
-}
+std::int64_t GameBrowser::lastTo() const { return ply() == 0 ? -1 : game_.chessGame.record().Moves()[ply() - 1].to; }

@@ -279,6 +279,16 @@ void GameBoardState::runOwn(Command command) {
     case Command::playTyped:
       playTypedMove();
       break;
+    case Command::copyGame:
+      copyToClipboard(GamePgn(*game, today()), "The game is on the clipboard as PGN");
+      break;
+    case Command::copyPosition:
+      copyToClipboard(game->chessGame.record().PositionAt(game->browser.ply()).Fen(),
+                      "The position is on the clipboard as FEN");
+      break;
+    case Command::paste:
+      pasteFromClipboard();
+      break;
     default:
       break;
   }
@@ -354,8 +364,8 @@ void GameBoardState::playTypedMove() {
     return;
   }
   // "name white Alice" names a player for the PGN and the panel.
-  if (typed.rfind("name ", 0) == 0) {
-    nameTyped(typed.substr(5));
+  if (typed.rfind("name", 0) == 0) {
+    nameTyped(typed.substr(std::min(typed.find_first_not_of(' ', 4), typed.size())));
     return;
   }
   if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {
@@ -385,12 +395,32 @@ void GameBoardState::nameTyped(const std::string& rest) {
   game->notifyChanged();
 }
 
-void GameBoardState::saveGame() {
+std::string GameBoardState::today() {
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
-  const std::string date =
-      local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
-  platform_.userFiles().savePgn(GamePgn(*game, date), [this](const toolkit::SavedFile& saved) {
+  return local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+}
+
+void GameBoardState::copyToClipboard(std::string text, std::string done) {
+  platform_.clipboard().copy(std::move(text), [this, done = std::move(done)](const std::string& error) {
+    if (error.empty()) {
+      say(done, Notice::Tone::information);
+    } else {
+      say("Nothing was copied: " + error);
+    }
+    wake();
+  });
+}
+
+void GameBoardState::pasteFromClipboard() {
+  platform_.clipboard().paste([this](std::optional<std::string> text) {
+    say(text ? PasteGame(*game, *text) : Notice{"The clipboard holds no text to paste", Notice::Tone::warning, false});
+    wake();
+  });
+}
+
+void GameBoardState::saveGame() {
+  platform_.userFiles().savePgn(GamePgn(*game, today()), [this](const toolkit::SavedFile& saved) {
     if (saved.ok()) {
       say("Saved to " + saved.path, Notice::Tone::information);
     } else {

@@ -1,5 +1,7 @@
 #include "app/pgn_games.h"
 
+#include <algorithm>
+
 #include "app/rules/pgn_reader.h"
 #include "app/rules/pgn_writer.h"
 
@@ -45,6 +47,35 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
     tags.clocks = played.clocks();
   }
   return rules::WritePgn(played.record(), tags, played.ResultToken());
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// One line whose first field has a FEN's eight ranks.
+bool LooksLikeFen(const std::string& text) {
+  if (text.empty() || text.find_first_of("[\n") != std::string::npos) return false;
+  const std::string placement = text.substr(0, text.find(' '));
+  return std::count(placement.begin(), placement.end(), '/') == 7;
+}
+
+}  // namespace
+
+Notice PasteGame(PainterHelper& game, const std::string& text) {
+  const std::string pasted = Trimmed(text);
+  if (pasted.empty()) return Refused("The clipboard holds no text to paste");
+  if (!LooksLikeFen(pasted)) return OpenPgnGame(game, {toolkit::FileText::Status::read, "the pasted game", pasted, ""});
+  rules::Position position;
+  if (std::string refused = rules::Position::FromFen(pasted, position); !refused.empty())
+    return Refused("The pasted FEN is refused: " + refused);
+  // A game with that start, read as a file that gives it.
+  const std::string pgn = "[SetUp \"1\"]\n[FEN \"" + position.Fen() + "\"]\n\n*\n";
+  return OpenPgnGame(game, {toolkit::FileText::Status::read, "the pasted FEN", pgn, ""});
 }
 
 Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {

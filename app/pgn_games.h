@@ -25,3 +25,8 @@ std::string GamePgn(const PainterHelper& game, const std::string& date);
 // the notice to show (none when the chooser was closed without choosing):
 // information once opened, a warning when refused.
 Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file);
+
+// Text pasted from the clipboard: a FEN (its reader's refusal first), put
+// on the board as a game with that start, or a PGN game; both as a file is
+// opened, with the same refusals.
+Notice PasteGame(PainterHelper& game, const std::string& text);
