@@ -12,8 +12,7 @@
 class Win32Clipboard : public toolkit::Clipboard {
  public:
   // `owner` is the window that opens the clipboard; `toUi` posts a task.
-  Win32Clipboard(HWND owner, std::function<void(std::function<void()>)> toUi)
-      : owner_(owner), toUi_(std::move(toUi)) {}
+  Win32Clipboard(HWND owner, std::function<void(std::function<void()>)> toUi) : owner_(owner), toUi_(std::move(toUi)) {}
 
   void copy(std::string text, std::function<void(const std::string& error)> done) override;
   void paste(std::function<void(std::optional<std::string> text)> done) override;
