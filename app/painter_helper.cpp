@@ -436,7 +436,8 @@ void PainterHelper::TakeBack() {
 
 std::string PainterHelper::get_MoveslistUcis() const { return chessGame.CoordinateRecord(); }
 
-bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber) {
+bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber,
+                           const rules::Position& start) {
   // Engines 2 and 3 may still be being built: they take the game when they
   // come, so that a resumed game does not hold up the first frames.
   stopThinking();
@@ -444,10 +445,10 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
   animCnt = 0;
   Zaz->RestorePieceSq();
   std::vector<EngineAdapter*> all = adapters();
-  for (EngineAdapter* adapter : all) adapter->NewGame();
-  chessGame.Restart();
+  chessGame.Restart(start);
   bool played = true;
-  for (const rules::Move& move : moves) {
+  for (EngineAdapter* adapter : all) played = chessGame.StartOn(*adapter).empty() && played;
+  for (const rules::Move& move : played ? moves : std::vector<rules::Move>{}) {
     if (!Zaz->areMovesOk(rules::ToCoordinates(move))) {
       played = false;
       break;
@@ -471,9 +472,9 @@ bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i6
                                 : ladder::LevelAt(ladder::FullLevel(activeEngine));
   chessGame.level = at.number;
   if (EngineAdapter* active = activeAdapter()) active->SetLevel(at.settings);
-  engines.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, active = activeEngine,
-                            settings = at.settings](EngineAdapter& adapter, i64 number) {
-    adapter.NewGame();
+  engines.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, fen = chessGame.StartFen(),
+                            active = activeEngine, settings = at.settings](EngineAdapter& adapter, i64 number) {
+    ChessGame::StartEngine(adapter, fen);
     for (const rules::Move& move : kept) adapter.MakeMove(move.from, move.to, move.promotion);
     if (number == active) adapter.SetLevel(settings);
   });

@@ -70,8 +70,8 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const bool beforeWhite = game.chessGame.humanWhite;
   const PainterHelper::i64 engine = game.chessGame.engine;
   const PainterHelper::i64 level = game.chessGame.level;
-  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
-    game.replay(before.Moves(), beforeWhite, engine, level);
+  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level, pgn.game.Start())) {
+    game.replay(before.Moves(), beforeWhite, engine, level, before.Start());
     return Refused(name + " refused: the engines do not follow its moves");
   }
   // A timed game opens with its clocks as they stood after the last moves.
