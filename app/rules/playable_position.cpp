@@ -54,9 +54,9 @@ std::string ReadPlayableFen(const std::string& fen, Position& out) {
     const int promoted = PromotedPieces(p, white);
     const int missingPawns = 8 - Pawns(p, white);
     if (promoted > missingPawns)
-      return std::string(white ? "White" : "Black") + " has " +
-             Plural(promoted, "piece", "pieces") + " beyond its starting set but only " +
-             Plural(missingPawns, "missing pawn", "missing pawns") + " that could have promoted";
+      return std::string(white ? "White" : "Black") + " has " + Plural(promoted, "piece", "pieces") +
+             " beyond its starting set but only " + Plural(missingPawns, "missing pawn", "missing pawns") +
+             " that could have promoted";
   }
   if (p.HalfMoveClock() > kMaxStartHalfMoveClock)
     return "the half-move clock " + std::to_string(p.HalfMoveClock()) + " is past " +

@@ -63,7 +63,8 @@ TYPED_TEST(AdapterStartPosition, AnswersALegalMoveFromEveryPlayableStart) {
       std::string reply;
       for (std::int64_t sq = 0; sq < 64 && reply.empty(); ++sq) {
         const std::vector<std::int64_t> targets = referee.LegalMovesToSquares(sq);
-        if (!targets.empty()) reply = chess::SquareName(static_cast<int>(sq)) + chess::SquareName(static_cast<int>(targets[0]));
+        if (!targets.empty())
+          reply = chess::SquareName(static_cast<int>(sq)) + chess::SquareName(static_cast<int>(targets[0]));
       }
       if (reply.empty()) break;
       EXPECT_EQ(engine->Calculate(humanWhite), "") << "the human's turn";
