@@ -10,6 +10,7 @@
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
+#include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
@@ -97,6 +98,7 @@ void GameBoardState::start() {
   if (!options_.newGame) keeper_.resume(*game);
   game->gameChanged = [this] { keeper_.keep(*game); };
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
+  if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
       game->chooseTimeControl(*control);
