@@ -52,7 +52,7 @@ TEST_F(StartPositionTest, TheRefereesCountsStartFromTheFen) {
   Replay("4k3/8/8/8/3r4/8/8/R3K3 w Q - 99 80", {"a1a2"});
   EXPECT_EQ(game.chessGame.record().ReversibleMoveCount(), 100);
   EXPECT_TRUE(game.chessGame.verdict().fiftyMoves);
-  EXPECT_TRUE(game.drawClaimable());
+  EXPECT_TRUE(game.endings.drawClaimable());
   // The start is the first occurrence of its position.
   Replay("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", {"a1a2", "e8d8", "a2a1", "d8e8", "a1a2", "e8d8", "a2a1", "d8e8"});
   EXPECT_EQ(game.chessGame.record().RepetitionCount(), 3);
