@@ -15,11 +15,23 @@ void ChessGame::TakeBack() {
   AfterChange();
 }
 
-void ChessGame::Restart() {
-  sheet_.Clear();
+void ChessGame::Restart() { Restart(rules::Position()); }
+
+void ChessGame::Restart(const rules::Position& start) {
+  const std::string fen = start.Fen();
+  startFen_ = fen == rules::Position().Fen() ? "" : fen;
+  sheet_.Clear(start);
   clocks_.clear();
   played_.clear();
   AfterChange();
+}
+
+std::string ChessGame::StartEngine(EngineAdapter& adapter, const std::string& startFen) {
+  if (startFen.empty()) {
+    adapter.NewGame();
+    return "";
+  }
+  return adapter.NewGameFrom(startFen);
 }
 
 std::string ChessGame::CoordinateRecord() const {

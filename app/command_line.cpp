@@ -17,6 +17,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       out.verbose = true;
     } else if (!optionsEnd && arg == "--clock" && i + 1 < argc && argv[i + 1] != nullptr) {
       out.clock = argv[++i];
+    } else if (!optionsEnd && arg == "--fen" && i + 1 < argc && argv[i + 1] != nullptr) {
+      out.fen = argv[++i];
     } else if ((optionsEnd || arg.empty() || arg[0] != '-') && out.pgnFile.empty()) {
       out.pgnFile = arg;
     } else {

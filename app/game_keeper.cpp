@@ -63,7 +63,10 @@ bool GameKeeper::resume(PainterHelper& game) {
       return false;
     }
   }
-  if (!game.replay(kept.moves, kept.humanWhite, kept.engine, level ? ladder::LevelAt(*level).number : 0)) {
+  // The reader has checked the start.
+  rules::Position start;
+  if (!kept.startFen.empty()) rules::Position::FromFen(kept.startFen, start);
+  if (!game.replay(kept.moves, kept.humanWhite, kept.engine, level ? ladder::LevelAt(*level).number : 0, start)) {
     setAside("the engines refuse one of its moves");
     return false;
   }
@@ -117,6 +120,7 @@ void GameKeeper::keep(const PainterHelper& game) {
   kept.humanWhite = played.humanWhite;
   kept.engine = static_cast<int>(played.engine);
   kept.level = std::to_string(played.level);
+  kept.startFen = played.StartFen();
   kept.moves = played.record().Moves();
   kept.twoPlayers = played.twoPlayers;
   kept.turnEachMove = played.turnEachMove;

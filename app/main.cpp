@@ -9,6 +9,7 @@
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
+#include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
@@ -97,6 +98,7 @@ void GameBoardState::start() {
   game->onGameChanged([this] { keeper_.keep(*game); });
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
   if (options_.twoPlayers) game->playTwoPlayers();
+  if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
       game->clocks.choose(*control);
@@ -204,7 +206,8 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
-    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine),
+    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
+                              game->chessGame.StartFen()),
               openAbout);
     return;
   }

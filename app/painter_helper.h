@@ -174,8 +174,9 @@ class PainterHelper {
 
   // ---- games from elsewhere --------------------------------------------------
   // Puts a game on the board at once (game_replay.h).
-  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0) {
-    return replay_.replay(moves, white, engine, levelNumber);
+  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0,
+              const rules::Position& start = rules::Position()) {
+    return replay_.replay(moves, white, engine, levelNumber, start);
   }
 
   // ---- drawing helpers -----------------------------------------------------

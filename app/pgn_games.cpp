@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/position_start.h"
 #include "app/rules/pgn_reader.h"
 #include "app/rules/pgn_writer.h"
 
@@ -70,12 +71,8 @@ Notice PasteGame(PainterHelper& game, const std::string& text) {
   const std::string pasted = Trimmed(text);
   if (pasted.empty()) return Refused("The clipboard holds no text to paste");
   if (!LooksLikeFen(pasted)) return OpenPgnGame(game, {toolkit::FileText::Status::read, "the pasted game", pasted, ""});
-  rules::Position position;
-  if (std::string refused = rules::Position::FromFen(pasted, position); !refused.empty())
-    return Refused("The pasted FEN is refused: " + refused);
-  // A game with that start, read as a file that gives it.
-  const std::string pgn = "[SetUp \"1\"]\n[FEN \"" + position.Fen() + "\"]\n\n*\n";
-  return OpenPgnGame(game, {toolkit::FileText::Status::read, "the pasted FEN", pgn, ""});
+  // The same check and refusals as --fen.
+  return StartFromFen(game, pasted);
 }
 
 Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
@@ -101,8 +98,8 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const bool beforeWhite = game.chessGame.humanWhite;
   const PainterHelper::i64 engine = game.chessGame.engine;
   const PainterHelper::i64 level = game.chessGame.level;
-  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
-    game.replay(before.Moves(), beforeWhite, engine, level);
+  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level, pgn.game.Start())) {
+    game.replay(before.Moves(), beforeWhite, engine, level, before.Start());
     return Refused(name + " refused: the engines do not follow its moves");
   }
   // A timed game opens with its clocks as they stood after the last moves.

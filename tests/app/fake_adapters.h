@@ -55,6 +55,11 @@ class FakeEngine : public EngineAdapter {
     log.add(name + ".NewGame");
     movesStr.clear();
   }
+  std::string NewGameFrom(const std::string& fen) override {
+    log.add(name + ".NewGameFrom " + fen);
+    movesStr.clear();
+    return "";
+  }
   void TakeBack() override {
     log.add(name + ".TakeBack");
     if (movesStr.size() >= recordWidth) movesStr.resize(movesStr.size() - recordWidth);
@@ -116,6 +121,10 @@ class SlowEngine : public EngineAdapter {
     movesStr += FakeEngine::squareName(from) + FakeEngine::squareName(to) + " ";
   }
   void NewGame() override { movesStr.clear(); }
+  std::string NewGameFrom(const std::string&) override {
+    movesStr.clear();
+    return "";
+  }
 
   // The running search finds its move.
   void open() { gate_.set_value(); }
@@ -175,6 +184,14 @@ class FakeReferee : public RefereeAdapter {
     movesStr.clear();
     whiteToMove = true;
     moves = 0;
+  }
+  // The side to move is the FEN's second field.
+  std::string NewGameFrom(const std::string& fen) override {
+    engine.NewGameFrom(fen);
+    movesStr.clear();
+    whiteToMove = fen.find(" b ") == std::string::npos;
+    moves = 0;
+    return "";
   }
   void SetLevel(const EngineLevel& l) override { engine.SetLevel(l); }
   bool isItMyMove(bool humanWhite) override { return whiteToMove == humanWhite; }
@@ -248,6 +265,8 @@ class EagerEngine : public EngineAdapter {
     movesStr += std::string{char('a' + from % 8), char('1' + from / 8), char('a' + to % 8), char('1' + to / 8), ' '};
   }
   void NewGame() override { movesStr.clear(); }
+  // Games from the standard start only: the turn is read from the moves.
+  std::string NewGameFrom(const std::string&) override { return "set-up positions are not followed"; }
   int asked = 0;
 
  private:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engines/zaz/zaz_engine.h"
 #include "tests/app/fake_adapters.h"
 #include "tests/app/fake_platform.h"
@@ -278,6 +280,33 @@ TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened
   EXPECT_NE(platform.files.kept.text.find("human black"), std::string::npos) << "the opened game is kept";
 }
 
+TEST_F(KeyScreenTest, AFenOnTheCommandLineStartsANewGameThereOrIsRefusedWithItsReason) {
+  platform.files.kept = {toolkit::FileText::Status::read, "",
+                         "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n", ""};
+  CommandLine refused;
+  refused.fen = "4k3/8/8/8/8/8/8/4K3 w K - 0 1";
+  Show(refused);
+  EXPECT_EQ(game->Zaz->movesStr, "e2e4_") << "the game on the board stays";
+  const std::string why = "The position cannot be played: castling right 'K' without king and rook at home";
+  EXPECT_EQ(game->notice.text, why);
+  EXPECT_EQ(game->notice.tone, Notice::Tone::warning);
+  EXPECT_NE(std::find(platform.consoleOut.lines.begin(), platform.consoleOut.lines.end(), "Notice: " + why),
+            platform.consoleOut.lines.end());
+
+  CommandLine fen;
+  fen.fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+  Show(fen);
+  EXPECT_EQ(game->chessGame.StartFen(), fen.fen);
+  EXPECT_FALSE(game->humanWhite) << "the human plays the side to move";
+  EXPECT_EQ(game->notice.text, "A new game from the position given: you play black");
+  EXPECT_NE(platform.files.kept.text.find("start " + fen.fen + "\nmoves\n"), std::string::npos)
+      << platform.files.kept.text;
+  Type("e5");
+  Frames(10);
+  EXPECT_EQ(game->Zaz->movesStr.substr(0, 5), "e7e5_");
+  game->stopThinking();
+}
+
 // A second window says so from its first frame, a new game too, and its
 // moves never reach the kept file.
 TEST_F(KeyScreenTest, ASecondWindowSaysAtOnceThatItsGameIsNotKept) {
@@ -358,7 +387,7 @@ TEST_F(KeyScreenTest, CopyAndPasteRoundTripTheGameAndThePositionAndRefuseAsAFile
     const char* notice;
   } refused[] = {
       {"1. e4 e5 2. Ke3 *", "the pasted game refused: line 1: move 2. Ke3 is not a legal move here"},
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "The pasted FEN is refused: "},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "The position cannot be play"},
       {"   ", "The clipboard holds no text to paste"},
   };
   for (const auto& r : refused) {

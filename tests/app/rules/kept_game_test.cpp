@@ -66,6 +66,34 @@ TEST(RulesKeptGame, TwoPlayersAndTheirNamesReadBackAndAreLeftOutOtherwise) {
   EXPECT_FALSE(read.twoPlayers);
 }
 
+TEST(RulesKeptGame, KeepsTheStartOfAGameFromASetUpPosition) {
+  const std::string fen = "4k3/8/8/8/8/8/8/R3K3 b Q - 7 40";
+  rules::Position start;
+  ASSERT_EQ(rules::Position::FromFen(fen, start), "");
+  rules::KeptGame k = Kept("");
+  k.startFen = fen;
+  k.moves = rules_test::GameOf("e8d7 a1a7", start).Moves();
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text, "brelo-chess-game 1\nhuman black\nengine tarvo\nstart " + fen + "\nmoves e8d7 a1a7\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_EQ(read.startFen, fen);
+  EXPECT_EQ(read.moves, k.moves);
+  // The start may follow the moves it starts.
+  ASSERT_EQ(
+      rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine tarvo\nmoves e8d7 a1a7\nstart " + fen + "\n", read),
+      "");
+  EXPECT_EQ(read.moves, k.moves);
+  // An unplayable start is refused with its reason; moves of a set-up
+  // position do not replay from the standard one.
+  EXPECT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine zaz\nstart 4k3/8/8/8/8/8/8/4K3 w K - 0 1\n"
+                                "moves\n",
+                                read),
+            "line 4: the start position cannot be played: castling right 'K' without king and rook at home");
+  EXPECT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine zaz\nmoves e8d7\n", read),
+            "line 4: half-move 1, \"e8d7\", is not a legal move there");
+}
+
 TEST(RulesKeptGame, ReadsWhatOtherHandsMayLeave) {
   struct Case {
     const char* what;
