@@ -11,6 +11,7 @@
 #include "app/pgn_games.h"
 #include "app/review/move_judgement.h"
 #include "app/review/review_summary.h"
+#include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
@@ -105,6 +106,8 @@ void GameBoardState::start() {
   });
   review.finished = [this] { sayReviewSummary(); };
   const bool opened = !options_.pgnFile.empty() && openPgnFile(options_.pgnFile);
+  if (options_.twoPlayers) game->playTwoPlayers();
+  if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
   if (options_.review && (opened || options_.pgnFile.empty())) startReview();
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
@@ -214,7 +217,8 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
-    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine),
+    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
+                              game->chessGame.StartFen()),
               openAbout);
     return;
   }
@@ -289,6 +293,16 @@ void GameBoardState::runOwn(Command command) {
     case Command::playTyped:
       playTypedMove();
       break;
+    case Command::copyGame:
+      copyToClipboard(GamePgn(*game, today()), "The game is on the clipboard as PGN");
+      break;
+    case Command::copyPosition:
+      copyToClipboard(game->chessGame.record().PositionAt(game->browser.ply()).Fen(),
+                      "The position is on the clipboard as FEN");
+      break;
+    case Command::paste:
+      pasteFromClipboard();
+      break;
     default:
       break;
   }
@@ -298,19 +312,19 @@ void GameBoardState::runOnBoard(Command command) {
   BoardInteraction& board = game->board;
   switch (command) {
     case Command::cursorLeft:
-      board.moveCursor(-1, 0, game->humanWhite);
+      board.moveCursor(-1, 0, game->seatWhite());
       break;
     case Command::cursorRight:
-      board.moveCursor(1, 0, game->humanWhite);
+      board.moveCursor(1, 0, game->seatWhite());
       break;
     case Command::cursorUp:
-      board.moveCursor(0, 1, game->humanWhite);
+      board.moveCursor(0, 1, game->seatWhite());
       break;
     case Command::cursorDown:
-      board.moveCursor(0, -1, game->humanWhite);
+      board.moveCursor(0, -1, game->seatWhite());
       break;
     case Command::act:
-      game->moveInput.actAtCursor();
+      if (!board.typeSpace()) game->moveInput.actAtCursor();
       break;
     case Command::enter:
       run(board.typedMove.empty() ? Command::act : Command::playTyped);
@@ -363,6 +377,11 @@ void GameBoardState::playTypedMove() {
     game->board.typedMove.clear();
     return;
   }
+  // "name white Alice" names a player for the PGN and the panel.
+  if (typed.rfind("name", 0) == 0) {
+    nameTyped(typed.substr(std::min(typed.find_first_not_of(' ', 4), typed.size())));
+    return;
+  }
   if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {
     say(refused);
     return;
@@ -371,12 +390,51 @@ void GameBoardState::playTypedMove() {
   game->notice.clear();
 }
 
-void GameBoardState::saveGame() {
+void GameBoardState::nameTyped(const std::string& rest) {
+  const std::size_t space = std::min(rest.find(' '), rest.size());
+  const std::string side = rest.substr(0, space);
+  std::string name = rest.substr(std::min(rest.find_first_not_of(' ', space), rest.size()));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (side != "white" && side != "black") {
+    say("Type name white or name black and the player's name, such as name white Alice");
+    return;
+  }
+  ChessGame& played = game->chessGame;
+  (side == "white" ? played.whiteName : played.blackName) = name;
+  game->board.typedMove.clear();
+  say(name.empty()      ? "The " + side + " player has no name now"
+      : side == "white" ? "White is " + name
+                        : "Black is " + name,
+      Notice::Tone::information);
+  game->notifyChanged();
+}
+
+std::string GameBoardState::today() {
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
-  const std::string date =
-      local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
-  platform_.userFiles().savePgn(GamePgn(*game, date), [this](const toolkit::SavedFile& saved) {
+  return local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+}
+
+void GameBoardState::copyToClipboard(std::string text, std::string done) {
+  platform_.clipboard().copy(std::move(text), [this, done = std::move(done)](const std::string& error) {
+    if (error.empty()) {
+      say(done, Notice::Tone::information);
+    } else {
+      say("Nothing was copied: " + error);
+    }
+    wake();
+  });
+}
+
+void GameBoardState::pasteFromClipboard() {
+  platform_.clipboard().paste([this](std::optional<std::string> text) {
+    say(text ? PasteGame(*game, *text) : Notice{"The clipboard holds no text to paste", Notice::Tone::warning, false});
+    wake();
+  });
+}
+
+void GameBoardState::saveGame() {
+  platform_.userFiles().savePgn(GamePgn(*game, today()), [this](const toolkit::SavedFile& saved) {
     if (saved.ok()) {
       say("Saved to " + saved.path, Notice::Tone::information);
     } else {
