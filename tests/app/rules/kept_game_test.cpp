@@ -212,6 +212,14 @@ TEST(RulesKeptGame, KeepsTheReviewAndRefusesABadOne) {
                                 read),
             "");
   EXPECT_EQ(read.review.back().best, (rules::Move{53, 62, 'q'})) << "four characters to the last rank: a queen";
+
+  // A set-up start: the best moves are legal there, not at the standard start.
+  const std::string setUp =
+      "brelo-chess-game 1\nhuman black\nengine tarvo\nstart 4k3/8/8/8/8/8/8/R3K3 b Q - 7 40\n"
+      "moves e8d7\n";
+  EXPECT_EQ(rules::ReadKeptGame(setUp + "review -9.00/e8d7 -9.10/a1a7\n", read), "");
+  EXPECT_EQ(rules::ReadKeptGame(setUp + "review 0.20/e7e5\n", read),
+            "line 6: the review's best move \"e7e5\" is not legal in position 0");
 }
 
 }  // namespace
