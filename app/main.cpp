@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "app/key_commands.h"
-#include "app/typed_move.h"
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
@@ -88,18 +87,18 @@ void GameBoardState::start() {
   // The engines' diagnostics are for a bug report, not for the player.
   if (options_.verbose) {
     toolkit::Console& console = platform_.console();
-    game->engines.setDiagnostics([&console](const std::string& line) { console.print(line); });
+    game->setDiagnostics([&console](const std::string& line) { console.print(line); });
   }
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
   if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
   // Said at once, even for a new game: a second window's game is not kept.
   keeper_.hold();
   if (!options_.newGame) keeper_.resume(*game);
-  game->gameChanged = [this] { keeper_.keep(*game); };
+  game->onGameChanged([this] { keeper_.keep(*game); });
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
-      game->chooseTimeControl(*control);
+      game->clocks.choose(*control);
     } else {
       say("--clock " + options_.clock + " is no clock: give minutes+seconds such as 5+3, or none");
     }
@@ -140,7 +139,7 @@ void GameBoardState::sayRest() {
   }
   if (!countdown && game->gameOver())
     rest = Rest::over;
-  else if (!countdown && !game->isThinking && game->isYourMove && game->Zaz->isItMyMove(game->humanWhite))
+  else if (!countdown && !game->isThinking && game->isYourMove && game->moveInput.humanToMove())
     rest = Rest::yourMove;
   if (rest == Rest::moving) saidRest_ = rest;
   // Said when the clock comes to rest, so that the engine step has seen it.
@@ -180,13 +179,13 @@ void GameBoardState::tap(toolkit::Point) { openRequestedLinks(); }
 
 void GameBoardState::pointerMove(toolkit::Point position, bool pressed) {
   if (!pressed || game->board.dragSquare() < 0) return;
-  game->dragTo(position.x, position.y);
+  game->moveInput.dragTo(position);
   platform_.requestRedraw();
 }
 
 void GameBoardState::pointerUp(toolkit::Point position) {
   if (game->board.dragSquare() < 0) return;
-  game->drop(position.x, position.y);
+  game->moveInput.drop(position);
   platform_.requestRedraw();
   wake();
 }
@@ -235,7 +234,7 @@ void GameBoardState::keyDown(const toolkit::KeyPress& key) {
   // still act, as the buttons do.
   if (game->board.promotionPending() && !key.ctrl && !key.alt &&
       (key.key == toolkit::Key::escape || key.key == toolkit::Key::enter)) {
-    game->choosePromotion('q');
+    game->moveInput.choosePromotion('q');
     wake();
     return;
   }
@@ -300,7 +299,7 @@ void GameBoardState::runOnBoard(Command command) {
       board.moveCursor(0, -1, game->humanWhite);
       break;
     case Command::act:
-      game->actAtCursor();
+      game->moveInput.actAtCursor();
       break;
     case Command::enter:
       run(board.typedMove.empty() ? Command::act : Command::playTyped);
@@ -327,7 +326,7 @@ void GameBoardState::textInput(std::string_view text) {
     for (char c : text) {
       const char piece = static_cast<char>(c | 0x20);
       if (piece == 'q' || piece == 'r' || piece == 'b' || piece == 'n') {
-        game->choosePromotion(piece);
+        game->moveInput.choosePromotion(piece);
         wake();
         return;
       }
@@ -349,11 +348,11 @@ void GameBoardState::playTypedMove() {
       say("Type clock and minutes+seconds, such as clock 7+2, or clock none");
       return;
     }
-    game->chooseTimeControl(*control);
+    game->clocks.choose(*control);
     game->board.typedMove.clear();
     return;
   }
-  if (std::string refused = PlayTypedMove(*game, typed); !refused.empty()) {
+  if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {
     say(refused);
     return;
   }

@@ -38,9 +38,9 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   if (game.animCnt > 0) drawAnim();
   drawDragged();
   drawPromotionChooser();
-  game.layout.clear();
+  game.layout().clear();
   if (const auto panel = SidePanelRect(game.sqSize, size.width, size.height))
-    SidePanel(game, game.layout, canvas).draw(*panel);
+    SidePanel(game, game.layout(), canvas).draw(*panel);
   // The canvas lives only as long as this paint.
   game.canvas = nullptr;
 }

@@ -64,15 +64,15 @@ void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit:
     canvas_.strokeRect(r, enabled ? kControlEdge : kControlDisabled, 1.0);
     canvas_.drawText(glyph, r, sign, enabled ? kText : kControlDisabledText, toolkit::TextAlign::centre);
   };
-  control(down, "\xE2\x88\x92", game_.canStepLevel(-1));
-  control(up, "+", game_.canStepLevel(1));
+  control(down, "\xE2\x88\x92", game_.levels.canStep(-1));
+  control(up, "+", game_.levels.canStep(1));
   layout_.levelDown = down;
   layout_.levelUp = up;
 }
 
 void SidePanel::controlsLine(const toolkit::Rect& row, toolkit::Font font) {
   const bool over = game_.gameOver();
-  const bool claim = game_.drawClaimable();
+  const bool claim = game_.endings.drawClaimable();
   const struct {
     const char* label;
     bool enabled;
@@ -100,7 +100,7 @@ void SidePanel::controlsLine(const toolkit::Rect& row, toolkit::Font font) {
 }
 
 void SidePanel::clockLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font bold) {
-  const TimeControl& chosen = game_.chosenTimeControl();
+  const TimeControl& chosen = game_.clocks.chosen();
   const std::string label = chosen.Timed() ? "Clock " + chosen.Text() : "No clock";
   const double w = canvas_.measureText(label, font).width + row.height();
   const toolkit::Rect control{row.right - w, row.top, row.right, row.bottom};

@@ -107,7 +107,7 @@ TEST_F(KeeperTest, ResumesAtTheKeptLevel) {
     caseFiles.kept = {
         toolkit::FileText::Status::read, "/state/brelo-chess/game.txt",
         "brelo-chess-game 1\nhuman white\nengine " + c.engineLine + "\n" + c.levelLine + "moves e2e4 e7e5\n", ""};
-    game.SelectLevel(c.level == 1 ? top : 1);  // somewhere else first
+    game.levels.select(c.level == 1 ? top : 1);  // somewhere else first
     ASSERT_TRUE(caseKeeper.resume(game));
     EXPECT_EQ(moves(), (std::vector<std::string>{"e2e4", "e7e5"}));
     EXPECT_EQ(game.chessGame.level, c.level);
@@ -209,7 +209,7 @@ TEST_F(KeeperTest, EveryLevelIsKeptAndResumed) {
   for (const ladder::Level& level : ladder::Levels()) {
     SCOPED_TRACE("level " + std::to_string(level.number));
     game.replay({{12, 28}}, false, 1);
-    game.SelectLevel(level.number);
+    game.levels.select(level.number);
     keeper.keep(game);
     files.answer();
     game.replay({}, true, 1);

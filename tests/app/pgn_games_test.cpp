@@ -92,7 +92,7 @@ TEST_F(PgnGamesTest, AnEngineBelowItsFullLevelIsNamedWithItsLevel) {
   for (const ladder::Level& level : ladder::Levels()) {
     SCOPED_TRACE("level " + std::to_string(level.number));
     Play({"e4", "e5"});
-    game.SelectLevel(level.number);
+    game.levels.select(level.number);
     const std::string name = std::string(EngineName(level.engine)) +
                              (level.settings.Full() ? "" : ", level " + std::to_string(level.number));
     const std::string text = GamePgn(game, "2026.01.05");
