@@ -34,6 +34,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -64,7 +65,7 @@ class Wine:
         self.xvfb = None
         self.session = None
 
-    def start_x(self):
+    def start_x(self, hold_session=True):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "2560x1600x24",
                                       "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
@@ -81,7 +82,8 @@ class Wine:
         # desktop; this one starts afresh on this display.
         subprocess.run([self.server, "-k"], env=self.env, capture_output=True)
         subprocess.run([self.server, "-w"], env=self.env, capture_output=True, timeout=30)
-        self.start_session()
+        if hold_session:
+            self.start_session()
 
     def start_session(self):
         """Starts the prefix's Wine session and waits until it is up. The
@@ -113,8 +115,15 @@ class Wine:
         return "up" in open(self.session_log).read().split()
 
     def run(self, *args, check=True, input=None):
-        result = subprocess.run([self.wine, *args], env=self.env, cwd=self.work, capture_output=True, text=True,
-                                timeout=120, input=input)
+        # Output through files: a program that the command starts in the
+        # session (a shortcut's menu entry, a copy of a setup) keeps its
+        # handles, and a pipe would stay open after the command has ended.
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            result = subprocess.run([self.wine, *args], env=self.env, cwd=self.work, stdout=out, stderr=err,
+                                    text=True, timeout=120, input=input)
+            out.seek(0)
+            err.seek(0)
+            result.stdout, result.stderr = out.read(), err.read()
         if check and result.returncode != 0:
             raise AssertionError(f"{args}: exit code {result.returncode}: {result.stdout}{result.stderr}")
         return result
