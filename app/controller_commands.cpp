@@ -64,6 +64,41 @@ void ControllerCommands::act(Command which) {
     case Command::nextClock:
       game_.clocks.chooseNext();
       break;
+    case Command::twoPlayers:
+      if (game_.chessGame.twoPlayers)
+        game_.levels.select(game_.chessGame.level);
+      else
+        game_.playTwoPlayers();
+      break;
+    case Command::viewBack:
+      game_.browser.step(-1);
+      break;
+    case Command::viewForward:
+      game_.browser.step(1);
+      break;
+    case Command::viewBackMove:
+      game_.browser.step(-2);
+      break;
+    case Command::viewForwardMove:
+      game_.browser.step(2);
+      break;
+    case Command::viewStart:
+      if (game_.chessGame.record().Plies() > 0) game_.browser.toStart();
+      break;
+    case Command::viewLive:
+      game_.browser.toLive();
+      break;
+    case Command::playOnHere:
+      game_.playOnFromHere();
+      break;
+    case Command::turnEachMove:
+      game_.chessGame.turnEachMove = !game_.chessGame.turnEachMove;
+      game_.notice.show(game_.chessGame.turnEachMove ? "Between two players the board turns after each move"
+                                                     : "Between two players White stays at the bottom",
+                        Notice::Tone::information);
+      game_.needPaint = true;
+      game_.notifyChanged();
+      break;
     default:
       break;
   }

@@ -11,7 +11,11 @@ void GameEndings::apply(const GameDecisions::Outcome& outcome) {
 }
 
 void GameEndings::resign() {
-  if (!game_.gameOver()) apply(decisions_.resign(game_.chessGame, game_.humanWhite));
+  if (game_.gameOver()) return;
+  const ChessGame& played = game_.chessGame;
+  // Between two players the side to move resigns.
+  const bool white = played.twoPlayers ? played.record().Current().WhiteToMove() : played.humanWhite;
+  apply(decisions_.resign(game_.chessGame, white, played.PlayerName(white, EngineName(played.engine))));
 }
 
 bool GameEndings::drawClaimable() const {
@@ -26,6 +30,12 @@ std::optional<GameEndings::i64> GameEndings::engineScore() const {
 }
 
 void GameEndings::draw() {
+  const ChessGame& played = game_.chessGame;
+  if (!game_.gameOver() && played.twoPlayers) {
+    const bool white = played.record().Current().WhiteToMove();
+    apply(decisions_.drawBetweenPlayers(game_.chessGame, drawClaimable(), played.PlayerName(white, "")));
+    return;
+  }
   if (!game_.gameOver())
     apply(decisions_.draw(game_.chessGame, drawClaimable(), engineScore(), EngineName(game_.activeEngine)));
 }

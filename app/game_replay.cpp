@@ -4,7 +4,8 @@
 #include "app/rules/move.h"
 #include "engines/contracts/level_ladder.h"
 
-bool GameReplay::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber) {
+bool GameReplay::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber,
+                        const rules::Position& start) {
   PainterHelper& g = game_;
   // Engines 2 and 3 may still be being built: they take the game when they
   // come, so that a resumed game does not hold up the first frames.
@@ -13,10 +14,10 @@ bool GameReplay::replay(const std::vector<rules::Move>& moves, bool white, i64 e
   g.animCnt = 0;
   g.Zaz->RestorePieceSq();
   std::vector<EngineAdapter*> all = g.adapters();
-  for (EngineAdapter* adapter : all) adapter->NewGame();
-  g.chessGame.Restart();
+  g.chessGame.Restart(start);
   bool played = true;
-  for (const rules::Move& move : moves) {
+  for (EngineAdapter* adapter : all) played = g.chessGame.StartOn(*adapter).empty() && played;
+  for (const rules::Move& move : played ? moves : std::vector<rules::Move>{}) {
     if (!g.Zaz->areMovesOk(rules::ToCoordinates(move))) {
       played = false;
       break;
@@ -40,9 +41,15 @@ bool GameReplay::replay(const std::vector<rules::Move>& moves, bool white, i64 e
                                 : ladder::LevelAt(ladder::FullLevel(g.activeEngine));
   g.chessGame.level = at.number;
   if (EngineAdapter* active = g.activeAdapter()) active->SetLevel(at.settings);
+<<<<<<< HEAD
   g.engines_.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, active = g.activeEngine,
                                settings = at.settings](EngineAdapter& adapter, i64 number) {
     adapter.NewGame();
+=======
+  g.engines_.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, fen = g.chessGame.StartFen(),
+                               active = g.activeEngine, settings = at.settings](EngineAdapter& adapter, i64 number) {
+    ChessGame::StartEngine(adapter, fen);
+>>>>>>> main
     for (const rules::Move& move : kept) adapter.MakeMove(move.from, move.to, move.promotion);
     if (number == active) adapter.SetLevel(settings);
   });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/rules/move.h"
+#include "app/rules/position.h"
 
 class PainterHelper;
 
@@ -18,12 +19,14 @@ class GameReplay {
   GameReplay(const GameReplay&) = delete;
   GameReplay& operator=(const GameReplay&) = delete;
 
-  // Replaces the game with `moves` from the start, on every engine and
+  // Replaces the game with `moves` from `start`, on every engine and
   // without animation; the human plays `white`, `engine` answers at its
   // Full level (and thinks at once when it is its turn), or, when
   // `levelNumber` is above 0, that level of the ladder and its engine.
-  // False, with the game left new, when an engine refuses a move.
-  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0);
+  // False, with the game left new, when an engine refuses the start or a
+  // move.
+  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0,
+              const rules::Position& start = rules::Position());
 
  private:
   PainterHelper& game_;

@@ -26,7 +26,14 @@ void LevelChoice::select(i64 number) {
     chosen = &ladder::LevelAt(ladder::FullLevel(1));
     adapter = g.Zaz.get();
   }
-  const bool unchanged = chosen->engine == g.activeEngine && chosen->number == g.chessGame.level;
+  // Between two players the chosen engine takes the side to move, and the
+  // game goes on against it.
+  const bool handOver = g.chessGame.twoPlayers;
+  if (handOver) {
+    g.chessGame.twoPlayers = false;
+    g.humanWhite = !g.chessGame.record().Current().WhiteToMove();
+  }
+  const bool unchanged = !handOver && chosen->engine == g.activeEngine && chosen->number == g.chessGame.level;
   g.chessGame.level = chosen->number;
   if (!unchanged) changed();
   if (g.isThinking) {

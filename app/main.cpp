@@ -9,6 +9,9 @@
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
+#include "app/review/move_judgement.h"
+#include "app/review/review_summary.h"
+#include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
@@ -65,6 +68,8 @@ GameBoardState::GameBoardState(toolkit::Platform& platform, std::unique_ptr<Pain
                                CommandLine options)
     : UrlLauncherMixin(platform.urlLauncher(), platform.console()),
       game(controller ? std::move(controller) : std::make_unique<PainterHelper>()),
+      // Each position's finding comes on the review's thread.
+      review([this] { platform_.post([this] { collectReview(); }); }),
       platform_(platform),
       options_(std::move(options)),
       keeper_(platform.userFiles(), platform.console(), [this](const std::string& text, bool warning) {
@@ -103,8 +108,16 @@ void GameBoardState::start() {
   // Said at once, even for a new game: a second window's game is not kept.
   keeper_.hold();
   if (!options_.newGame) keeper_.resume(*game);
-  game->onGameChanged([this] { keeper_.keep(*game); });
-  if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
+  game->onGameChanged([this] {
+    // A review of another game stops here.
+    review.Collect(game->chessGame);
+    keeper_.keep(*game);
+  });
+  review.finished = [this] { sayReviewSummary(); };
+  const bool opened = !options_.pgnFile.empty() && openPgnFile(options_.pgnFile);
+  if (options_.twoPlayers) game->playTwoPlayers();
+  if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
+  if (options_.review && (opened || options_.pgnFile.empty())) startReview();
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
       game->clocks.choose(*control);
@@ -115,6 +128,7 @@ void GameBoardState::start() {
 }
 
 void GameBoardState::dispose() {
+  review.Stop();
   game->stopThinking();
   if (animation) animation->stop();
   animation.reset();
@@ -205,7 +219,8 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
-    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine),
+    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
+                              game->chessGame.StartFen()),
               openAbout);
     return;
   }
@@ -280,6 +295,16 @@ void GameBoardState::runOwn(Command command) {
     case Command::playTyped:
       playTypedMove();
       break;
+    case Command::copyGame:
+      copyToClipboard(GamePgn(*game, today()), "The game is on the clipboard as PGN");
+      break;
+    case Command::copyPosition:
+      copyToClipboard(game->chessGame.record().PositionAt(game->browser.ply()).Fen(),
+                      "The position is on the clipboard as FEN");
+      break;
+    case Command::paste:
+      pasteFromClipboard();
+      break;
     default:
       break;
   }
@@ -289,19 +314,19 @@ void GameBoardState::runOnBoard(Command command) {
   BoardInteraction& board = game->board;
   switch (command) {
     case Command::cursorLeft:
-      board.moveCursor(-1, 0, game->humanWhite);
+      board.moveCursor(-1, 0, game->seatWhite());
       break;
     case Command::cursorRight:
-      board.moveCursor(1, 0, game->humanWhite);
+      board.moveCursor(1, 0, game->seatWhite());
       break;
     case Command::cursorUp:
-      board.moveCursor(0, 1, game->humanWhite);
+      board.moveCursor(0, 1, game->seatWhite());
       break;
     case Command::cursorDown:
-      board.moveCursor(0, -1, game->humanWhite);
+      board.moveCursor(0, -1, game->seatWhite());
       break;
     case Command::act:
-      game->moveInput.actAtCursor();
+      if (!board.typeSpace()) game->moveInput.actAtCursor();
       break;
     case Command::enter:
       run(board.typedMove.empty() ? Command::act : Command::playTyped);
@@ -354,6 +379,11 @@ void GameBoardState::playTypedMove() {
     game->board.typedMove.clear();
     return;
   }
+  // "name white Alice" names a player for the PGN and the panel.
+  if (typed.rfind("name", 0) == 0) {
+    nameTyped(typed.substr(std::min(typed.find_first_not_of(' ', 4), typed.size())));
+    return;
+  }
   if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {
     say(refused);
     return;
@@ -362,12 +392,51 @@ void GameBoardState::playTypedMove() {
   game->notice.clear();
 }
 
-void GameBoardState::saveGame() {
+void GameBoardState::nameTyped(const std::string& rest) {
+  const std::size_t space = std::min(rest.find(' '), rest.size());
+  const std::string side = rest.substr(0, space);
+  std::string name = rest.substr(std::min(rest.find_first_not_of(' ', space), rest.size()));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (side != "white" && side != "black") {
+    say("Type name white or name black and the player's name, such as name white Alice");
+    return;
+  }
+  ChessGame& played = game->chessGame;
+  (side == "white" ? played.whiteName : played.blackName) = name;
+  game->board.typedMove.clear();
+  say(name.empty()      ? "The " + side + " player has no name now"
+      : side == "white" ? "White is " + name
+                        : "Black is " + name,
+      Notice::Tone::information);
+  game->notifyChanged();
+}
+
+std::string GameBoardState::today() {
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
-  const std::string date =
-      local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
-  platform_.userFiles().savePgn(GamePgn(*game, date), [this](const toolkit::SavedFile& saved) {
+  return local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+}
+
+void GameBoardState::copyToClipboard(std::string text, std::string done) {
+  platform_.clipboard().copy(std::move(text), [this, done = std::move(done)](const std::string& error) {
+    if (error.empty()) {
+      say(done, Notice::Tone::information);
+    } else {
+      say("Nothing was copied: " + error);
+    }
+    wake();
+  });
+}
+
+void GameBoardState::pasteFromClipboard() {
+  platform_.clipboard().paste([this](std::optional<std::string> text) {
+    say(text ? PasteGame(*game, *text) : Notice{"The clipboard holds no text to paste", Notice::Tone::warning, false});
+    wake();
+  });
+}
+
+void GameBoardState::saveGame() {
+  platform_.userFiles().savePgn(GamePgn(*game, today()), [this](const toolkit::SavedFile& saved) {
     if (saved.ok()) {
       say("Saved to " + saved.path, Notice::Tone::information);
     } else {
@@ -380,12 +449,43 @@ void GameBoardState::saveGame() {
 void GameBoardState::openGame() {
   platform_.userFiles().openPgn([this](const toolkit::FileText& file) {
     say(OpenPgnGame(*game, file));
+    keepReview();
     wake();
   });
 }
 
-void GameBoardState::openPgnFile(const std::string& path) {
-  say(OpenPgnGame(*game, platform_.userFiles().readPgn(path)));
+bool GameBoardState::openPgnFile(const std::string& path) {
+  const Notice notice = OpenPgnGame(*game, platform_.userFiles().readPgn(path));
+  say(notice);
+  keepReview();
+  return !notice.text.empty() && notice.tone == Notice::Tone::information;
+}
+
+void GameBoardState::keepReview() {
+  // The game was kept as it was put on the board, before its review.
+  if (!game->chessGame.analysis().empty()) keeper_.keep(*game);
+}
+
+void GameBoardState::startReview() {
+  const std::size_t searches = review.Start(game->chessGame);
+  if (searches > 0)
+    platform_.console().print("Reviewing " + std::to_string(searches) + " of " +
+                              std::to_string(game->chessGame.record().Plies() + 1) + " positions with Tarvo at depth " +
+                              std::to_string(review::ReviewRunner::kDepth));
+  collectReview();
+}
+
+void GameBoardState::collectReview() {
+  if (review.Collect(game->chessGame)) keeper_.keep(*game);
+  platform_.requestRedraw();
+}
+
+void GameBoardState::sayReviewSummary() {
+  const rules::Game& record = game->chessGame.record();
+  const review::ReviewSummary summary =
+      review::Summarize(record, review::JudgeMoves(record, game->chessGame.analysis()));
+  platform_.console().print("Review: " + review::SummaryLine("White", summary.white));
+  platform_.console().print("Review: " + review::SummaryLine("Black", summary.black));
 }
 
 void GameBoardState::ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done) {

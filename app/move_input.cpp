@@ -6,9 +6,9 @@
 #include "app/rules/move_reader.h"
 #include "engines/common/move_text.h"
 
-bool MoveInput::humanPlays(int side) const { return (side == 0) == game_.humanWhite; }
+bool MoveInput::humanPlays(int side) const { return game_.chessGame.twoPlayers || (side == 0) == game_.humanWhite; }
 
-bool MoveInput::humanToMove() const { return game_.Zaz->isItMyMove(game_.humanWhite); }
+bool MoveInput::humanToMove() const { return game_.chessGame.twoPlayers || game_.Zaz->isItMyMove(game_.humanWhite); }
 
 bool MoveInput::boardOpen() const { return !game_.isThinking && !game_.board.promotionPending() && humanToMove(); }
 
@@ -81,7 +81,7 @@ void MoveInput::drop(toolkit::Point at) {
 void MoveInput::actAtCursor() {
   BoardInteraction& board = game_.board;
   if (board.cursorSq < 0) {
-    board.moveCursor(0, 0, game_.humanWhite);
+    board.moveCursor(0, 0, game_.seatWhite());
     return;
   }
   if (game_.sqDatas[static_cast<std::size_t>(board.cursorSq)].rect) {
@@ -92,6 +92,8 @@ void MoveInput::actAtCursor() {
 
 std::string MoveInput::playTyped(std::string_view text) {
   PainterHelper& g = game_;
+  // A move is made on the live board.
+  g.browser.toLive();
   if (g.gameOver()) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
   if (g.busy() || g.isThinking || !humanToMove()) return "Wait for your move";
   rules::Move move;

@@ -20,8 +20,8 @@ class MoveInput {
   MoveInput(const MoveInput&) = delete;
   MoveInput& operator=(const MoveInput&) = delete;
 
-  // A human plays `side` (0 White): today the human's seat is humanWhite's
-  // side and the engine plays the other one.
+  // A human plays `side` (0 White): both sides between two players, else
+  // humanWhite's side, the engine playing the other one.
   bool humanPlays(int side) const;
   // A human plays the side to move on the referee's board.
   bool humanToMove() const;

@@ -115,6 +115,11 @@ void PainterHelper::gameloop() {
   const Shown before = shown();
   isThinking = false;
   isYourMove = moveInput.humanToMove();
+  // Between two players no engine is asked.
+  if (chessGame.twoPlayers) {
+    if (shown() != before) needPaint = true;
+    return;
+  }
   if (selSquare != -1 || board.promotionPending()) return;
   const std::string answer = askActiveEngine();
   if (answer.size() == 1) isThinking = true;
@@ -222,6 +227,7 @@ void PainterHelper::updateTexts() {
 
 void PainterHelper::clearBoardState() {
   endings.forget();
+  browser.forget();
   selSquare = -1;
   targetSqs.clear();
   board.reset();
@@ -247,9 +253,19 @@ void PainterHelper::NewGame() {
 
 void PainterHelper::TakeBack() {
   awaitEngines();
-  // During the engine's think the player's own last move goes back alone,
-  // and the player is to move again; else the engine's reply goes too.
-  const int halfMoves = isThinking && !moveInput.humanToMove() ? 1 : 2;
+  // Between two players one half-move goes back. During the engine's think
+  // the player's own last move goes back alone, and the player is to move
+  // again; else the engine's reply goes too.
+  takeBackPlies(chessGame.twoPlayers || (isThinking && !moveInput.humanToMove()) ? 1 : 2);
+}
+
+void PainterHelper::playOnFromHere() {
+  if (!browser.viewing()) return;
+  awaitEngines();
+  takeBackPlies(static_cast<int>(chessGame.record().Plies() - browser.ply()));
+}
+
+void PainterHelper::takeBackPlies(int halfMoves) {
   stopThinking();
   chessGame.clock.Halt(clockNow());
   clearBoardState();
@@ -266,6 +282,25 @@ void PainterHelper::TakeBack() {
   changed();
 }
 
+bool PainterHelper::seatWhite() const {
+  if (!chessGame.twoPlayers) return humanWhite;
+  return !chessGame.turnEachMove || chessGame.record().Current().WhiteToMove();
+}
+
+void PainterHelper::playTwoPlayers() {
+  if (chessGame.twoPlayers) return;
+  stopThinking();
+  for (EngineAdapter* adapter : adapters()) {
+    adapter->pickCnt = 0;
+    adapter->progress.Clear();
+  }
+  thinking.clear();
+  chessGame.twoPlayers = true;
+  isYourMove = moveInput.humanToMove();
+  needPaint = true;
+  changed();
+}
+
 std::string PainterHelper::get_MoveslistUcis() const { return chessGame.CoordinateRecord(); }
 
 // ---- taps ------------------------------------------------------------------------
@@ -274,10 +309,10 @@ void PainterHelper::verifyTap(double x, double y) {
   const toolkit::Point p{x, y};
   const auto on = [&p](const std::optional<toolkit::Rect>& rect) { return rect && rect->contains(p); };
   // The panel's game controls, in their order.
-  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {{&layout_.resign, Command::resign},
-                                                                              {&layout_.draw, Command::draw},
-                                                                              {&layout_.turnBoard, Command::turnBoard},
-                                                                              {&layout_.clock, Command::nextClock}};
+  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {
+      {&layout_.resign, Command::resign},       {&layout_.draw, Command::draw},
+      {&layout_.turnBoard, Command::turnBoard}, {&layout_.clock, Command::nextClock},
+      {&layout_.players, Command::twoPlayers},  {&layout_.playOn, Command::playOnHere}};
   if (!on(layout_.resign)) endings.forgetResign();
   if (busy()) {
     if (on(layout_.turnBoard)) commands_.run(Command::turnBoard);
@@ -302,7 +337,15 @@ void PainterHelper::verifyTap(double x, double y) {
     moveInput.tapChooser(p);
     return;
   }
-  if (moveInput.boardOpen()) {
+  // A move picked in the list is shown; the last one returns to the game.
+  for (const auto& [cell, ply] : layout_.moveCells)
+    if (cell.contains(p)) browser.show(ply);
+  if (browser.viewing()) {
+    // A tap on the board returns to the live game first, and does no more.
+    bool onBoard = false;
+    for (const sqData& square : sqDatas) onBoard = onBoard || (square.rect && square.rect->contains(p));
+    if (onBoard) browser.toLive();
+  } else if (moveInput.boardOpen()) {
     for (i64 i = 0; i < 64; ++i) {
       if (gameOver()) break;
       const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
@@ -344,9 +387,13 @@ void PainterHelper::saveButTxtRect(i64 slot, const toolkit::Rect& rect) {
   btDatas[static_cast<std::size_t>(slot)].rect = rect;
 }
 
-PainterHelper::i64 PainterHelper::pieceColAt(i64 square) const { return Zaz->pieceColAt(square); }
+PainterHelper::i64 PainterHelper::pieceColAt(i64 square) const {
+  return browser.viewing() ? browser.colourAt(static_cast<int>(square)) : Zaz->pieceColAt(square);
+}
 
-PainterHelper::i64 PainterHelper::pieceTypeAt(i64 square) const { return Zaz->pieceTypeAt(square); }
+PainterHelper::i64 PainterHelper::pieceTypeAt(i64 square) const {
+  return browser.viewing() ? browser.typeAt(static_cast<int>(square)) : Zaz->pieceTypeAt(square);
+}
 
 const toolkit::Image* PainterHelper::imgCoTy(i64 color, i64 type) const {
   if (color < 0 || color > 1 || type < 0 || type > 5) return nullptr;

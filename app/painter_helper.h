@@ -21,6 +21,7 @@
 #include "app/command.h"
 #include "app/controller_commands.h"
 #include "app/engine_set.h"
+#include "app/game_browser.h"
 #include "app/game_endings.h"
 #include "app/game_replay.h"
 #include "app/image_slot.h"
@@ -93,6 +94,8 @@ class PainterHelper {
   LevelChoice levels{*this};
   ClockRunner clocks{*this};
   GameEndings endings{*this};
+  // An earlier position shown on the board while the game goes on.
+  GameBrowser browser{*this};
   BoardInteraction board;
   // What the panel says of the thinking engine.
   ThinkingLine thinking;
@@ -111,9 +114,16 @@ class PainterHelper {
   void NewGame();
   void TakeBack();
   std::string get_MoveslistUcis() const;
+  // Takes back to the position being viewed, on every engine at once.
+  void playOnFromHere();
+  // Two people play on at this board: a running search is dropped and no
+  // engine moves until one is chosen (which hands it the side to move).
+  void playTwoPlayers();
   // `listener` runs after every change the kept game follows: a move
   // played, a take back, a new game, an engine chosen, a game replayed.
   void onGameChanged(std::function<void()> listener) { gameChanged_ = std::move(listener); }
+  // The screen changed what the kept game holds (a player's name).
+  void notifyChanged() const { changed(); }
 
   // ---- commands --------------------------------------------------------------
   // A command of the controller's under its rule (controller_commands.h).
@@ -127,8 +137,11 @@ class PainterHelper {
     return isCheckMate || isStaleMate || isDeadPosition_ || chessGame.settled() || chessGame.Full();
   }
   // White is drawn at the bottom: the human's side, unless the player
-  // turned the board.
-  bool whiteAtBottom() const { return humanWhite != board.turned; }
+  // turned the board. Between two players White is at the bottom, or the
+  // side to move when the board turns after each move.
+  bool whiteAtBottom() const { return seatWhite() != board.turned; }
+  // The side at the bottom before the player turns the board.
+  bool seatWhite() const;
 
   // ---- engines beside the frames ---------------------------------------------
   // An engine thinks on a thread of its adapter's own (Calculate answers "*"
@@ -161,8 +174,9 @@ class PainterHelper {
 
   // ---- games from elsewhere --------------------------------------------------
   // Puts a game on the board at once (game_replay.h).
-  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0) {
-    return replay_.replay(moves, white, engine, levelNumber);
+  bool replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber = 0,
+              const rules::Position& start = rules::Position()) {
+    return replay_.replay(moves, white, engine, levelNumber, start);
   }
 
   // ---- drawing helpers -----------------------------------------------------
@@ -175,8 +189,13 @@ class PainterHelper {
   // records it.
   ScreenLayout& layout() { return layout_; }
   const ScreenLayout& layout() const { return layout_; }
+  // The piece on the board as it is shown: the live game's, or the viewed
+  // position's.
   i64 pieceColAt(i64 square) const;
   i64 pieceTypeAt(i64 square) const;
+  // The squares of the shown position's last move; -1 for none.
+  i64 shownLastFrom() const { return browser.viewing() ? browser.lastFrom() : chessGame.lastFrom(); }
+  i64 shownLastTo() const { return browser.viewing() ? browser.lastTo() : chessGame.lastTo(); }
   const toolkit::Image* imgCoTy(i64 color, i64 type) const;
   static double scale(i64 type) { return geometry::LookOf(type).scale; }
   static double x0(i64 type) { return geometry::LookOf(type).x0; }
@@ -209,6 +228,8 @@ class PainterHelper {
   void finishMove();
   // What a new game, a take back and a replaced game leave behind alike.
   void clearBoardState();
+  // `halfMoves` off every engine and the game at once; the pause follows.
+  void takeBackPlies(int halfMoves);
   void changed() const {
     if (gameChanged_) gameChanged_();
   }

@@ -6,6 +6,7 @@
 
 #include "app/rules/game_end.h"
 #include "app/rules/move_reader.h"
+#include "app/rules/playable_position.h"
 #include "app/rules/san.h"
 #include "app/rules/shown_text.h"
 
@@ -64,6 +65,31 @@ class Reader {
         m > 59 || sec < 0 || sec > 59 || h > 1000)
       return -1;
     return ((std::int64_t{h} * 60 + m) * 60 + sec) * 1000;
+  }
+
+  // The evaluation of a "[%eval 0.35]" in a comment's text.
+  static std::optional<Evaluation> EvalOf(const std::string& comment) {
+    const std::size_t at = comment.find("[%eval ");
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t end = comment.find(']', at);
+    if (end == std::string::npos) return std::nullopt;
+    return ReadEvalText(std::string_view(comment).substr(at + 7, end - at - 7));
+  }
+
+  // The glyph's NAG: "?!" 6, "?" 2, "??" 4, "!" 1, "!!" 3, "!?" 5; 0 for others.
+  static int GlyphNag(std::string_view glyph) {
+    constexpr std::pair<std::string_view, int> kGlyphs[] = {{"!", 1},  {"?", 2},  {"!!", 3},
+                                                            {"??", 4}, {"!?", 5}, {"?!", 6}};
+    for (const auto& [text, nag] : kGlyphs)
+      if (glyph == text) return nag;
+    return 0;
+  }
+
+  // The move just read gets its first NAG.
+  void Nag(const Game& game, int nag) {
+    if (game.Plies() == 0 || nag <= 0) return;
+    nags_.resize(game.Plies(), 0);
+    if (nags_.back() == 0) nags_.back() = nag;
   }
 
   std::string At(std::size_t line) const { return "line " + std::to_string(line) + ": "; }
@@ -139,23 +165,24 @@ class Reader {
   std::string TagValue(std::string_view name) const { return HasTag(name) ? tags_[Find(name)].second : ""; }
   std::size_t TagLine(std::string_view name) const { return tagLines_[Find(name)]; }
 
-  std::string StartPosition() const {
+  // The FEN tag's position, where the game starts; the standard one
+  // without it.
+  std::string StartPosition() {
     const std::string variant = TagValue("Variant");
     std::string lowered;
     for (const char c : variant) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!variant.empty() && lowered != "standard" && lowered != "chess")
       return At(TagLine("Variant")) + "the game is of the variant " + Quoted(variant) +
              "; only games of standard chess can be opened";
-    const bool setUp = TagValue("SetUp") == "1";
-    if (HasTag("FEN") || setUp) {
-      Position given;
-      const bool standard =
-          HasTag("FEN") && Position::FromFen(TagValue("FEN"), given).empty() && given.Fen() == Position().Fen();
-      if (!standard)
-        return At(TagLine(HasTag("FEN") ? "FEN" : "SetUp")) +
-               "the game starts from a set-up position (FEN or SetUp tag); only games from the standard "
-               "starting position can be opened";
+    if (!HasTag("FEN")) {
+      if (TagValue("SetUp") == "1")
+        return At(TagLine("SetUp")) +
+               "the SetUp tag says the game starts from a set-up position, but no FEN tag "
+               "gives it";
+      return "";
     }
+    if (std::string why = ReadPlayableFen(TagValue("FEN"), start_); !why.empty())
+      return At(TagLine("FEN")) + "the FEN tag's position cannot be played: " + why;
     return "";
   }
 
@@ -201,7 +228,7 @@ class Reader {
   }
 
   std::string Moves(PgnGame& out) {
-    Game game;
+    Game game(start_);
     bool seenAny = !tags_.empty();
     bool afterMove = false;    // an annotation suffix may follow
     bool afterNumber = false;  // "12. ... e5" writes Black's dots apart
@@ -221,6 +248,14 @@ class Reader {
           clocks_.resize(game.Plies(), -1);
           clocks_.back() = ms;
         }
+        if (const std::optional<Evaluation> eval = EvalOf(comment)) {
+          evals_.resize(game.Plies() + 1);
+          evals_.back() = eval;
+        }
+        if (game.Plies() > 0) {
+          notes_.resize(game.Plies());
+          notes_.back() += (notes_.back().empty() ? "" : " ") + comment;
+        }
         continue;
       }
       if (c == '(') {
@@ -237,6 +272,7 @@ class Reader {
           Advance();
         }
         if (digits.empty()) return At(line) + "\"$\" without its number";
+        Nag(game, digits.size() > 3 ? 0 : std::stoi(digits));
         continue;
       }
       if (c == '.' && afterNumber) {
@@ -246,7 +282,9 @@ class Reader {
       }
       afterNumber = false;
       if ((c == '!' || c == '?') && afterMove) {
+        const std::size_t start = pos_;
         while (!AtEnd() && (Peek() == '!' || Peek() == '?')) Advance();
+        Nag(game, GlyphNag(text_.substr(start, pos_ - start)));
         continue;
       }
       if (c == '*') {
@@ -278,6 +316,7 @@ class Reader {
       std::size_t end = pos_;
       while (end < text_.size() && (text_[end] == '!' || text_[end] == '?')) ++end;
       const std::string_view written = text_.substr(start, end - start);
+      const std::string_view glyph = text_.substr(pos_, end - pos_);
       pos_ = end;
       if (game.Plies() >= kMaxPlies)
         return At(line) + "the game is longer than " + std::to_string(kMaxPlies) + " half-moves";
@@ -288,6 +327,7 @@ class Reader {
         return At(line) + MoveLabel(game) + error;
       }
       game.Play(move);
+      Nag(game, GlyphNag(glyph));
       seenAny = true;
       afterMove = true;
     }
@@ -337,6 +377,12 @@ class Reader {
     out.tags = std::move(tags_);
     clocks_.resize(game.Plies(), -1);
     out.clocks = std::move(clocks_);
+    evals_.resize(game.Plies() + 1);
+    nags_.resize(game.Plies(), 0);
+    notes_.resize(game.Plies());
+    out.evals = std::move(evals_);
+    out.nags = std::move(nags_);
+    out.notes = std::move(notes_);
     out.game = std::move(game);
     out.result = result;
     return "";
@@ -345,9 +391,13 @@ class Reader {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 1;
-  std::vector<std::int64_t> clocks_;  // per move of the main line, -1 where none
+  std::vector<std::int64_t> clocks_;              // per move of the main line, -1 where none
+  std::vector<std::optional<Evaluation>> evals_;  // per position of the main line
+  std::vector<int> nags_;                         // per move of the main line
+  std::vector<std::string> notes_;                // per move of the main line
   std::vector<std::pair<std::string, std::string>> tags_;
   std::vector<std::size_t> tagLines_;
+  Position start_;
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
-// A game as PGN text: the seven-tag roster, then the moves in SAN with their
+// A game as PGN text: the seven-tag roster (and the start of a set-up
+// position), then the moves in SAN with their
 // numbers, in lines of at most 79 characters, ending in the result.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/rules/evaluation.h"
 #include "app/rules/game.h"
 
 namespace rules {
@@ -25,6 +28,14 @@ struct PgnTags {
   // Each move's clock after it, in milliseconds (its side's time left);
   // written as {[%clk 0:04:53]} after the move. Empty: no clocks.
   std::vector<std::int64_t> clocks;
+  // A review: the evaluation of each position ([0] the start, written in a
+  // comment before the first move; [i] after move i, as {[%eval 0.35]}),
+  // each move's NAG ("$4"; 0 for none) and a comment after it. Empty, or
+  // shorter than the game, where there is none; a '}' in a comment, which
+  // would end it, is left out.
+  std::vector<std::optional<Evaluation>> evals;
+  std::vector<int> nags;
+  std::vector<std::string> notes;
 };
 
 // "0:04:53", the clock comment's form.
@@ -33,8 +44,8 @@ std::string ClockComment(std::int64_t ms);
 // "2024.01.05".
 std::string PgnDate(int year, int month, int day);
 
-// The game from its start, which must be the standard starting position (a
-// PGN of a set-up position would need FEN tags). Tag values are written
+// The game from its start; one from a set-up position carries SetUp "1" and
+// the start's FEN after the roster. Tag values are written
 // with '\' and '"' escaped and control characters left out. `result` is
 // the game's as its referee judged it; without one, the rules judge the
 // final position.

@@ -50,6 +50,7 @@ class ScriptedEngine : public EngineAdapter {
     movesStr.clear();
     plies_ = 0;
   }
+  std::string NewGameFrom(const std::string&) override { return "plays from the initial position only"; }
 
  private:
   std::string answer_;

@@ -41,6 +41,59 @@ TEST(RulesKeptGame, ReadsBackWhatItWrites) {
   }
 }
 
+TEST(RulesKeptGame, TwoPlayersAndTheirNamesReadBackAndAreLeftOutOtherwise) {
+  rules::KeptGame k = Kept("e2e4", true, 1);
+  k.twoPlayers = true;
+  k.turnEachMove = true;
+  k.whiteName = "Alice B. Smith";
+  k.blackName = "Bob";
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text,
+            "brelo-chess-game 1\nhuman white\nengine zaz\nplayers two turning\nwhite-name Alice B. Smith\n"
+            "black-name Bob\nmoves e2e4\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_TRUE(read.twoPlayers);
+  EXPECT_TRUE(read.turnEachMove);
+  EXPECT_EQ(read.whiteName, "Alice B. Smith");
+  EXPECT_EQ(read.blackName, "Bob");
+  // A game against the engine writes none of these lines, and reads as one.
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine zaz\nplayers two\nmoves\n", read), "");
+  EXPECT_TRUE(read.twoPlayers);
+  EXPECT_FALSE(read.turnEachMove);
+  EXPECT_EQ(read.whiteName, "");
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine zaz\nplayers engine\nmoves\n", read), "");
+  EXPECT_FALSE(read.twoPlayers);
+}
+
+TEST(RulesKeptGame, KeepsTheStartOfAGameFromASetUpPosition) {
+  const std::string fen = "4k3/8/8/8/8/8/8/R3K3 b Q - 7 40";
+  rules::Position start;
+  ASSERT_EQ(rules::Position::FromFen(fen, start), "");
+  rules::KeptGame k = Kept("");
+  k.startFen = fen;
+  k.moves = rules_test::GameOf("e8d7 a1a7", start).Moves();
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text, "brelo-chess-game 1\nhuman black\nengine tarvo\nstart " + fen + "\nmoves e8d7 a1a7\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_EQ(read.startFen, fen);
+  EXPECT_EQ(read.moves, k.moves);
+  // The start may follow the moves it starts.
+  ASSERT_EQ(
+      rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine tarvo\nmoves e8d7 a1a7\nstart " + fen + "\n", read),
+      "");
+  EXPECT_EQ(read.moves, k.moves);
+  // An unplayable start is refused with its reason; moves of a set-up
+  // position do not replay from the standard one.
+  EXPECT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine zaz\nstart 4k3/8/8/8/8/8/8/4K3 w K - 0 1\n"
+                                "moves\n",
+                                read),
+            "line 4: the start position cannot be played: castling right 'K' without king and rook at home");
+  EXPECT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine zaz\nmoves e8d7\n", read),
+            "line 4: half-move 1, \"e8d7\", is not a legal move there");
+}
+
 TEST(RulesKeptGame, ReadsWhatOtherHandsMayLeave) {
   struct Case {
     const char* what;
@@ -100,6 +153,13 @@ TEST(RulesKeptGame, RefusesADamagedFile) {
       {"stray blank", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4  e7e5\n",
        "line 4: a stray blank among the moves"},
       {"too large", std::string(rules::kMaxKeptGameBytes + 1, 'a'), "the file is larger than any kept game"},
+      {"unknown players", "brelo-chess-game 1\nhuman white\nengine zaz\nplayers three\nmoves\n",
+       "line 4: players must be engine, two or two turning, not \"three\""},
+      {"name given twice", "brelo-chess-game 1\nhuman white\nengine zaz\nwhite-name A\nwhite-name B\nmoves\n",
+       "line 5: white-name is given twice"},
+      {"empty name", "brelo-chess-game 1\nhuman white\nengine zaz\nblack-name\nmoves\n", "line 4: bad name \"\""},
+      {"name with a blank at its end", "brelo-chess-game 1\nhuman white\nengine zaz\nblack-name Bob \nmoves\n",
+       "line 4: bad name \"Bob \""},
   };
   for (const Case& c : cases) {
     rules::KeptGame read;
@@ -114,6 +174,52 @@ TEST(RulesKeptGame, RefusesMoreThanTheLongestGame) {
   for (std::size_t i = 0; i < rules::kMaxPlies / 4 + 1; ++i) text += " g1f3 g8f6 f3g1 f6g8";
   rules::KeptGame read;
   EXPECT_EQ(rules::ReadKeptGame(text + "\n", read), "line 4: more than 2000 half-moves");
+}
+
+}  // namespace
+
+namespace {
+
+// A review line: written after the rest, read back with a best move's
+// promotion as the moves read it; refused when it covers more positions
+// than the game has or names a move that is not legal where it stands.
+TEST(RulesKeptGame, KeepsTheReviewAndRefusesABadOne) {
+  rules::KeptGame k = Kept("e2e4 e7e5", true, 2);
+  k.review = {{rules::Evaluation{false, 20}, rules::Move{12, 28}},
+              {rules::Evaluation{true, -3}, std::nullopt},
+              {std::nullopt, rules::Move{6, 21}}};
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text.substr(text.find("review")), "review 0.20/e2e4 #-3/- -/g1f3\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_EQ(read.review, k.review);
+
+  const std::string head = "brelo-chess-game 1\nhuman white\nengine tarvo\nmoves e2e4\n";
+  const std::pair<const char*, const char*> refused[] = {
+      {"review 0.20/e2e4 0.30/e7e5 0.10/-\n", "line 5: a review of 3 positions for a game of 2"},
+      {"review 0.20/e2e5\n", "line 5: the review's best move \"e2e5\" is not legal in position 0"},
+      {"review 0.20/e2e4 0.1/e2e4\n", "line 5: the review's best move \"e2e4\" is not legal in position 1"},
+      {"review 0.20\n", "line 5: bad review \"0.20\""},
+      {"review x/e2e4\n", "line 5: bad review \"x/e2e4\""},
+      {"review\n", "line 5: bad review \"\""},
+      {"review -/-\nreview -/-\n", "line 6: review is given twice"},
+  };
+  for (const auto& [line, why] : refused) EXPECT_EQ(rules::ReadKeptGame(head + line, read), why) << line;
+  EXPECT_EQ(read.review, k.review) << "a refused file leaves the game as it was";
+
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine tarvo\nmoves e2e4 d7d5 e4d5 e7e6 d5e6 f8e7 "
+                                "e6f7 e8f8\nreview -/- -/- -/- -/- -/- -/- -/- -/- -/f7g8\n",
+                                read),
+            "");
+  EXPECT_EQ(read.review.back().best, (rules::Move{53, 62, 'q'})) << "four characters to the last rank: a queen";
+
+  // A set-up start: the best moves are legal there, not at the standard start.
+  const std::string setUp =
+      "brelo-chess-game 1\nhuman black\nengine tarvo\nstart 4k3/8/8/8/8/8/8/R3K3 b Q - 7 40\n"
+      "moves e8d7\n";
+  EXPECT_EQ(rules::ReadKeptGame(setUp + "review -9.00/e8d7 -9.10/a1a7\n", read), "");
+  EXPECT_EQ(rules::ReadKeptGame(setUp + "review 0.20/e7e5\n", read),
+            "line 6: the review's best move \"e7e5\" is not legal in position 0");
 }
 
 }  // namespace

@@ -228,12 +228,14 @@ TEST(RulesPgnReader, RefusesWithLineAndMove) {
     const char* reason;
   };
   const Case cases[] = {
-      {"set-up position", "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1\"]\n\n1. Kd2 *\n",
-       "line 3: the game starts from a set-up position (FEN or SetUp tag); only games from the standard starting "
-       "position can be opened"},
+      {"set-up position that cannot be played",
+       "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 w K - 0 1\"]\n\n1. Kd2 *\n",
+       "line 3: the FEN tag's position cannot be played: castling right 'K' without king and rook at home"},
       {"set-up flag without a position", "[SetUp \"1\"]\n\n1. e4 *\n",
-       "line 1: the game starts from a set-up position (FEN or SetUp tag); only games from the standard starting "
-       "position can be opened"},
+       "line 1: the SetUp tag says the game starts from a set-up position, but no FEN tag gives it"},
+      {"a move illegal from the set-up position",
+       "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 b - - 0 30\"]\n\n30... Kd7 31. Kf2 Kd7 *\n",
+       "line 4: move 31... Kd7 is not a legal move here"},
       {"another variant", "[Event \"x\"]\n[Variant \"Chess960\"]\n\n1. e4 *\n",
        "line 2: the game is of the variant \"Chess960\"; only games of standard chess can be opened"},
       {"variation not closed", "1. e4 e5\n2. Nf3 (2. f4 exf4 3. Nf3 *\n", "line 2: a variation \"(\" is not closed"},
@@ -351,6 +353,23 @@ TEST(RulesPgnReader, CutsQuotedTextBetweenCharacters) {
             "line 1: move number " + std::string(20, '1') + more + " where 1. was due");
 }
 
+TEST(RulesPgnReader, ReadsBackAGameFromASetUpPosition) {
+  const char* fen = "4k3/8/8/8/8/8/8/4K2R b K - 3 30";
+  rules::Position start;
+  ASSERT_EQ(rules::Position::FromFen(fen, start), "");
+  const std::string text = rules::WritePgn(GameOf("e8d7 h1h7 d7c6", start), {});
+  EXPECT_NE(
+      text.find("[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"" + std::string(fen) + "\"]\n\n30... Kd7 31. Rh7+ Kc6 *\n"),
+      std::string::npos)
+      << text;
+  rules::PgnGame read;
+  ASSERT_EQ(rules::ReadPgn(text, read), "");
+  EXPECT_EQ(read.game.Start().Fen(), fen);
+  EXPECT_EQ(CoordinatesOf(read.game), "e8d7 h1h7 d7c6");
+  // The standard start writes no set-up.
+  EXPECT_EQ(rules::WritePgn(GameOf("e2e4"), {}).find("SetUp"), std::string::npos);
+}
+
 TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {
   rules::PgnGame read;
   ASSERT_EQ(rules::ReadPgn("[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n\n"
@@ -358,6 +377,43 @@ TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {
                            read),
             "");
   EXPECT_EQ(CoordinatesOf(read.game), "e2e4");
+}
+
+}  // namespace
+
+namespace {
+
+// A review comes back as it was written: the start's evaluation from the
+// comment before the first move, each move's NAG and comment.
+TEST(RulesPgnReader, ReadsBackTheReviewsTraces) {
+  rules::PgnTags tags;
+  tags.evals = {rules::Evaluation{false, 20}, rules::Evaluation{false, 35}, std::nullopt, rules::Evaluation{true, -1}};
+  tags.nags = {0, 0, 4};
+  tags.notes = {"", "", "Better: Nc3"};
+  tags.clocks = {-1, -1, 1000};
+  rules::PgnGame read;
+  ASSERT_EQ(rules::ReadPgn(rules::WritePgn(GameOf("e2e4 e7e5 d1h5"), tags), read), "");
+  EXPECT_EQ(read.evals, tags.evals);
+  EXPECT_EQ(read.nags, tags.nags);
+  EXPECT_EQ(read.notes, (std::vector<std::string>{"[%eval 0.35]", "", "[%eval #-1] Better: Nc3 [%clk 0:00:01]"}));
+  EXPECT_EQ(read.clocks, tags.clocks);
+}
+
+// Another site's evaluations and glyphs, one entry a position and a move:
+// "?!" and "??" are NAGs 6 and 4, a "!" 1; a move without an evaluation
+// (the mate at the end) has none.
+TEST(RulesPgnReader, ReadsAnotherSitesEvaluationsAndGlyphs) {
+  rules::PgnGame read;
+  ASSERT_EQ(rules::ReadPgn(kWebsiteExport, read), "");
+  ASSERT_EQ(read.evals.size(), read.game.Plies() + 1);
+  ASSERT_EQ(read.nags.size(), read.game.Plies());
+  EXPECT_EQ(read.evals[0], std::nullopt);
+  EXPECT_EQ(read.evals[1], (rules::Evaluation{false, 18}));
+  EXPECT_EQ(read.evals[6], (rules::Evaluation{false, 112}));
+  EXPECT_EQ(read.evals[10], (rules::Evaluation{true, 3}));
+  EXPECT_EQ(read.evals[13], std::nullopt);
+  EXPECT_EQ(read.nags, (std::vector<int>{0, 0, 0, 0, 0, 6, 0, 4, 1, 4, 0, 0, 0}));
+  EXPECT_NE(read.notes[5].find("Nf6 was best"), std::string::npos);
 }
 
 }  // namespace
