@@ -41,15 +41,9 @@ bool GameReplay::replay(const std::vector<rules::Move>& moves, bool white, i64 e
                                 : ladder::LevelAt(ladder::FullLevel(g.activeEngine));
   g.chessGame.level = at.number;
   if (EngineAdapter* active = g.activeAdapter()) active->SetLevel(at.settings);
-<<<<<<< HEAD
-  g.engines_.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, active = g.activeEngine,
-                               settings = at.settings](EngineAdapter& adapter, i64 number) {
-    adapter.NewGame();
-=======
   g.engines_.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, fen = g.chessGame.StartFen(),
                                active = g.activeEngine, settings = at.settings](EngineAdapter& adapter, i64 number) {
     ChessGame::StartEngine(adapter, fen);
->>>>>>> main
     for (const rules::Move& move : kept) adapter.MakeMove(move.from, move.to, move.promotion);
     if (number == active) adapter.SetLevel(settings);
   });
