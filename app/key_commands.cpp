@@ -32,6 +32,8 @@ Command CommandFor(const toolkit::KeyPress& key) {
           return Command::paste;
         case 'b':
           return Command::playOnHere;
+        case 'e':
+          return Command::review;
         default:
           return Command::none;
       }

@@ -102,6 +102,7 @@ void GameBoardState::start() {
   game->onGameChanged([this] {
     // A review of another game stops here.
     review.Collect(game->chessGame);
+    game->reviewProgress = {review.running(), review.done(), review.total()};
     keeper_.keep(*game);
   });
   review.finished = [this] { sayReviewSummary(); };
@@ -186,6 +187,10 @@ void GameBoardState::tapDown(toolkit::Point position) { myTap(position); }
 
 void GameBoardState::myTap(toolkit::Point position) {
   game->verifyTap(position.x, position.y);
+  if (game->reviewClick) {
+    game->reviewClick = false;
+    toggleReview();
+  }
   wake();
 }
 
@@ -302,6 +307,9 @@ void GameBoardState::runOwn(Command command) {
       break;
     case Command::paste:
       pasteFromClipboard();
+      break;
+    case Command::review:
+      toggleReview();
       break;
     default:
       break;
@@ -473,9 +481,23 @@ void GameBoardState::startReview() {
   collectReview();
 }
 
+void GameBoardState::toggleReview() {
+  if (!review.running()) {
+    startReview();
+    return;
+  }
+  review.Stop();
+  collectReview();
+  platform_.console().print("Review stopped: " + std::to_string(review.done()) + " of " +
+                            std::to_string(review.total()) + " positions");
+}
+
 void GameBoardState::collectReview() {
   if (review.Collect(game->chessGame)) keeper_.keep(*game);
+  game->reviewProgress = {review.running(), review.done(), review.total()};
+  game->needPaint = true;
   platform_.requestRedraw();
+  wake();
 }
 
 void GameBoardState::sayReviewSummary() {

@@ -50,6 +50,9 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   // key. Its findings reach the game, the kept game and the saved PGN as
   // they come; once it is complete the console tells its summary.
   void startReview();
+  // The review control and its key: stops the review that runs (what it
+  // found stays), else starts one.
+  void toggleReview();
 
  private:
   void tick();

@@ -76,6 +76,16 @@ class PainterHelper {
   bool isThinking = false;
   bool aboutClick = false;
   bool pgnViewClick = false;
+  // The panel's review control was tapped: the screen, which runs the
+  // review, starts or stops it.
+  bool reviewClick = false;
+  // The review as the screen runs it, for the panel's progress bar.
+  struct ReviewProgress {
+    bool running = false;
+    std::size_t done = 0;
+    std::size_t total = 0;
+  };
+  ReviewProgress reviewProgress;
   std::array<toolkit::ImagePtr, imageSlotCount> images{};
   i64& activeEngine = chessGame.engine;
   std::unique_ptr<RefereeAdapter>& Zaz = engines_.zaz;
