@@ -34,6 +34,8 @@ Command CommandFor(const toolkit::KeyPress& key) {
           return Command::playOnHere;
         case 'e':
           return Command::review;
+        case 'h':
+          return Command::hint;
         default:
           return Command::none;
       }

@@ -28,6 +28,7 @@ constexpr toolkit::Color kActiveEngineFrame = 0xFFFFC107;
 // A judged move's arrows: the engine's better move green, the move played red.
 constexpr toolkit::Color kBetterArrow = 0xFF2E9E48;
 constexpr toolkit::Color kPlayedArrow = 0xFFD8342C;
+constexpr toolkit::Color kHintArrow = 0xFF1E7FD8;
 
 using i64 = PainterHelper::i64;
 
@@ -38,6 +39,7 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   game.adjustSqSize(static_cast<i64>(size.width), static_cast<i64>(size.height));
   drawBoard();
   drawJudgedMove();
+  drawHint();
   drawButtonsTexts();
   // A move made while an earlier position is shown flies on the live board only.
   if (game.animCnt > 0 && !game.browser.viewing()) drawAnim();
@@ -104,6 +106,12 @@ void myPainter::drawCoordinates(i64 rank, i64 file, i64 square, const toolkit::R
         toolkit::Rect::fromLTWH(rect.left, rect.bottom - lineHeight - pad * 0.5, rect.width() - pad, lineHeight);
     game.canvas->drawText(letter, corner, font, color, toolkit::TextAlign::right);
   }
+}
+
+void myPainter::drawHint() {
+  const rules::Game& record = game.chessGame.record();
+  if (!game.hintMove || game.hintPlies != record.Plies() || game.browser.viewing()) return;
+  drawArrow(game.hintMove->from, game.hintMove->to, kHintArrow);
 }
 
 void myPainter::drawJudgedMove() {

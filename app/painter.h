@@ -22,6 +22,8 @@ class myPainter {
   // A judged move shown from the position before it: the better move and
   // the move played, each as an arrow.
   void drawJudgedMove();
+  // The hint's move on the live board, while it is the player's move still.
+  void drawHint();
   // An arrow between the centres of two squares.
   void drawArrow(PainterHelper::i64 from, PainterHelper::i64 to, toolkit::Color color);
   // The piece held by the pointer, over everything on the board.

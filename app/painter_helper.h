@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ class PainterHelper {
     std::size_t total = 0;
   };
   ReviewProgress reviewProgress;
+  // The hint's move, drawn while the game stands where it was asked
+  // (`hintPlies` half-moves); hints given in this game.
+  std::optional<rules::Move> hintMove;
+  std::size_t hintPlies = 0;
+  int hintsGiven = 0;
   std::array<toolkit::ImagePtr, imageSlotCount> images{};
   i64& activeEngine = chessGame.engine;
   std::unique_ptr<RefereeAdapter>& Zaz = engines_.zaz;

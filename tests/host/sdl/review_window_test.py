@@ -15,6 +15,8 @@ console, the kept game's file and a saved PGN:
   it, what it found kept; the panel's control starts it again; a new game
   stops it and the window goes on.
 
+  Ctrl+H on the player's move names Tarvo's move and draws it as an arrow.
+
 Arguments: the build's bin folder and the window-closing helper; --shots DIR
 keeps the screenshots the checks looked at.
 """
@@ -43,6 +45,7 @@ BLUNDER = (0xEF, 0x53, 0x50)
 PROGRESS = (0x4F, 0x7F, 0x95)
 BETTER_ARROW = (0x2E, 0x9E, 0x48)
 PLAYED_ARROW = (0xD8, 0x34, 0x2C)
+HINT_ARROW = (0x1E, 0x7F, 0xD8)
 BOARD = (10, 10, 10 + 8 * gw.SQ, 10 + 8 * gw.SQ)
 
 
@@ -161,6 +164,18 @@ def stopped(session, shots):
     session.close(window)
 
 
+def hinted(session):
+    session.args = ["--new"]
+    session.launch()
+    window, shot = session.settled_window()
+    mark = session.mark()
+    session.keys(window, "ctrl+h")
+    line = session.wait_line("the hint", r"^Notice: Hint: \S+ \(hints this game: 1\)$", after=mark)
+    gw.wait_until("the hint's arrow", lambda: where(shot(), HINT_ARROW, BOARD) or None, WAIT)
+    assert line, line
+    session.close(window)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("bin_dir")
@@ -174,6 +189,7 @@ def main():
     def both():
         review(session, args.shots)
         stopped(session, args.shots)
+        hinted(session)
     return gw.run(session, both)
 
 
