@@ -13,6 +13,7 @@
 #include "app/review/review_summary.h"
 #include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
+#include "app/rules/san.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
 
@@ -70,6 +71,7 @@ GameBoardState::GameBoardState(toolkit::Platform& platform, std::unique_ptr<Pain
       game(controller ? std::move(controller) : std::make_unique<PainterHelper>()),
       // Each position's finding comes on the review's thread.
       review([this] { platform_.post([this] { collectReview(); }); }),
+      hint([this] { platform_.post([this] { takeHint(); }); }),
       platform_(platform),
       options_(std::move(options)),
       keeper_(platform.userFiles(), platform.console(), [this](const std::string& text, bool warning) {
@@ -111,6 +113,9 @@ void GameBoardState::start() {
   game->onGameChanged([this] {
     // A review of another game stops here.
     review.Collect(game->chessGame);
+    // A new game counts its own hints.
+    if (game->chessGame.record().Plies() == 0) game->hintsGiven = 0;
+    game->reviewProgress = {review.running(), review.done(), review.total()};
     keeper_.keep(*game);
   });
   review.finished = [this] { sayReviewSummary(); };
@@ -129,6 +134,7 @@ void GameBoardState::start() {
 
 void GameBoardState::dispose() {
   review.Stop();
+  hint.Stop();
   game->stopThinking();
   if (animation) animation->stop();
   animation.reset();
@@ -188,6 +194,10 @@ void GameBoardState::tapDown(toolkit::Point position) { myTap(position); }
 
 void GameBoardState::myTap(toolkit::Point position) {
   game->verifyTap(position.x, position.y);
+  if (game->reviewClick) {
+    game->reviewClick = false;
+    toggleReview();
+  }
   wake();
 }
 
@@ -304,6 +314,12 @@ void GameBoardState::runOwn(Command command) {
       break;
     case Command::paste:
       pasteFromClipboard();
+      break;
+    case Command::review:
+      toggleReview();
+      break;
+    case Command::hint:
+      askHint();
       break;
     default:
       break;
@@ -475,9 +491,48 @@ void GameBoardState::startReview() {
   collectReview();
 }
 
+void GameBoardState::askHint() {
+  if (game->chessGame.twoPlayers) {
+    say("No hints between two players");
+    return;
+  }
+  if (game->gameOver() || !game->moveInput.humanToMove()) {
+    say("A hint is for your move");
+    return;
+  }
+  hint.Start(game->chessGame.record());
+  show("Tarvo looks for a move", Notice::Tone::information);
+}
+
+void GameBoardState::takeHint() {
+  const rules::Game& record = game->chessGame.record();
+  const std::optional<rules::Move> move = hint.Take(record);
+  if (!move) return;
+  game->hintMove = move;
+  game->hintPlies = record.Plies();
+  ++game->hintsGiven;
+  say("Hint: " + rules::ToSan(record.Current(), *move) + " (hints this game: " + std::to_string(game->hintsGiven) + ")",
+      Notice::Tone::information);
+  wake();
+}
+
+void GameBoardState::toggleReview() {
+  if (!review.running()) {
+    startReview();
+    return;
+  }
+  review.Stop();
+  collectReview();
+  platform_.console().print("Review stopped: " + std::to_string(review.done()) + " of " +
+                            std::to_string(review.total()) + " positions");
+}
+
 void GameBoardState::collectReview() {
   if (review.Collect(game->chessGame)) keeper_.keep(*game);
+  game->reviewProgress = {review.running(), review.done(), review.total()};
+  game->needPaint = true;
   platform_.requestRedraw();
+  wake();
 }
 
 void GameBoardState::sayReviewSummary() {

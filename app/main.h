@@ -9,6 +9,7 @@
 #include "app/game_keeper.h"
 #include "app/painter_helper.h"
 #include "app/review/game_review.h"
+#include "app/review/move_hint.h"
 #include "app/url_launcher_mixin.h"
 #include "toolkit/platform.h"
 
@@ -50,6 +51,13 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   // key. Its findings reach the game, the kept game and the saved PGN as
   // they come; once it is complete the console tells its summary.
   void startReview();
+  // Tarvo's move for the player on his move, shown as an arrow once found;
+  // not between two players.
+  void askHint();
+  review::MoveHint hint;
+  // The review control and its key: stops the review that runs (what it
+  // found stays), else starts one.
+  void toggleReview();
 
  private:
   void tick();
@@ -90,6 +98,7 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   // Hands the review's findings to the game, on the game's thread.
   void collectReview();
   void sayReviewSummary();
+  void takeHint();
 
   toolkit::Platform& platform_;
   CommandLine options_;
