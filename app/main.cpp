@@ -217,8 +217,9 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
+    const ChessGame& played = game->chessGame;
     launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
-                              game->chessGame.StartFen()),
+                              played.StartFen(), {played.twoPlayers, played.whiteName, played.blackName}),
               openAbout);
     return;
   }

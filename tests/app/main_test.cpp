@@ -454,6 +454,9 @@ TEST_F(KeyScreenTest, TypedNamesGoToThePgnAndTheKeptGame) {
   Key(toolkit::Key::escape);
   Key(toolkit::Key::letter, 'c', true);
   EXPECT_NE(platform.clip.text->find("[White \"Alice Liddell\"]\n[Black \"Black\"]"), std::string::npos);
+  Key(toolkit::Key::f2);
+  ASSERT_EQ(platform.launcher.opened.size(), 1u);
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=&players=two&white=Alice%20Liddell");
 }
 
 // "fen FEN" typed as a player types it, Space a key of its own between the
