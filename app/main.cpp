@@ -95,6 +95,15 @@ void GameBoardState::start() {
     game->setDiagnostics([&console](const std::string& line) { console.print(line); });
   }
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
+  // The pieces load beside the replay of a kept game: the board waits for
+  // both.
+  for (const ImageFile& entry : kImageFiles) {
+    const auto slot = static_cast<std::size_t>(entry.slot);
+    ldImg(std::string("assets/images/") + entry.file, [this, slot](toolkit::ImagePtr image) {
+      game->images[slot] = std::move(image);
+      platform_.requestRedraw();
+    });
+  }
   if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
   // Said at once, even for a new game: a second window's game is not kept.
   keeper_.hold();
@@ -115,13 +124,6 @@ void GameBoardState::start() {
     } else {
       say("--clock " + options_.clock + " is no clock: give minutes+seconds such as 5+3, or none");
     }
-  }
-  for (const ImageFile& entry : kImageFiles) {
-    const auto slot = static_cast<std::size_t>(entry.slot);
-    ldImg(std::string("assets/images/") + entry.file, [this, slot](toolkit::ImagePtr image) {
-      game->images[slot] = std::move(image);
-      platform_.requestRedraw();
-    });
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/rules/engine_key.h"
 #include "app/rules/evaluation.h"
 #include "app/rules/game.h"
+#include "app/rules/legal_moves.h"
 #include "app/rules/playable_position.h"
 
 namespace rules {
@@ -74,8 +75,10 @@ std::string ReadMoves(std::string_view list, std::size_t line, const Position& s
     std::optional<Move> move = ParseCoordinates(token);
     const std::string which = "half-move " + std::to_string(ply) + ", " + Shown(token) + ", ";
     if (!move) return OnLine(line, which + "is not a coordinate move");
-    if (move->promotion == 0 && !game.Current().IsLegal(*move)) move->promotion = 'q';
-    if (!game.Play(*move)) return OnLine(line, which + "is not a legal move there");
+    // One search for the legal moves, for the move and the queen it may mean.
+    const std::vector<Move> legal = LegalMoves(game.Current());
+    if (move->promotion == 0 && std::find(legal.begin(), legal.end(), *move) == legal.end()) move->promotion = 'q';
+    if (!game.Play(*move, legal)) return OnLine(line, which + "is not a legal move there");
     moves.push_back(*move);
   }
   return "";
