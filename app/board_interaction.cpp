@@ -68,14 +68,23 @@ bool BoardInteraction::type(std::string_view text) {
   return starting && !typedMove.empty();
 }
 
+namespace {
+
+// Typed words that take spaces: a player's name ("name white Alice") and a
+// position ("fen 8/8/... w - - 0 1"), both longer than any move.
+bool TypingWords(const std::string& typed) { return typed.rfind("name", 0) == 0 || typed.rfind("fen", 0) == 0; }
+
+}  // namespace
+
 std::size_t BoardInteraction::longest() const {
-  // A player's name ("name white Alice") is longer than any move.
-  constexpr std::size_t kLongestMove = 12, kLongestNaming = 48;
-  return typedMove.rfind("name", 0) == 0 ? kLongestNaming : kLongestMove;
+  // A FEN's placement is at most 71 characters, its other fields under 30.
+  constexpr std::size_t kLongestMove = 12, kLongestNaming = 48, kLongestFen = 104;
+  if (typedMove.rfind("fen", 0) == 0) return kLongestFen;
+  return TypingWords(typedMove) ? kLongestNaming : kLongestMove;
 }
 
 bool BoardInteraction::typeSpace() {
-  if (typedMove.rfind("name", 0) != 0 || typedMove.back() == ' ' || typedMove.size() >= longest()) return false;
+  if (!TypingWords(typedMove) || typedMove.back() == ' ' || typedMove.size() >= longest()) return false;
   typedMove += ' ';
   return true;
 }

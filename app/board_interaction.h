@@ -68,8 +68,8 @@ class BoardInteraction {
   // Adds the plain characters of `text`, as far as a move can be long; true
   // when a move starts with it.
   bool type(std::string_view text);
-  // Space, which is a key of its own: a space in a player's name being
-  // typed; false elsewhere (it then acts on the cursor).
+  // Space, which is a key of its own: a space in a player's name or a FEN
+  // being typed; false elsewhere (it then acts on the cursor).
   bool typeSpace();
 
   // ---- the move list --------------------------------------------------------

@@ -229,8 +229,9 @@ void GameBoardState::openRequestedLinks() {
   };
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
+    const ChessGame& played = game->chessGame;
     launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
-                              game->chessGame.StartFen()),
+                              played.StartFen(), {played.twoPlayers, played.whiteName, played.blackName}),
               openAbout);
     return;
   }
@@ -398,6 +399,19 @@ void GameBoardState::playTypedMove() {
   // "name white Alice" names a player for the PGN and the panel.
   if (typed.rfind("name", 0) == 0) {
     nameTyped(typed.substr(std::min(typed.find_first_not_of(' ', 4), typed.size())));
+    return;
+  }
+  // "fen FEN" starts a game from that position, as --fen and a pasted FEN do.
+  if (typed.rfind("fen", 0) == 0) {
+    const std::string fen = typed.substr(std::min(typed.find_first_not_of(' ', 3), typed.size()));
+    if (fen.empty()) {
+      say("Type fen and the position, such as fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+      return;
+    }
+    const Notice started = StartFromFen(*game, fen);
+    // A refused position stays typed, to be corrected.
+    if (started.tone == Notice::Tone::information) game->board.typedMove.clear();
+    say(started);
     return;
   }
   if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {

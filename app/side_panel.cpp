@@ -343,7 +343,12 @@ void SidePanel::draw(const toolkit::Rect& box) {
     footer.push_back({wrap(game_.browser.words(), bold, width), bold, kViewing});
     footer.push_back({{"Play on from here (Ctrl+B)"}, regular, kText, true});
   }
-  if (!game_.board.typedMove.empty()) footer.push_back({{"Move: " + game_.board.typedMove}, bold, kText});
+  if (const std::string& typed = game_.board.typedMove; !typed.empty()) {
+    // A typed FEN is wider than the panel; a space just typed still shows.
+    footer.push_back({wrap("Move: " + typed, bold, width), bold, kText});
+    std::string& last = footer.back().lines.back();
+    if (typed.back() == ' ' && canvas_.measureText(last + ' ', bold).width <= width) last += ' ';
+  }
   std::size_t noticeAt = footer.size();
   if (!game_.notice.empty())
     footer.push_back({wrap(game_.notice.text, regular, width), regular,

@@ -2,7 +2,9 @@
  * View-game page: replays the move record given as ?m=e2e4_e7e5_... and
  * shows board, move list and PGN. The game adds &you=w or &you=b (the
  * player's side, shown at the bottom), &engine=zaz|tarvo|gorvel (the
- * opponent) and, for a game from a set-up position, &fen= with its start;
+ * opponent), or &players=two for two players at one board (White at the
+ * bottom), &white= and &black= with names typed in the game and, for a game
+ * from a set-up position, &fen= with its start;
  * an address with the moves alone still reads. The address is
  * outside input: it is only ever read as data and written with textContent.
  */
@@ -15,6 +17,8 @@
   var MAX_QUERY = R.MAX_PLIES * 6 + 256;
   var PIECE_NAMES = { K: 'king', Q: 'queen', R: 'rook', B: 'bishop', N: 'knight', P: 'pawn' };
   var ENGINE_NAMES = { zaz: 'ZAZ', tarvo: 'Tarvo', gorvel: 'Gorvel' };
+  // As long as the game lets a name be typed.
+  var MAX_NAME = 48;
 
   var el = {};
   ['board', 'message', 'players', 'moves', 'pgn', 'copy', 'download', 'copied', 'where', 'status',
@@ -25,7 +29,7 @@
   var game;            // result of R.replay
   var ply = 0;         // position shown: 0 = start, n = after n half-moves
   var flipped = false;
-  var players = null;  // { white, black } when the address names the sides
+  var players = null;  // { white, black, two } when the address names the sides
   var squares = [];    // board cells by display index, top-left first
   var moveButtons = []; // by ply, index 0 unused
   var failedImages = {};
@@ -60,7 +64,7 @@
   // there is no record.
   function readAddress() {
     var search = window.location.search || '';
-    var none = { record: '', you: null, engine: '', fen: '' };
+    var none = { record: '', you: null, engine: '', fen: '', two: false, white: '', black: '' };
     if (search.length > MAX_QUERY) {
       showMessage('The page address is too long to hold a game (' + search.length +
         ' characters). The starting position is shown.', true);
@@ -78,7 +82,10 @@
       record: params.get('m'),
       fen: params.get('fen') || '',
       you: you === 'w' || you === 'b' ? you : null,
-      engine: Object.prototype.hasOwnProperty.call(ENGINE_NAMES, engine) ? ENGINE_NAMES[engine] : ''
+      engine: Object.prototype.hasOwnProperty.call(ENGINE_NAMES, engine) ? ENGINE_NAMES[engine] : '',
+      two: params.get('players') === 'two',
+      white: typedName(params.get('white')),
+      black: typedName(params.get('black'))
     };
     if (found.record === null) {
       showMessage('No game was given: the page address has no move record (?m=…). ' +
@@ -90,11 +97,21 @@
     return found;
   }
 
-  // You and the engine, each on the side it played.
-  function namePlayers(you, engine) {
-    if (!you) return null;
-    var other = engine || '?';
-    return you === 'w' ? { white: 'You', black: other } : { white: other, black: 'You' };
+  // A name from the address: one line, as long as the game allows.
+  function typedName(value) {
+    if (!value) return '';
+    var name = value.replace(/[\u0000-\u001f\u007f]/g, '').trim();
+    return name.length > MAX_NAME ? name.slice(0, MAX_NAME) : name;
+  }
+
+  // Two players by their names, else you (or your typed name) and the
+  // engine, each on the side it played.
+  function namePlayers(given) {
+    if (given.two) return { white: given.white || 'White', black: given.black || 'Black', two: true };
+    if (!given.you) return null;
+    var other = given.engine || '?';
+    var own = given.you === 'w' ? given.white : given.black;
+    return given.you === 'w' ? { white: own || 'You', black: other } : { white: other, black: own || 'You' };
   }
 
   function reportReplayError(err) {
@@ -313,7 +330,8 @@
 
   function showPlayers() {
     if (!players) return;
-    el.players.textContent = 'White: ' + players.white + ' · Black: ' + players.black;
+    el.players.textContent = (players.two ? 'Two players at one board. ' : '') +
+      'White: ' + players.white + ' · Black: ' + players.black;
     el.players.hidden = false;
   }
 
@@ -327,8 +345,8 @@
       game = R.replay(given.record);
     }
     if (game.error) reportReplayError(game.error);
-    players = namePlayers(given.you, given.engine);
-    flipped = given.you === 'b';
+    players = namePlayers(given);
+    flipped = !given.two && given.you === 'b';
     showPlayers();
     buildBoard();
     buildMoveList();

@@ -454,6 +454,53 @@ TEST_F(KeyScreenTest, TypedNamesGoToThePgnAndTheKeptGame) {
   Key(toolkit::Key::escape);
   Key(toolkit::Key::letter, 'c', true);
   EXPECT_NE(platform.clip.text->find("[White \"Alice Liddell\"]\n[Black \"Black\"]"), std::string::npos);
+  Key(toolkit::Key::f2);
+  ASSERT_EQ(platform.launcher.opened.size(), 1u);
+  EXPECT_EQ(platform.launcher.opened[0], "file:///game/data/assets/web/view.html?m=&players=two&white=Alice%20Liddell");
+}
+
+// "fen FEN" typed as a player types it, Space a key of its own between the
+// fields: the same check and refusals as --fen and a pasted FEN.
+TEST_F(KeyScreenTest, ATypedFenStartsAGameThereOrIsRefusedAndStaysTyped) {
+  Show();
+  Type("e4");
+  Settle();
+  game->stopThinking();
+  const auto typeWords = [this](const std::string& text) {
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t space = text.find(' ', from);
+      screen->textInput(text.substr(from, space - from));
+      if (space == std::string::npos) break;
+      Key(toolkit::Key::space);
+      from = space + 1;
+    }
+    Key(toolkit::Key::enter);
+  };
+  const std::string refused = "fen 4k3/8/8/8/8/8/8/4K3 w K - 0 1";
+  typeWords(refused);
+  EXPECT_EQ(game->notice.text, "The position cannot be played: castling right 'K' without king and rook at home");
+  EXPECT_EQ(game->board.typedMove, refused) << "kept to be corrected";
+  EXPECT_EQ(game->Zaz->movesStr.substr(0, 5), "e2e4_") << "the game on the board stays";
+  Key(toolkit::Key::escape);
+
+  typeWords("fen");
+  EXPECT_EQ(game->notice.text, "Type fen and the position, such as fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  Key(toolkit::Key::escape);
+
+  // A long FEN, every field typed and read.
+  const std::string fen = "r1b1k1nr/p1p1p1p1/1p1p1p1p/8/8/P1P1P1P1/1P1P1P1P/RNBQKBNR b KQkq - 151 200";
+  typeWords("fen " + fen);
+  EXPECT_EQ(game->notice.text.rfind("The position cannot be played: the half-move clock 151 is past 150", 0), 0u)
+      << "typed in full, the clock field read";
+  Key(toolkit::Key::escape);
+  const std::string playable = "r1b1k1nr/p1p1p1p1/1p1p1p1p/8/8/P1P1P1P1/1P1P1P1P/RNBQKBNR b KQkq - 150 200";
+  typeWords("fen " + playable);
+  EXPECT_EQ(game->notice.text, "A new game from the position given: you play black");
+  EXPECT_EQ(game->board.typedMove, "");
+  EXPECT_EQ(game->chessGame.StartFen(), playable);
+  EXPECT_EQ(game->Zaz->movesStr, "");
+  EXPECT_NE(platform.files.kept.text.find("start " + playable + "\n"), std::string::npos) << platform.files.kept.text;
 }
 
 TEST_F(KeyScreenTest, TheCursorFollowsTheTurnedBoardAndSpaceTapsItsSquare) {

@@ -425,6 +425,32 @@ TEST_F(PainterTest, ThePanelListsTheMovesAndShowsTheTypedMoveAndTheNotice) {
   EXPECT_TRUE(marked);
 }
 
+// A FEN being typed is wider than the panel: it wraps within it, whole, and
+// a space just typed still shows at its end.
+TEST_F(PainterTest, ALongTypedLineWrapsWithinThePanelAndShowsItsLastSpace) {
+  const auto typedLines = [this](const std::string& typed) {
+    game->board.typedMove = typed;
+    std::vector<std::string> lines;
+    for (const auto& op : paint(1280, 720).of("text")) {
+      if (op.text.rfind("Move: ", 0) != 0 && lines.empty()) continue;
+      if (!lines.empty() && op.font.weight != toolkit::FontWeight::bold) break;
+      lines.push_back(op.text);
+      EXPECT_LE(op.rect.left + RecordingCanvas().measureText(op.text, op.font).width, 1280 - 10) << op.text;
+    }
+    return lines;
+  };
+  EXPECT_EQ(typedLines("fen "), std::vector<std::string>{"Move: fen "});
+  const std::string fen = "fen r1b1k1nr/p1p1p1p1/1p1p1p1p/8/8/P1P1P1P1/1P1P1P1P/RNBQKBNR b KQkq - 150 200";
+  const std::vector<std::string> lines = typedLines(fen);
+  EXPECT_GT(lines.size(), 1u);
+  // Broken at spaces or, inside the placement, between characters.
+  std::string joined, whole = "Move: " + fen;
+  for (const std::string& line : lines) joined += line;
+  std::erase(joined, ' ');
+  std::erase(whole, ' ');
+  EXPECT_EQ(joined, whole);
+}
+
 // Whether `text` is well-formed UTF-8 (no character cut short).
 bool WholeUtf8(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {

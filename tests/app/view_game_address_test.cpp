@@ -33,6 +33,29 @@ TEST(ViewGameAddress, AGameFromASetUpPositionGivesItsStart) {
             "20KQkq%20e3%200%201");
 }
 
+TEST(ViewGameAddress, NamesTheSidesHumansPlay) {
+  const struct {
+    const char* what;
+    bool humanWhite;
+    ViewPlayers players;
+    const char* address;
+  } cases[] = {
+      {"two players, unnamed", true, {true, "", ""}, "v?m=e2e4_&players=two"},
+      {"two players, named",
+       false,
+       {true, "Alice Liddell", "Bob"},
+       "v?m=e2e4_&players=two&white=Alice%20Liddell&black=Bob"},
+      {"against an engine, the human's name", false, {false, "", "Bob"}, "v?m=e2e4_&you=b&engine=zaz&black=Bob"},
+      {"the engine's side keeps the engine's name",
+       true,
+       {false, "Alice", "Bob"},
+       "v?m=e2e4_&you=w&engine=zaz&white=Alice"},
+      {"a name stays data", true, {true, "A&fen=x", ""}, "v?m=e2e4_&players=two&white=A%26fen%3Dx"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ViewGameAddress("v?m=", "e2e4_", c.humanWhite, 1, "", c.players), c.address) << c.what;
+}
+
 TEST(ViewGameAddress, KeepsAConfiguredAddress) {
   EXPECT_EQ(ViewGameAddress("https://example.org/view.html?m=", "e2e4_", false, 2),
             "https://example.org/view.html?m=e2e4_&you=b&engine=tarvo");

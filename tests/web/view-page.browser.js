@@ -274,6 +274,12 @@ test('the players: named on their sides, yours at the bottom', async (t) => {
     ['an unknown engine is not named', `?m=${MATE}&you=b&engine=%3Cb%3Ex`, '?', 'You', 'h1', 'White: ? · Black: You'],
     ['an unknown side is left out', `?m=${MATE}&you=x&engine=zaz`, '?', '?', 'a8', null],
     ['the moves alone', `?m=${MATE}`, '?', '?', 'a8', null],
+    ['your typed name, the engine its own', `?m=${MATE}&you=b&engine=zaz&black=Bob&white=Eve`, 'ZAZ', 'Bob', 'h1',
+      'White: ZAZ · Black: Bob'],
+    ['two players, White at the bottom', `?m=${MATE}&players=two&you=b`, 'White', 'Black', 'a8',
+      'Two players at one board. White: White · Black: Black'],
+    ['two players by their names, kept as data', `?m=${MATE}&players=two&white=Alice%20Liddell&black=%3Cb%3E%22B%22`,
+      'Alice Liddell', '<b>\\"B\\"', 'a8', 'Two players at one board. White: Alice Liddell · Black: <b>"B"'],
   ];
   for (const [what, query, white, black, corner, line] of cases) {
     await t.test(what, async () => {

@@ -24,6 +24,9 @@ nothing) and is pressed once:
             that level
   twoplayers  --two-players: both sides typed, one half-move taken back,
             the start shown and End back, copy, new game and paste
+  browsefen Alt+Left shows the move before with its squares tinted and the
+            panel's browsing words, End returns; "fen ..." typed is refused
+            with its reason, then starts a game from a position
   owner     two windows on one state folder, a move played in each: the
             kept game is the first window's, the second says its game is
             not kept; after both close, the next start resumes the first's
@@ -38,6 +41,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_window_test as gw  # noqa: E402
+import panel_window_test as pw  # noqa: E402
 
 WAIT = gw.WAIT
 
@@ -531,8 +535,77 @@ def two_players(session):
     session.close(window)
 
 
+# The panel's browsing words are drawn in a colour of their own.
+VIEWING = (0x81, 0xD4, 0xFA)
+# A folder for the browsing part's screenshots, when set.
+SHOTS = os.environ.get("BRELO_KEYBOARD_SHOTS")
+
+
+def viewing_words(screen):
+    return sum(1 for p in screen.region(pw.PANEL_RECT, inset=2) if not gw.far(p, VIEWING, 30))
+
+
+def browse_and_fen(session):
+    """Two players' e4 e5 Nf3; Alt+Left shows the position after e5, its
+    squares tinted and the panel's "Viewing move 1..." words; End returns to
+    the live game with Nf3 tinted. Then "fen" with a position typed in the
+    move line: refused with its reason and kept to be corrected, then a
+    playable one starts a game there."""
+    session.args = ["--new", "--two-players"]
+    session.game.kill()
+    session.game.wait(timeout=30)
+    start = session.mark()
+    session.launch()
+    window, shot = session.settled_window()
+    session.wait_your_move(start, "the two players' first move")
+    for n, move in enumerate(("e4", "e5", "Nf3"), 1):
+        session.play_typed(window, move, move, lambda k, n=n: len(k["moves"]) == n)
+    live = gw.wait_until("Nf3 tinted", lambda: (lambda s: s if pw.tinted(s, "g1") and pw.tinted(s, "f3") else None)
+                         (shot()), WAIT)
+    assert viewing_words(live) == 0, "browsing words in the live game"
+
+    session.keys(window, "alt+Left")
+    viewed = gw.wait_until("the position after e5", lambda: (lambda s: s if gw.has_piece(s, "g1")
+                           and not gw.has_piece(s, "f3") and pw.tinted(s, "e7") and pw.tinted(s, "e5")
+                           and viewing_words(s) > 50 else None)(shot()), WAIT)
+    assert not pw.tinted(viewed, "f3") and not pw.tinted(viewed, "g1"), "the live move's tint while browsing"
+    if SHOTS:
+        gw.Screen(window, os.path.join(SHOTS, "browsing.png"))
+    assert session.kept_game()["moves"] == ["e2e4", "e7e5", "g1f3"], "browsing changed the game"
+    session.keys(window, "End")
+    gw.wait_until("the live game again", lambda: (lambda s: gw.has_piece(s, "f3") and pw.tinted(s, "f3")
+                                                  and viewing_words(s) == 0)(shot()), WAIT)
+
+    mark = session.mark()
+    session.type(window, "fen 4k3/8/8/8/8/8/8/4K3 w K - 0 1")
+    session.keys(window, "Return")
+    session.wait_line("the typed position refused",
+                      r"^Notice: The position cannot be played: castling right 'K' without king and rook at home$",
+                      after=mark)
+    assert session.kept_game()["moves"] == ["e2e4", "e7e5", "g1f3"], "the refused position changed the game"
+    if SHOTS:
+        gw.Screen(window, os.path.join(SHOTS, "fen-refused.png"))
+    session.keys(window, "Escape")
+    fen = "4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1"
+    mark = session.mark()
+    session.type(window, "fen " + fen)
+    session.keys(window, "Return")
+    session.wait_line("the typed position started", r"^Notice: A new game from the position given: you play white$",
+                      after=mark)
+    session.wait_kept("the position kept as the game's start",
+                      lambda k: k["moves"] == [] and "\nstart " + fen + "\n" in open(session.kept).read())
+    position = gw.wait_until("the position on the board", lambda: (lambda s: s if all(
+        gw.has_piece(s, sq) for sq in ("e1", "e8", "a2", "h7")) and not any(
+        gw.has_piece(s, sq) for sq in ("a1", "d1", "b8", "g8")) else None)(shot()), WAIT)
+    if SHOTS:
+        gw.Screen(window, os.path.join(SHOTS, "fen.png"))
+    assert viewing_words(position) == 0
+    session.close(window)
+
+
 PARTS = {"typed": typed, "shortcuts": shortcuts, "kept": kept, "cursor": cursor, "pgn": pgn, "levels": levels,
-         "owner": owner, "twoplayers": two_players}
+         "owner": owner, "twoplayers": two_players,
+         "browsefen": browse_and_fen}
 
 
 def main():
