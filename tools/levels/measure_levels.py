@@ -406,7 +406,7 @@ def check(args, levels, stockfish):
         level = Level(args.brelo, lowest, engine)
         players = [level, RandomMover(i)] if i % 2 == 0 else [RandomMover(i), level]
         try:
-            points, how, plies = play(referee, players, None, [])
+            points, how, plies, _ = play(referee, players, None, [])
         finally:
             level.close()
             referee.close()
@@ -423,7 +423,7 @@ def check(args, levels, stockfish):
         queen_white = "Q" in fen.split()[0]
         players = [level, defender] if queen_white else [defender, level]
         try:
-            points, how, plies = play(referee, players, fen, [])
+            points, how, plies, _ = play(referee, players, fen, [])
         finally:
             level.close()
             defender.close()
