@@ -14,7 +14,7 @@ can be written from the games so far. Levels below Stockfish's lowest
 UCI_Elo are rated through the chain of their neighbours.
 
 Usage:
-  measure_levels.py [--brelo PATH] [--scheduler tcp://HOST:8786 | --workers N]
+  measure_levels.py [--brelo PATH] [--scheduler tls://HOST:8786 | --workers N]
                     [--games N] [--anchor-games N] [--results FILE] [--write]
                                                     play what is missing, then rate
   measure_levels.py --table-only [--write]          rate the games so far
@@ -182,12 +182,36 @@ def missing_games(args, levels, pairs):
     return [job for _, job in sorted(jobs, key=lambda j: j[0])], numbers
 
 
+LOOPBACK = ("127.", "localhost", "[::1]")
+
+
+def scheduler_security(args):
+    """The client's TLS settings for --scheduler, or None for plain TCP. A
+    cluster runs whatever its clients send it, so one reached over the
+    network is spoken to only over TLS with certificates on both sides;
+    plain TCP stays for one machine."""
+    from distributed.security import Security
+
+    scheme, _, rest = args.scheduler.partition("://")
+    if scheme == "tls":
+        if not (args.tls_ca_file and args.tls_cert and args.tls_key):
+            raise SystemExit("a tls:// scheduler needs --tls-ca-file, --tls-cert and --tls-key")
+        return Security(tls_ca_file=args.tls_ca_file, tls_client_cert=args.tls_cert, tls_client_key=args.tls_key,
+                        require_encryption=True)
+    if scheme == "tcp" and rest.startswith(LOOPBACK):
+        return None
+    raise SystemExit("scheduler %s: plain tcp:// only on this machine (127.0.0.1); across machines use tls:// "
+                     "with --tls-ca-file, --tls-cert and --tls-key" % args.scheduler)
+
+
 def open_cluster(args):
     """A client of the cluster that plays the games, and what to close after."""
     import distributed
 
     if args.scheduler:
-        client = distributed.Client(args.scheduler)
+        security = scheduler_security(args)
+        client = distributed.Client(args.scheduler, security=security) if security else distributed.Client(
+            args.scheduler)
         return client, [client]
     cluster = distributed.LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                                        dashboard_address=None)
@@ -451,6 +475,9 @@ def main():
     parser.add_argument("--scale", default=TABLE_SCALE,
                         help='the Stockfish games that rate the table: "clock 60+0.6" or "movetime 250"')
     parser.add_argument("--scheduler", help="a running Dask scheduler, tcp://HOST:8786; else a local cluster")
+    parser.add_argument("--tls-ca-file", help="for a tls:// scheduler: the cluster's certificate authority")
+    parser.add_argument("--tls-cert", help="for a tls:// scheduler: this client's certificate")
+    parser.add_argument("--tls-key", help="for a tls:// scheduler: this client's private key")
     parser.add_argument("--only", help='play only the pairings among these levels: "1-2"')
     parser.add_argument("--max-plies", type=int, default=400, help="then a game is adjudicated a draw")
     parser.add_argument("--results", default=os.path.join(ROOT, "tools", "levels", "results.jsonl"))
@@ -485,7 +512,7 @@ def main():
         write(texts)
         from ladder_picture import draw
 
-        draw(PICTURE, levels, table[4], table[5], args.scale)
+        draw(PICTURE, levels, table[4], table[5], args.scale, SF_LOWEST)
     return failed
 
 

@@ -1,9 +1,11 @@
 """The measuring script plays through a Dask cluster on the loopback
 address: a scheduler and two workers, one of them killed in the middle of a
 game. Every game of the plan ends up in the results file exactly once, and a
-second run finds nothing left to play.
+second run finds nothing left to play. With --tls the cluster and the script
+speak TLS with certificates on both sides, as across machines; without, a
+plain tcp:// scheduler is refused unless it is on this machine.
 
-Usage: cluster_test.py <brelo_uci>; exit 77 without Stockfish."""
+Usage: cluster_test.py <brelo_uci> [--tls]; exit 77 without Stockfish."""
 import collections
 import json
 import os
@@ -69,8 +71,25 @@ def wait_for(what, done, process):
         time.sleep(0.05)
 
 
+def make_certificates(work):
+    """A certificate authority and one certificate it signed for 127.0.0.1,
+    shared by the scheduler, the workers and the script."""
+    def openssl(*argv):
+        subprocess.run(["openssl"] + list(argv), cwd=work, check=True, capture_output=True)
+
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+            "-subj", "/CN=ladder test authority")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "node.key", "-out", "node.csr", "-subj", "/CN=127.0.0.1")
+    with open(os.path.join(work, "san.txt"), "w") as f:
+        f.write("subjectAltName=IP:127.0.0.1\n")
+    openssl("x509", "-req", "-in", "node.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+            "node.pem", "-days", "2", "-extfile", "san.txt")
+    return [os.path.join(work, n) for n in ("ca.pem", "node.pem", "node.key")]
+
+
 def main():
     brelo = os.path.abspath(sys.argv[1])
+    tls = "--tls" in sys.argv[2:]
     if find_stockfish() is None:
         print("stockfish not found: skipped")
         return 77
@@ -80,7 +99,23 @@ def main():
                                                        os.path.join(ROOT, "tests", "uci")]))
     python = sys.executable
     port = free_port()
-    address = "tcp://127.0.0.1:%d" % port
+    protocol = "tls" if tls else "tcp"
+    address = "%s://127.0.0.1:%d" % (protocol, port)
+    # The same options for the scheduler and the workers (dask's own
+    # spelling) and for the script.
+    cluster_tls, script_tls = [], []
+    if tls:
+        ca, cert, key = make_certificates(work)
+        cluster_tls = ["--protocol", "tls", "--tls-ca-file", ca, "--tls-cert", cert, "--tls-key", key]
+        script_tls = ["--tls-ca-file", ca, "--tls-cert", cert, "--tls-key", key]
+        env["DASK_DISTRIBUTED__COMM__REQUIRE_ENCRYPTION"] = "True"
+    else:
+        # Refused before any connection: a plain scheduler off this machine.
+        refused = subprocess.run([python, MEASURE, "--brelo", brelo, "--scheduler", "tcp://0.0.0.0:1", "--results",
+                                  results] + PLAN, env=env, cwd=work, capture_output=True, text=True, timeout=LIMIT)
+        if refused.returncode == 0 or "use tls://" not in refused.stderr + refused.stdout:
+            raise AssertionError("a plain tcp:// scheduler off this machine was not refused:\n%s%s"
+                                 % (refused.stdout, refused.stderr))
     started = []
 
     def start(argv, log):
@@ -91,13 +126,14 @@ def main():
 
     try:
         start([python, "-m", "distributed.cli.dask_scheduler", "--host", "127.0.0.1", "--port", str(port),
-               "--no-dashboard"], "scheduler.log")
+               "--no-dashboard"] + cluster_tls, "scheduler.log")
         # Without a nanny a killed worker stays dead and its task goes to the other.
         workers = [start([python, "-m", "distributed.cli.dask_worker", address, "--host", "127.0.0.1",
-                          "--nthreads", "1", "--no-nanny", "--no-dashboard", "--name", name], name + ".log")
+                          "--nthreads", "1", "--no-nanny", "--no-dashboard", "--name", name] + cluster_tls,
+                         name + ".log")
                    for name in ("a", "b")]
-        run = start([python, MEASURE, "--brelo", brelo, "--scheduler", address, "--results", results] + PLAN,
-                    "run.log")
+        run = start([python, MEASURE, "--brelo", brelo, "--scheduler", address, "--results", results] + script_tls
+                    + PLAN, "run.log")
         # Worker a is killed while it plays a game, once a game is written.
         wait_for("game written with worker a playing", lambda: lines(results) and any(
             n in ("brelo_uci", "stockfish") for n in children(workers[0].pid)), run)
@@ -121,10 +157,11 @@ def main():
             raise AssertionError("every game was written before the worker was killed")
         # Stopped or not, a second run plays only what is missing: nothing.
         again = subprocess.run([python, MEASURE, "--brelo", brelo, "--scheduler", address, "--results", results]
-                               + PLAN, env=env, cwd=work, capture_output=True, text=True, timeout=LIMIT)
+                               + script_tls + PLAN, env=env, cwd=work, capture_output=True, text=True, timeout=LIMIT)
         if again.returncode != 0 or "games to play" in again.stdout or len(lines(results)) != GAMES:
             raise AssertionError("the second run played again:\n%s%s" % (again.stdout, again.stderr))
-        print("%d games, each written once; worker a killed after %d were written" % (GAMES, written_then))
+        print("%s: %d games, each written once; worker a killed after %d were written"
+              % (protocol, GAMES, written_then))
         return 0
     finally:
         for p in reversed(started):
