@@ -464,11 +464,11 @@ def main():
     parser.add_argument("--workers", type=int, default=min(os.cpu_count() or 2, 6))
     parser.add_argument("--games", type=int, default=60, help="games per neighbouring pair")
     parser.add_argument("--anchor-games", type=int, default=30, help="games per level and Stockfish level")
-    # Every level from engine 1's Full level up against the Stockfish levels
-    # nearest it: the numbers follow the ladder.
-    parser.add_argument("--anchors", default="6:1350 7:1350 8:1350,1500,1700 9:1500 10:1500,1700 11:1700,1900 "
-                        "12:1700,1900 13:1900 14:1900 15:2100 16:2100 17:2100 18:2100,2300 19:2300 20:2300 "
-                        "21:2300 22:2300,2500", help='Stockfish levels per level: "5:1350,1500 7:1600"')
+    # Every level from engine 1's Full level up against the Stockfish level
+    # nearest it on the calibration clock: the numbers follow the ladder.
+    parser.add_argument("--anchors", default="6:1350 7:1350 8:1350 9:1350 10:1500 11:1500 12:1500 13:1700 14:1700 "
+                        "15:1700 16:1700 17:1900 18:1900 19:1900 20:1900 21:1900 22:1900,2100",
+                        help='Stockfish levels per level: "5:1350,1500 7:1600"')
     parser.add_argument("--pairs", default="", help='more pairings, as many games as --games: "5:7 3:5"')
     parser.add_argument("--sf-clock", default=CALIBRATION_CLOCK, help="Stockfish's clock: seconds + increment")
     parser.add_argument("--sf-movetime", type=int, help="Stockfish's time a move, ms, instead of a clock")
