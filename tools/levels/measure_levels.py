@@ -466,8 +466,8 @@ def main():
     parser.add_argument("--anchor-games", type=int, default=30, help="games per level and Stockfish level")
     # Every level from engine 1's Full level up against the Stockfish level
     # nearest it on the calibration clock: the numbers follow the ladder.
-    parser.add_argument("--anchors", default="6:1350 7:1350 8:1350 9:1350 10:1500 11:1500 12:1500 13:1700 14:1700 "
-                        "15:1700 16:1700 17:1900 18:1900 19:1900 20:1900 21:1900 22:1900,2100",
+    parser.add_argument("--anchors", default="6:1350 7:1350 8:1500 9:1500 10:1500 11:1700 12:1700 13:1900 14:1900 "
+                        "15:1900 16:1900 17:1900 18:2100 19:2100 20:2100 21:2300 22:2300",
                         help='Stockfish levels per level: "5:1350,1500 7:1600"')
     parser.add_argument("--pairs", default="", help='more pairings, as many games as --games: "5:7 3:5"')
     parser.add_argument("--sf-clock", default=CALIBRATION_CLOCK, help="Stockfish's clock: seconds + increment")
