@@ -10,7 +10,7 @@ std::string ClaimReason(const RefereeVerdict& v) {
 
 }  // namespace
 
-GameDecisions::Outcome GameDecisions::resign(ChessGame& game, bool humanWhite) {
+GameDecisions::Outcome GameDecisions::resign(ChessGame& game, bool humanWhite, const std::string& who) {
   if (game.Over()) return {};
   if (!resignAsked_) {
     resignAsked_ = true;
@@ -18,7 +18,7 @@ GameDecisions::Outcome GameDecisions::resign(ChessGame& game, bool humanWhite) {
   }
   resignAsked_ = false;
   const std::string result = humanWhite ? "0-1" : "1-0";
-  game.Settle({result, std::string("You resigned: ") + (humanWhite ? "Black" : "White") + " wins " + result, "normal"});
+  game.Settle({result, who + " resigned: " + (humanWhite ? "Black" : "White") + " wins " + result, "normal"});
   return {true, Notice{}};
 }
 
@@ -39,6 +39,22 @@ GameDecisions::Outcome GameDecisions::draw(ChessGame& game, bool claimable, std:
     return {true, Notice{}};
   }
   return {false, Notice{engine + " declines the draw", Notice::Tone::information, false}};
+}
+
+GameDecisions::Outcome GameDecisions::drawBetweenPlayers(ChessGame& game, bool claimable, const std::string& offerer) {
+  if (game.Over()) return {};
+  if (claimable) {
+    game.Settle({"1/2-1/2", "Draw claimed: " + ClaimReason(game.verdict()), "normal"});
+    return {true, std::nullopt};
+  }
+  const i64 ply = static_cast<i64>(game.record().Plies());
+  if (drawOfferedAt_ == ply) {
+    game.Settle({"1/2-1/2", "Drawn by agreement", "normal"});
+    return {true, Notice{}};
+  }
+  drawOfferedAt_ = ply;
+  return {false, Notice{offerer + " offers a draw: press Offer draw (Ctrl+D) again to agree", Notice::Tone::information,
+                        false}};
 }
 
 bool GameDecisions::settleWithoutClaim(ChessGame& game, bool enginesTurn, std::optional<i64> score,

@@ -61,9 +61,9 @@ TEST_F(Decisions, ResigningTakesTwoPressesAndTheEngineWins) {
 
 TEST_F(Decisions, AThirdRepetitionIsClaimedOnThePlayersMove) {
   Start("e2e4");
-  EXPECT_FALSE(game.drawClaimable());
+  EXPECT_FALSE(game.endings.drawClaimable());
   Start(Dance(2));
-  ASSERT_TRUE(game.drawClaimable()) << game.chessGame.verdict().Words();
+  ASSERT_TRUE(game.endings.drawClaimable()) << game.chessGame.verdict().Words();
   game.command(Command::draw);
   ASSERT_TRUE(game.gameOver());
   EXPECT_EQ(game.chessGame.Words(), "Draw claimed: the position occurred three times");
