@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<CommandRule, 38> kRules = {{
+constexpr std::array<CommandRule, 40> kRules = {{
     {Command::none, CommandOwner::controller, false},
     {Command::newGame, CommandOwner::controller, true},
     {Command::takeBack, CommandOwner::controller, true},
@@ -35,6 +35,8 @@ constexpr std::array<CommandRule, 38> kRules = {{
     {Command::copyGame, CommandOwner::screen, false},
     {Command::copyPosition, CommandOwner::screen, false},
     {Command::paste, CommandOwner::screen, false},
+    {Command::review, CommandOwner::screen, false},
+    {Command::hint, CommandOwner::screen, false},
     {Command::cursorLeft, CommandOwner::board, false},
     {Command::cursorRight, CommandOwner::board, false},
     {Command::cursorUp, CommandOwner::board, false},

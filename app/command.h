@@ -35,6 +35,8 @@ enum class Command {
   copyGame,         // Ctrl+C: the game as PGN
   copyPosition,     // Ctrl+Shift+C: the shown position's FEN
   paste,            // Ctrl+V: a PGN game or a FEN
+  hint,             // Ctrl+H: Tarvo's move for the player, drawn as an arrow
+  review,           // Ctrl+E and the panel's review control: starts the game's review, or stops the one that runs
   // The board's keys.
   cursorLeft,
   cursorRight,

@@ -8,7 +8,14 @@
 
 std::size_t GameBrowser::ply() const { return shown_ ? *shown_ : game_.chessGame.record().Plies(); }
 
+void GameBrowser::showJudged(std::size_t move) {
+  if (move >= game_.chessGame.record().Plies()) return;
+  show(move);
+  judged_ = move;
+}
+
 void GameBrowser::show(std::size_t ply) {
+  judged_.reset();
   const std::size_t plies = game_.chessGame.record().Plies();
   if (ply >= plies) {
     toLive();
@@ -31,6 +38,7 @@ void GameBrowser::step(std::int64_t halfMoves) {
 void GameBrowser::toLive() {
   if (!shown_) return;
   shown_.reset();
+  judged_.reset();
   game_.needPaint = true;
   const MoveList& sheet = game_.chessGame.sheet();
   if (sheet.Plies() <= pliesAtStart_) return;

@@ -28,10 +28,19 @@ class GameBrowser {
   // `halfMoves` back (negative) or forward from what is shown.
   void step(std::int64_t halfMoves);
   void toStart() { show(0); }
+  // Shows the position before move `move` (0 the first), for its judgement
+  // drawn on the board; nothing when the move is not in the game.
+  void showJudged(std::size_t move);
+  // The move whose judgement is shown: the position before it is on the
+  // board since showJudged.
+  std::optional<std::size_t> judged() const { return shown_ && judged_ == shown_ ? judged_ : std::nullopt; }
   // Back to the live position; a move played meanwhile is told.
   void toLive();
   // The game was replaced or taken back: the live position, nothing told.
-  void forget() { shown_.reset(); }
+  void forget() {
+    shown_.reset();
+    judged_.reset();
+  }
   // "Viewing move 12 — End returns", "Viewing move 12... — End returns",
   // "Viewing the start — End returns"; "" while live.
   std::string words() const;
@@ -47,6 +56,7 @@ class GameBrowser {
  private:
   PainterHelper& game_;
   std::optional<std::size_t> shown_;
+  std::optional<std::size_t> judged_;
   // The game's length when the viewing began, to tell what came meanwhile.
   std::size_t pliesAtStart_ = 0;
 };

@@ -32,6 +32,10 @@ Command CommandFor(const toolkit::KeyPress& key) {
           return Command::paste;
         case 'b':
           return Command::playOnHere;
+        case 'e':
+          return Command::review;
+        case 'h':
+          return Command::hint;
         default:
           return Command::none;
       }

@@ -9,8 +9,11 @@
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
+#include "app/review/move_judgement.h"
+#include "app/review/review_summary.h"
 #include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
+#include "app/rules/san.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
 
@@ -66,6 +69,9 @@ GameBoardState::GameBoardState(toolkit::Platform& platform, std::unique_ptr<Pain
                                CommandLine options)
     : UrlLauncherMixin(platform.urlLauncher(), platform.console()),
       game(controller ? std::move(controller) : std::make_unique<PainterHelper>()),
+      // Each position's finding comes on the review's thread.
+      review([this] { platform_.post([this] { collectReview(); }); }),
+      hint([this] { platform_.post([this] { takeHint(); }); }),
       platform_(platform),
       options_(std::move(options)),
       keeper_(platform.userFiles(), platform.console(), [this](const std::string& text, bool warning) {
@@ -91,21 +97,8 @@ void GameBoardState::start() {
     game->setDiagnostics([&console](const std::string& line) { console.print(line); });
   }
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
-  if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
-  // Said at once, even for a new game: a second window's game is not kept.
-  keeper_.hold();
-  if (!options_.newGame) keeper_.resume(*game);
-  game->onGameChanged([this] { keeper_.keep(*game); });
-  if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
-  if (options_.twoPlayers) game->playTwoPlayers();
-  if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
-  if (!options_.clock.empty()) {
-    if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
-      game->clocks.choose(*control);
-    } else {
-      say("--clock " + options_.clock + " is no clock: give minutes+seconds such as 5+3, or none");
-    }
-  }
+  // The pieces load beside the replay of a kept game: the board waits for
+  // both.
   for (const ImageFile& entry : kImageFiles) {
     const auto slot = static_cast<std::size_t>(entry.slot);
     ldImg(std::string("assets/images/") + entry.file, [this, slot](toolkit::ImagePtr image) {
@@ -113,9 +106,35 @@ void GameBoardState::start() {
       platform_.requestRedraw();
     });
   }
+  if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
+  // Said at once, even for a new game: a second window's game is not kept.
+  keeper_.hold();
+  if (!options_.newGame) keeper_.resume(*game);
+  game->onGameChanged([this] {
+    // A review of another game stops here.
+    review.Collect(game->chessGame);
+    // A new game counts its own hints.
+    if (game->chessGame.record().Plies() == 0) game->hintsGiven = 0;
+    game->reviewProgress = {review.running(), review.done(), review.total()};
+    keeper_.keep(*game);
+  });
+  review.finished = [this] { sayReviewSummary(); };
+  const bool opened = !options_.pgnFile.empty() && openPgnFile(options_.pgnFile);
+  if (options_.twoPlayers) game->playTwoPlayers();
+  if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
+  if (options_.review && (opened || options_.pgnFile.empty())) startReview();
+  if (!options_.clock.empty()) {
+    if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
+      game->clocks.choose(*control);
+    } else {
+      say("--clock " + options_.clock + " is no clock: give minutes+seconds such as 5+3, or none");
+    }
+  }
 }
 
 void GameBoardState::dispose() {
+  review.Stop();
+  hint.Stop();
   game->stopThinking();
   if (animation) animation->stop();
   animation.reset();
@@ -175,6 +194,10 @@ void GameBoardState::tapDown(toolkit::Point position) { myTap(position); }
 
 void GameBoardState::myTap(toolkit::Point position) {
   game->verifyTap(position.x, position.y);
+  if (game->reviewClick) {
+    game->reviewClick = false;
+    toggleReview();
+  }
   wake();
 }
 
@@ -291,6 +314,12 @@ void GameBoardState::runOwn(Command command) {
       break;
     case Command::paste:
       pasteFromClipboard();
+      break;
+    case Command::review:
+      toggleReview();
+      break;
+    case Command::hint:
+      askHint();
       break;
     default:
       break;
@@ -436,12 +465,82 @@ void GameBoardState::saveGame() {
 void GameBoardState::openGame() {
   platform_.userFiles().openPgn([this](const toolkit::FileText& file) {
     say(OpenPgnGame(*game, file));
+    keepReview();
     wake();
   });
 }
 
-void GameBoardState::openPgnFile(const std::string& path) {
-  say(OpenPgnGame(*game, platform_.userFiles().readPgn(path)));
+bool GameBoardState::openPgnFile(const std::string& path) {
+  const Notice notice = OpenPgnGame(*game, platform_.userFiles().readPgn(path));
+  say(notice);
+  keepReview();
+  return !notice.text.empty() && notice.tone == Notice::Tone::information;
+}
+
+void GameBoardState::keepReview() {
+  // The game was kept as it was put on the board, before its review.
+  if (!game->chessGame.analysis().empty()) keeper_.keep(*game);
+}
+
+void GameBoardState::startReview() {
+  const std::size_t searches = review.Start(game->chessGame);
+  if (searches > 0)
+    platform_.console().print("Reviewing " + std::to_string(searches) + " of " +
+                              std::to_string(game->chessGame.record().Plies() + 1) + " positions with Tarvo at depth " +
+                              std::to_string(review::ReviewRunner::kDepth));
+  collectReview();
+}
+
+void GameBoardState::askHint() {
+  if (game->chessGame.twoPlayers) {
+    say("No hints between two players");
+    return;
+  }
+  if (game->gameOver() || !game->moveInput.humanToMove()) {
+    say("A hint is for your move");
+    return;
+  }
+  hint.Start(game->chessGame.record());
+  show("Tarvo looks for a move", Notice::Tone::information);
+}
+
+void GameBoardState::takeHint() {
+  const rules::Game& record = game->chessGame.record();
+  const std::optional<rules::Move> move = hint.Take(record);
+  if (!move) return;
+  game->hintMove = move;
+  game->hintPlies = record.Plies();
+  ++game->hintsGiven;
+  say("Hint: " + rules::ToSan(record.Current(), *move) + " (hints this game: " + std::to_string(game->hintsGiven) + ")",
+      Notice::Tone::information);
+  wake();
+}
+
+void GameBoardState::toggleReview() {
+  if (!review.running()) {
+    startReview();
+    return;
+  }
+  review.Stop();
+  collectReview();
+  platform_.console().print("Review stopped: " + std::to_string(review.done()) + " of " +
+                            std::to_string(review.total()) + " positions");
+}
+
+void GameBoardState::collectReview() {
+  if (review.Collect(game->chessGame)) keeper_.keep(*game);
+  game->reviewProgress = {review.running(), review.done(), review.total()};
+  game->needPaint = true;
+  platform_.requestRedraw();
+  wake();
+}
+
+void GameBoardState::sayReviewSummary() {
+  const rules::Game& record = game->chessGame.record();
+  const review::ReviewSummary summary =
+      review::Summarize(record, review::JudgeMoves(record, game->chessGame.analysis()));
+  platform_.console().print("Review: " + review::SummaryLine("White", summary.white));
+  platform_.console().print("Review: " + review::SummaryLine("Black", summary.black));
 }
 
 void GameBoardState::ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done) {

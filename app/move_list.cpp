@@ -1,11 +1,13 @@
 #include "app/move_list.h"
 
+#include "app/rules/legal_moves.h"
 #include "app/rules/san.h"
 
 bool MoveList::Play(const rules::Move& move) {
-  const rules::Position before = game_.Current();
-  if (!game_.Play(move)) return false;
-  san_.push_back(rules::ToSan(before, move));
+  // One search for the legal moves, for the check and the SAN both.
+  const std::vector<rules::Move> legal = rules::LegalMoves(game_.Current());
+  if (!game_.Play(move, legal)) return false;
+  san_.push_back(rules::ToSan(game_.PositionAt(game_.Plies() - 1), move, legal));
   return true;
 }
 

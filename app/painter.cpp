@@ -25,6 +25,10 @@ constexpr toolkit::Color kChooserEdge = 0xFF2F3B40;
 // The engine that answers the human: a lit frame around its button's cell,
 // steady (the red lamp is the busy light).
 constexpr toolkit::Color kActiveEngineFrame = 0xFFFFC107;
+// A judged move's arrows: the engine's better move green, the move played red.
+constexpr toolkit::Color kBetterArrow = 0xFF2E9E48;
+constexpr toolkit::Color kPlayedArrow = 0xFFD8342C;
+constexpr toolkit::Color kHintArrow = 0xFF1E7FD8;
 
 using i64 = PainterHelper::i64;
 
@@ -34,6 +38,8 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   game.canvas = &canvas;
   game.adjustSqSize(static_cast<i64>(size.width), static_cast<i64>(size.height));
   drawBoard();
+  drawJudgedMove();
+  drawHint();
   drawButtonsTexts();
   // A move made while an earlier position is shown flies on the live board only.
   if (game.animCnt > 0 && !game.browser.viewing()) drawAnim();
@@ -99,6 +105,52 @@ void myPainter::drawCoordinates(i64 rank, i64 file, i64 square, const toolkit::R
     const toolkit::Rect corner =
         toolkit::Rect::fromLTWH(rect.left, rect.bottom - lineHeight - pad * 0.5, rect.width() - pad, lineHeight);
     game.canvas->drawText(letter, corner, font, color, toolkit::TextAlign::right);
+  }
+}
+
+void myPainter::drawHint() {
+  const rules::Game& record = game.chessGame.record();
+  if (!game.hintMove || game.hintPlies != record.Plies() || game.browser.viewing()) return;
+  drawArrow(game.hintMove->from, game.hintMove->to, kHintArrow);
+}
+
+void myPainter::drawJudgedMove() {
+  const std::optional<std::size_t> move = game.browser.judged();
+  const ChessGame& played = game.chessGame;
+  if (!move || *move >= played.record().Plies()) return;
+  const rules::Move& made = played.record().Moves()[*move];
+  drawArrow(made.from, made.to, kPlayedArrow);
+  const std::vector<rules::AnalysedPosition>& analysis = played.analysis();
+  if (*move < analysis.size() && analysis[*move].best && !(*analysis[*move].best == made))
+    drawArrow(analysis[*move].best->from, analysis[*move].best->to, kBetterArrow);
+}
+
+void myPainter::drawArrow(i64 from, i64 to, toolkit::Color color) {
+  const double a = game.sqSize;
+  const auto centre = [&](i64 square) {
+    if (!game.whiteAtBottom()) square = 63 - square;
+    return toolkit::Point{10 + (static_cast<double>(square % 8) + 0.5) * a,
+                          10 + (7.5 - static_cast<double>(square / 8)) * a};
+  };
+  const toolkit::Point start = centre(from);
+  const toolkit::Point end = centre(to);
+  const double length = std::hypot(end.x - start.x, end.y - start.y);
+  if (length <= 0) return;
+  const double dx = (end.x - start.x) / length;
+  const double dy = (end.y - start.y) / length;
+  // The canvas fills rectangles only: the arrow is laid of small squares.
+  const double width = std::max(3.0, a * 0.12);
+  const double step = width / 3;
+  const double head = a * 0.38;
+  const auto dab = [&](double x, double y, double side) {
+    game.canvas->fillRect({x - side / 2, y - side / 2, x + side / 2, y + side / 2}, color);
+  };
+  for (double t = a * 0.15; t <= length - head; t += step) dab(start.x + dx * t, start.y + dy * t, width);
+  for (double t = 0; t <= head; t += step) {
+    const double half = a * 0.2 * (1 - t / head);
+    const double x = end.x - dx * (head - t);
+    const double y = end.y - dy * (head - t);
+    for (double across = -half; across <= half; across += step) dab(x - dy * across, y + dx * across, step * 1.6);
   }
 }
 

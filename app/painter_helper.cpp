@@ -1,5 +1,6 @@
 #include "app/painter_helper.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 
@@ -314,6 +315,8 @@ void PainterHelper::verifyTap(double x, double y) {
       {&layout_.turnBoard, Command::turnBoard}, {&layout_.clock, Command::nextClock},
       {&layout_.players, Command::twoPlayers},  {&layout_.playOn, Command::playOnHere}};
   if (!on(layout_.resign)) endings.forgetResign();
+  // The review runs beside the game: its control acts at any moment.
+  if (on(layout_.review)) reviewClick = true;
   if (busy()) {
     if (on(layout_.turnBoard)) commands_.run(Command::turnBoard);
     // Only the engine buttons and the level's controls are kept for the
@@ -332,14 +335,37 @@ void PainterHelper::verifyTap(double x, double y) {
   const bool onLevelUp = layout_.levelUp && layout_.levelUp->contains(p);
   onButton = onButton || onLevelDown || onLevelUp;
   for (const auto& [rect, which] : controls) onButton = onButton || on(*rect);
+  onButton = onButton || on(layout_.review);
   // While the chooser waits, a tap anywhere but on a button chooses.
   if (board.promotionPending() && !onButton) {
     moveInput.tapChooser(p);
     return;
   }
   // A move picked in the list is shown; the last one returns to the game.
+  // A move the review marked shows the position before it, with its
+  // judgement.
+  const auto marked = [this](std::size_t move) {
+    return move < layout_.markedMoves.size() && layout_.markedMoves[move];
+  };
   for (const auto& [cell, ply] : layout_.moveCells)
-    if (cell.contains(p)) browser.show(ply);
+    if (cell.contains(p)) {
+      if (marked(ply - 1))
+        browser.showJudged(ply - 1);
+      else
+        browser.show(ply);
+    }
+  // A point of the graph shows its position; a marked one the move that
+  // led there.
+  if (on(layout_.graph) && layout_.graphPositions > 0) {
+    const toolkit::Rect& graph = *layout_.graph;
+    const double column = graph.width() / static_cast<double>(layout_.graphPositions);
+    const auto at = static_cast<std::size_t>(
+        std::clamp((x - graph.left) / column, 0.0, static_cast<double>(layout_.graphPositions - 1)));
+    if (at > 0 && marked(at - 1))
+      browser.showJudged(at - 1);
+    else
+      browser.show(at);
+  }
   if (browser.viewing()) {
     // A tap on the board returns to the live game first, and does no more.
     bool onBoard = false;

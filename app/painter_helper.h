@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,21 @@ class PainterHelper {
   bool isThinking = false;
   bool aboutClick = false;
   bool pgnViewClick = false;
+  // The panel's review control was tapped: the screen, which runs the
+  // review, starts or stops it.
+  bool reviewClick = false;
+  // The review as the screen runs it, for the panel's progress bar.
+  struct ReviewProgress {
+    bool running = false;
+    std::size_t done = 0;
+    std::size_t total = 0;
+  };
+  ReviewProgress reviewProgress;
+  // The hint's move, drawn while the game stands where it was asked
+  // (`hintPlies` half-moves); hints given in this game.
+  std::optional<rules::Move> hintMove;
+  std::size_t hintPlies = 0;
+  int hintsGiven = 0;
   std::array<toolkit::ImagePtr, imageSlotCount> images{};
   i64& activeEngine = chessGame.engine;
   std::unique_ptr<RefereeAdapter>& Zaz = engines_.zaz;

@@ -27,6 +27,12 @@ struct ScreenLayout {
   // including it; play on from the viewed position.
   std::vector<std::pair<toolkit::Rect, std::size_t>> moveCells;
   std::optional<toolkit::Rect> playOn;
+  // The review: its control (start or stop), the evaluation graph with a
+  // column a position, and which moves the review marked (one entry a move).
+  std::optional<toolkit::Rect> review;
+  std::optional<toolkit::Rect> graph;
+  std::size_t graphPositions = 0;
+  std::vector<bool> markedMoves;
 
   // A paint starts with nothing placed.
   void clear() { *this = ScreenLayout{}; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/pgn_games.h"
+#include "app/review/review_summary.h"
+#include "app/review/winning_chance.h"
 
 namespace {
 
@@ -24,7 +26,38 @@ constexpr toolkit::Color kControlEdge = 0xFF7D9099;
 constexpr toolkit::Color kControlDisabled = 0xFF2E3A40;
 constexpr toolkit::Color kControlDisabledText = 0xFF56656C;
 
+// The review: the graph's dark ground and White's light share, the marks
+// from mild to grave, and the progress bar's done part.
+constexpr toolkit::Color kGraphBack = 0xFF1B2327;
+constexpr toolkit::Color kGraphWhite = 0xFFCFD8DC;
+constexpr toolkit::Color kGraphMiddle = 0xFF78909C;
+constexpr toolkit::Color kInaccuracy = 0xFFE6D35A;
+constexpr toolkit::Color kMistake = 0xFFFFA726;
+constexpr toolkit::Color kBlunder = 0xFFEF5350;
+constexpr toolkit::Color kProgress = 0xFF4F7F95;
+
 using i64 = PainterHelper::i64;
+
+toolkit::Color MarkColor(review::MoveMark mark) {
+  switch (mark) {
+    case review::MoveMark::inaccuracy:
+      return kInaccuracy;
+    case review::MoveMark::mistake:
+      return kMistake;
+    case review::MoveMark::blunder:
+      return kBlunder;
+    case review::MoveMark::none:
+      break;
+  }
+  return kText;
+}
+
+// "+0.35", "-1.20", "#3"; the game's end has no evaluation.
+std::string EvalWords(const std::vector<rules::AnalysedPosition>& analysis, std::size_t ply) {
+  if (ply >= analysis.size() || !analysis[ply].eval) return "end";
+  const std::string text = rules::EvalText(*analysis[ply].eval);
+  return text[0] == '-' || text[0] == '#' ? text : "+" + text;
+}
 
 }  // namespace
 
@@ -70,6 +103,102 @@ void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit:
   control(up, "+", game_.levels.canStep(1));
   layout_.levelDown = down;
   layout_.levelUp = up;
+}
+
+void SidePanel::reviewLines(double left, double right, double& y, double lh, toolkit::Font font, toolkit::Font bold,
+                            const std::vector<review::MoveJudgement>& judged) {
+  const ChessGame& played = game_.chessGame;
+  const rules::Game& record = played.record();
+  const std::vector<rules::AnalysedPosition>& analysis = played.analysis();
+  const PainterHelper::ReviewProgress& progress = game_.reviewProgress;
+  const auto next = [&](double h) {
+    const toolkit::Rect r{left, y, right, y + h};
+    y += h;
+    return r;
+  };
+  const auto control = [&](const toolkit::Rect& r, const std::string& label) {
+    canvas_.fillRect(r, kControlBack);
+    canvas_.strokeRect(r, kControlEdge, 1.0);
+    line(label, r, font, kText, toolkit::TextAlign::centre);
+    layout_.review = r;
+  };
+  if (progress.running) {
+    const toolkit::Rect row = next(lh * 1.3);
+    const std::string stop = "Stop review";
+    const double w = canvas_.measureText(stop, font).width + row.height();
+    const toolkit::Rect bar{row.left, row.top, std::max(row.left, row.right - w - row.height() * 0.3), row.bottom};
+    const double share = progress.total == 0 ? 0 : static_cast<double>(progress.done) / progress.total;
+    canvas_.fillRect(bar, kControlDisabled);
+    canvas_.fillRect({bar.left, bar.top, bar.left + bar.width() * share, bar.bottom}, kProgress);
+    line("Reviewing: " + std::to_string(progress.done) + " of " + std::to_string(progress.total), bar, font, kText,
+         toolkit::TextAlign::centre);
+    control({row.right - w, row.top, row.right, row.bottom}, stop);
+    y += lh * 0.3;
+  } else {
+    bool complete = true;
+    for (std::size_t ply = 0; ply <= record.Plies() && complete; ++ply)
+      complete = review::ChanceAt(record, analysis, ply).has_value();
+    if (!complete && (game_.gameOver() || game_.browser.viewing() || !analysis.empty())) {
+      const toolkit::Rect row = next(lh * 1.3);
+      const std::string label = analysis.empty() ? "Review game (Ctrl+E)" : "Review the rest (Ctrl+E)";
+      control({row.left, row.top, std::min(row.right, row.left + canvas_.measureText(label, font).width + row.height()),
+               row.bottom},
+              label);
+      y += lh * 0.3;
+    }
+  }
+  if (analysis.empty()) return;
+  const review::ReviewSummary summary = review::Summarize(record, judged);
+  for (const std::string& side :
+       {review::SummaryLine("White", summary.white), review::SummaryLine("Black", summary.black)})
+    for (const std::string& part : wrap(side, font, right - left)) line(part, next(lh), font, kText);
+  y += lh * 0.2;
+  graph(next(lh * 4), judged);
+  if (const std::optional<std::size_t> move = game_.browser.judged(); move && *move < judged.size()) {
+    const review::MoveJudgement& j = judged[*move];
+    const rules::Position& before = record.PositionAt(*move);
+    const std::string san = played.sheet().San()[*move];
+    std::string text = std::to_string(before.FullMoveNumber()) + (before.WhiteToMove() ? ". " : "... ") + san +
+                       review::MarkGlyph(j.mark) + "  " + EvalWords(analysis, *move) + " \xE2\x86\x92 " +
+                       EvalWords(analysis, *move + 1);
+    if (!j.better.empty()) text += "  better " + j.better;
+    line(text, next(lh), bold, MarkColor(j.mark));
+  }
+}
+
+void SidePanel::graph(const toolkit::Rect& box, const std::vector<review::MoveJudgement>& judged) {
+  const rules::Game& record = game_.chessGame.record();
+  const std::vector<rules::AnalysedPosition>& analysis = game_.chessGame.analysis();
+  const std::size_t positions = record.Plies() + 1;
+  canvas_.fillRect(box, kGraphBack);
+  layout_.graph = box;
+  layout_.graphPositions = positions;
+  const double column = box.width() / static_cast<double>(positions);
+  const double middle = (box.top + box.bottom) / 2;
+  const auto height = [&](double chance) { return middle - chance * box.height() / 2; };
+  for (std::size_t ply = 0; ply < positions; ++ply) {
+    const std::optional<double> chance = review::ChanceAt(record, analysis, ply);
+    if (!chance) continue;
+    const double x = box.left + column * static_cast<double>(ply);
+    // A little past its neighbour's edge, so that no seam shows between them.
+    canvas_.fillRect({x, height(*chance), std::min(box.right, x + column + 1), box.bottom}, kGraphWhite);
+  }
+  canvas_.fillRect({box.left, middle - 0.5, box.right, middle + 0.5}, kGraphMiddle);
+  if (game_.browser.viewing()) {
+    const double x = box.left + column * (static_cast<double>(game_.browser.ply()) + 0.5);
+    canvas_.fillRect({x - 1, box.top, x + 1, box.bottom}, kViewing);
+  }
+  const double dot = std::clamp(column, 4.0, 7.0);
+  for (std::size_t move = 0; move < judged.size(); ++move) {
+    if (judged[move].mark == review::MoveMark::none) continue;
+    const std::optional<double> chance = review::ChanceAt(record, analysis, move + 1);
+    if (!chance) continue;
+    const double x = box.left + column * (static_cast<double>(move + 1) + 0.5);
+    const double at = std::clamp(height(*chance), box.top + dot / 2, box.bottom - dot / 2);
+    const toolkit::Rect mark{x - dot / 2, at - dot / 2, x + dot / 2, at + dot / 2};
+    canvas_.fillRect(mark, MarkColor(judged[move].mark));
+    canvas_.strokeRect(mark, kGraphBack, 1.0);
+  }
 }
 
 std::string SidePanel::headerText() const {
@@ -193,6 +322,11 @@ void SidePanel::draw(const toolkit::Rect& box) {
   if (!game_.thinking.score().empty()) line(game_.thinking.score(), next(lh), regular, kDim);
   if (!game_.thinking.line().empty()) line(game_.thinking.line(), next(lh), regular, kDim);
   y += lh * 0.5;
+  const std::vector<rules::AnalysedPosition>& analysis = game_.chessGame.analysis();
+  const std::vector<review::MoveJudgement> judged =
+      analysis.empty() ? std::vector<review::MoveJudgement>{} : review::JudgeMoves(game_.chessGame.record(), analysis);
+  for (const review::MoveJudgement& j : judged) layout_.markedMoves.push_back(j.mark != review::MoveMark::none);
+  reviewLines(left, right, y, lh, regular, bold, judged);
 
   // What stays at the bottom: the typed move, the notice and how the game
   // stands, each wrapped over as many lines as it needs. In a panel too low
@@ -247,7 +381,8 @@ void SidePanel::draw(const toolkit::Rect& box) {
     if (row >= first + visible) first = row - visible + 1;
   }
   const double numberWidth = canvas_.measureText("000.", regular).width;
-  const double column = std::min((width - numberWidth - pad) / 2, size * 4.5);
+  // A reviewed game's moves carry their marks and better moves.
+  const double column = std::min((width - numberWidth - pad) / 2, size * (judged.empty() ? 4.5 : 8.0));
   for (i64 i = first; i < std::min(total, first + visible); ++i) {
     const MoveList::Row& row = rows[static_cast<std::size_t>(i)];
     const toolkit::Rect r = next(lh);
@@ -268,6 +403,15 @@ void SidePanel::draw(const toolkit::Rect& box) {
       } else {
         line(san, cell, regular, kText);
       }
+      if (san == "..." || ply < 0 || static_cast<std::size_t>(ply) >= judged.size()) continue;
+      const review::MoveJudgement& j = judged[static_cast<std::size_t>(ply)];
+      if (j.mark == review::MoveMark::none) continue;
+      const double after = cell.left + canvas_.measureText(san, ply + 1 == marked ? bold : regular).width;
+      const std::string glyph = review::MarkGlyph(j.mark);
+      line(glyph, {after, cell.top, cell.right, cell.bottom}, bold, MarkColor(j.mark));
+      const double better = after + canvas_.measureText(glyph + " ", bold).width;
+      if (!j.better.empty() && better < cell.right)
+        line(j.better, {better, cell.top, cell.right, cell.bottom}, regular, kDim);
     }
   }
 

@@ -6,10 +6,12 @@
 // for taps; changes nothing else.
 #pragma once
 
-#include "app/painter_helper.h"
-#include "app/screen_layout.h"
 #include <string>
 #include <vector>
+
+#include "app/painter_helper.h"
+#include "app/review/move_judgement.h"
+#include "app/screen_layout.h"
 
 #include "toolkit/canvas.h"
 
@@ -43,6 +45,16 @@ class SidePanel {
 
   // `text` in lines of at most `width`, broken between words.
   std::vector<std::string> wrap(const std::string& text, toolkit::Font font, double width);
+
+  // The review: its progress with a stop control while it runs, else the
+  // control that starts it (at a game's end, while browsing, or for a
+  // review not complete); then each side's counts and accuracy, the graph
+  // and the judgement of the move shown.
+  void reviewLines(double left, double right, double& y, double lh, toolkit::Font font, toolkit::Font bold,
+                   const std::vector<review::MoveJudgement>& judged);
+  // White's winning chance over the game, a column a position, the marked
+  // moves dotted where they led and the shown position's column lit.
+  void graph(const toolkit::Rect& box, const std::vector<review::MoveJudgement>& judged);
 
   // The level and its two controls, whose boxes the layout keeps for taps.
   void levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font sign);

@@ -1,5 +1,7 @@
 #include "app/rules/game.h"
 
+#include <algorithm>
+
 #include "app/rules/legal_moves.h"
 
 namespace rules {
@@ -41,9 +43,11 @@ void Game::Record(const Position& position, bool reversible) {
   keys_.push_back(KeyOf(position));
 }
 
-bool Game::Play(const Move& move) {
+bool Game::Play(const Move& move) { return Play(move, LegalMoves(Current())); }
+
+bool Game::Play(const Move& move, const std::vector<Move>& legal) {
   const Position& now = Current();
-  if (!now.IsLegal(move)) return false;
+  if (std::find(legal.begin(), legal.end(), move) == legal.end()) return false;
   const bool reversible = !now.IsPawnMove(move) && !now.IsCapture(move) && !now.IsCastling(move);
   const Position next = now.After(move);
   moves_.push_back(move);

@@ -46,6 +46,8 @@ class Game {
 
   // Plays a legal move; false, and nothing changes, for any other.
   bool Play(const Move& move);
+  // The same, where the caller has the current position's legal moves.
+  bool Play(const Move& move, const std::vector<Move>& legal);
   // Takes the last half-move back; false when there is none.
   bool TakeBack();
 

@@ -58,8 +58,9 @@ std::string ToSanWithoutCheck(const Position& position, const Move& move) {
   return Contains(legal, move) ? Written(position, move, legal) : "";
 }
 
-std::string ToSan(const Position& position, const Move& move) {
-  const std::vector<Move> legal = LegalMoves(position);
+std::string ToSan(const Position& position, const Move& move) { return ToSan(position, move, LegalMoves(position)); }
+
+std::string ToSan(const Position& position, const Move& move, const std::vector<Move>& legal) {
   if (!Contains(legal, move)) return "";
   std::string s = Written(position, move, legal);
   const Position next = position.After(move);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/rules/move.h"
 #include "app/rules/position.h"
@@ -13,6 +14,8 @@ namespace rules {
 // A piece names its file when another like piece could go to the same
 // square, else its rank when that one shares the file, else both.
 std::string ToSan(const Position& position, const Move& move);
+// The same, where the caller has the position's legal moves.
+std::string ToSan(const Position& position, const Move& move, const std::vector<Move>& legal);
 
 // The same without the "+" or "#" that tells of check.
 std::string ToSanWithoutCheck(const Position& position, const Move& move);

@@ -192,8 +192,27 @@ std::vector<PixelRect> ChangedRegion(const PaintRecording* shown, const PaintRec
   return rects;
 }
 
+bool CoversWhole(const Call& call, const PixelRect& area, double ratio) {
+  if (call.kind != PaintRecording::Kind::fill || (call.color >> 24) != 0xFF) return false;
+  const toolkit::Rect& r = call.rect;
+  const double left = std::min(r.left, r.right) * ratio, right = std::max(r.left, r.right) * ratio;
+  const double top = std::min(r.top, r.bottom) * ratio, bottom = std::max(r.top, r.bottom) * ratio;
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) return false;
+  // Inside by a pixel, whatever a canvas's rounding of the edges.
+  return std::ceil(left) + kMargin <= area.left && std::ceil(top) + kMargin <= area.top &&
+         area.right <= std::floor(right) - kMargin && area.bottom <= std::floor(bottom) - kMargin;
+}
+
 void ReplayOver(const PaintRecording& paint, const PixelRect& area, double ratio, int width, int height,
                 toolkit::Canvas& canvas) {
-  for (const Call& call : paint.calls())
-    if (PixelBounds(call, ratio, width, height).meets(area)) PaintRecording::replayCall(call, canvas);
+  const std::vector<Call>& calls = paint.calls();
+  // What an opaque fill over all of the area paints over is never seen.
+  std::size_t first = 0;
+  for (std::size_t i = calls.size(); i-- > 0;)
+    if (CoversWhole(calls[i], area, ratio)) {
+      first = i;
+      break;
+    }
+  for (std::size_t i = first; i < calls.size(); ++i)
+    if (PixelBounds(calls[i], ratio, width, height).meets(area)) PaintRecording::replayCall(calls[i], canvas);
 }

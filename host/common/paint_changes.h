@@ -47,7 +47,11 @@ enum class DrawnWhole { images, imagesAndText };
 std::vector<PixelRect> ChangedRegion(const PaintRecording* shown, const PaintRecording& next, double ratio, int width,
                                      int height, DrawnWhole whole);
 
-// Makes the calls of `paint` that reach into `area`, in order, on `canvas`;
-// the caller clips the canvas to `area` and clears it first.
+// Whether `call` is an opaque fill that paints every pixel of `area`.
+bool CoversWhole(const PaintRecording::Call& call, const PixelRect& area, double ratio);
+
+// Makes the calls of `paint` that reach into `area`, in order, on `canvas`,
+// from the last one that covers it whole; the caller clips the canvas to
+// `area` and clears it first.
 void ReplayOver(const PaintRecording& paint, const PixelRect& area, double ratio, int width, int height,
                 toolkit::Canvas& canvas);

@@ -13,7 +13,10 @@ SDL_FRect SdlCanvas::toPixels(const toolkit::Rect& rect) const {
 }
 
 void SdlCanvas::fillRect(const toolkit::Rect& rect, toolkit::Color color) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // An opaque colour blends to itself: filled plainly, the software
+  // renderer writes whole rows instead of mixing each pixel.
+  const bool opaque = (color >> 24) == 0xFF;
+  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, (color >> 24) & 0xFF);
   const SDL_FRect r = toPixels(rect);
   SDL_RenderFillRectF(renderer_, &r);

@@ -25,7 +25,7 @@ void RedrawRects(SDL_Renderer* renderer, SdlTextCache& text, const PaintRecordin
 }
 
 WindowPicture::WindowPicture(SDL_Window* window, SDL_Renderer* renderer, SdlTextCache& text)
-    : window_(window), renderer_(renderer), text_(text) {
+    : window_(window), renderer_(renderer), text_(text), subBuffer_(window, renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr)
     onWindowSurface_ = std::strcmp(info.name, "software") == 0;
@@ -42,6 +42,7 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
   drawnWidth_ = width;
   drawnHeight_ = height;
   if (rects.empty()) return;
+  bool refused = false;
   if (onWindowSurface_) {
     RedrawRects(renderer_, text_, *drawn_, rects, ratio, width, height);
     // The renderer draws on the window's surface: once its queue is done,
@@ -50,12 +51,23 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
     std::vector<SDL_Rect> updated;
     for (const PixelRect& rect : rects) updated.push_back(toSdl(rect));
     SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+  } else if (subBuffer_.usable() && same) {
+    RedrawRects(renderer_, text_, *drawn_, rects, ratio, width, height);
+    for (const PixelRect& rect : rects) refused = !subBuffer_.show(rect) || refused;
   } else {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SdlCanvas canvas(renderer_, ratio, text_);
-    drawn_->replay(canvas);
+    const auto drawAll = [&] {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SdlCanvas canvas(renderer_, ratio, text_);
+      drawn_->replay(canvas);
+    };
+    // A new size or a new picture goes through a swap, which follows the
+    // window's size as the driver sees it.
+    drawAll();
     SDL_RenderPresent(renderer_);
+    // After a swap the back buffer may hold anything: it is drawn again for
+    // the next paint's changed rectangles.
+    if (subBuffer_.usable()) drawAll();
   }
   // The lines on the screen stay ready for the next rectangle that shows
   // them, drawn this time or not.
@@ -63,4 +75,6 @@ void WindowPicture::show(std::shared_ptr<const PaintRecording> paint, double rat
   for (const PaintRecording::Call& call : drawn_->calls())
     if (call.kind == PaintRecording::Kind::text) canvas.keepText(call.text, call.font);
   text_.pictureDone();
+  // The window changed size under a copy: the next paint draws it all.
+  if (refused) forget();
 }

@@ -2,10 +2,12 @@
 // only where it differs from the last one (a sliding piece: the squares it
 // crosses). SDL's software renderer draws on the window's own surface,
 // which stays as it is, and only the redrawn rectangles go to the window
-// system. Other renderers keep nothing between presents, and a target
-// texture would not do: it is drawn upside down, so an edge that falls
-// exactly between two pixel rows fills the other row. They draw every
-// pixel again, but only for a paint that differs from the last one.
+// system. The OpenGL renderer does the same on its back buffer where the
+// driver can put part of it on the screen, and never swaps. Other renderers
+// keep nothing between presents, and a target texture would not do: it is
+// drawn upside down, so an edge that falls exactly between two pixel rows
+// fills the other row. They draw every pixel again, but only for a paint
+// that differs from the last one.
 // Window thread only (the renderer's).
 #pragma once
 
@@ -16,6 +18,7 @@
 
 #include "host/common/paint_changes.h"
 #include "host/common/paint_recording.h"
+#include "host/sdl/gl_sub_buffer.h"
 #include "host/sdl/sdl_text_cache.h"
 
 // Redraws `rects` of the current render target with `paint` at `ratio`
@@ -41,6 +44,7 @@ class WindowPicture {
   SDL_Renderer* renderer_;
   SdlTextCache& text_;
   bool onWindowSurface_ = false;  // SDL's software renderer
+  GlSubBuffer subBuffer_;
   // What the kept picture shows.
   std::shared_ptr<const PaintRecording> drawn_;
   double drawnRatio_ = 0;

@@ -3,8 +3,8 @@
 engine's answer, clicked in a real window under a private Xvfb.
 
 For each host, renderer, window size and game length: the game resumes a
-kept game of that many half-moves (knights going out and back, so that the
-board is the starting position), the player is White, engine 1 at level 5
+kept game of that many half-moves (knights going out and back and pawns
+stepping on, see kept_games.py: a game in play), the player is White, engine 1 at level 5
 (depth 2) answers. Each cycle clicks a move (a legal one, from brelo_uci at
 depth 1 on the game's moves so far), waits for the answer and for the
 window to settle, and reads the CPU time of the thread that owns the window
@@ -33,17 +33,12 @@ import sys
 import tempfile
 import time
 
+import kept_games
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 SQ = 87  # the square of the 1280 x 720 layout, in logical pixels
 TITLE = "^Brelo Chess$"
-
-
-def shuffle_moves(plies):
-    """Knights out and back: a legal game of `plies` half-moves (a multiple of
-    four) that ends on the starting position."""
-    cycle = ["g1f3", "g8f6", "f3g1", "f6g8"]
-    return [cycle[i % 4] for i in range(plies)]
 
 
 def kept_game(moves):
@@ -232,7 +227,7 @@ def settle(pid, tid, quiet=0.5, seconds=30):
 
 
 def measure(host, mover, renderer, scale, plies, cycles):
-    moves = shuffle_moves(plies)
+    moves = kept_games.moves(plies)
     host.prepare(moves)
     pid, tid = host.start(renderer, scale)
     try:
@@ -279,8 +274,8 @@ def main():
             parser.error("sizes are 1280x720 and 2560x1440")
         sizes.append((size, width // 1280))
     plies = [int(p) for p in args.plies.split(",")]
-    if any(p % 4 for p in plies):
-        parser.error("--plies: multiples of four")
+    if any(p % 2 for p in plies):
+        parser.error("--plies: even numbers, so that White is to move")
 
     work = tempfile.mkdtemp(prefix="brelo-move-bench-")
     xvfb = Xvfb()

@@ -17,7 +17,12 @@ For each program, in the same run and on the same X server:
 GNOME Chess (the Debian package gnome-chess) is measured the same way when
 it is installed, as a peer to compare with, cold (a cache folder of its own
 for each run, so its shader cache starts empty) and warm (one cache folder,
-after a start that filled it); --no-peer leaves it out.
+after a start that filled it); --no-peer leaves it out. Its board is on the
+screen once the pixels inside its board's frame are those of its settled
+picture (taken three seconds after the start that warms its cache).
+
+Every program runs pinned to the cores this script may run on (taskset
+-c 12,13 python3 startup_bench.py pins them all).
 
 Usage: startup_bench.py [DISPLAY] [--linux build/bin] [--windows build-windows/bin]
                         [--runs N] [--idle-seconds S] [--no-peer]
@@ -38,6 +43,10 @@ import sys
 import tempfile
 import time
 
+import kept_games
+
+# Each program on the cores this script runs on, not the machine's.
+PIN = ["taskset", "-c", ",".join(str(core) for core in sorted(os.sched_getaffinity(0)))]
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 MAP_NOTIFY = 19
@@ -80,6 +89,8 @@ class Xlib:
         lib.XGetPixel.restype = ctypes.c_ulong
         lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
         lib.XDestroyImage.argtypes = [ctypes.c_void_p]
+        lib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
         lib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
         self.lib = lib
         # A window that goes away while it is read is no reason to stop.
@@ -121,6 +132,32 @@ class Xlib:
             select.select([fd], [], [], 0.005)
         raise RuntimeError(f"no window {names} after {seconds} s")
 
+    def size(self, window):
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        if not self.lib.XGetGeometry(self.display, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                                     ctypes.byref(width), ctypes.byref(height), ctypes.byref(border),
+                                     ctypes.byref(depth)):
+            return None
+        return width.value, height.value
+
+    def picture(self, window, box):
+        """The pixels of `box` (x, y, width, height) of the window, 32 bits
+        each, row by row; None while it cannot be read."""
+        x, y, width, height = box
+        image = self.lib.XGetImage(self.display, window, x, y, width, height, 0xFFFFFFFF, Z_PIXMAP)
+        if not image:
+            return None
+        # XImage: data at 16, bytes_per_line at 44, bits_per_pixel at 48.
+        data = ctypes.c_void_p.from_address(image + 16).value
+        per_line = ctypes.c_int.from_address(image + 44).value
+        bits = ctypes.c_int.from_address(image + 48).value
+        raw = ctypes.string_at(data, per_line * height) if bits == 32 else None
+        self.lib.XDestroyImage(image)
+        if raw is None:
+            return None
+        return b"".join(raw[row * per_line:row * per_line + width * 4] for row in range(height))
+
     def piece_on_e7(self, window, square_sizes=range(80, 91)):
         """A piece hides the middle of the dark square e7 at some square size
         of the 1280 x 720 layout."""
@@ -141,6 +178,37 @@ class Xlib:
                     if square == DARK:
                         return True
         return False
+
+
+class PeerBoard:
+    """GNOME Chess's board as it settles: the box inside the frame around its
+    squares (the frame's colour on long rows and columns) and its pixels."""
+
+    FRAME = 0x2E3436
+
+    def __init__(self, x, window):
+        width, height = x.size(window)
+        whole = x.picture(window, (0, 0, width, height))
+        if whole is None:
+            raise RuntimeError("GNOME Chess's window cannot be read")
+        frame = self.FRAME.to_bytes(3, "little")
+        rows, columns = [0] * height, [0] * width
+        for row in range(height):
+            line = whole[row * width * 4:(row + 1) * width * 4]
+            for column in range(width):
+                if line[column * 4:column * 4 + 3] == frame:
+                    rows[row] += 1
+                    columns[column] += 1
+        long_rows = [r for r in range(height) if rows[r] > width // 4]
+        long_columns = [c for c in range(width) if columns[c] > height // 4]
+        if not long_rows or not long_columns:
+            raise RuntimeError("no board frame in GNOME Chess's window")
+        self.box = (long_columns[0], long_rows[0], long_columns[-1] + 1 - long_columns[0],
+                    long_rows[-1] + 1 - long_rows[0])
+        self.pixels = x.picture(window, self.box)
+
+    def shown(self, x, window):
+        return x.picture(window, self.box) == self.pixels
 
 
 def memory(pid):
@@ -170,27 +238,28 @@ def activity(pid):
 
 
 class Program:
-    def __init__(self, label, command, names, env, pieces=False, prepare=None):
-        self.label, self.command, self.names, self.env, self.pieces = label, command, names, env, pieces
+    def __init__(self, label, command, names, env, board=None, prepare=None):
+        # board(x, window): whether the board is on the screen with its pieces
+        self.label, self.command, self.names, self.env, self.board = label, command, names, env, board
         self.prepare = prepare  # run before each start, out of its time
 
     def start(self, work):
         if self.prepare:
             self.prepare()
         started = time.perf_counter()
-        process = subprocess.Popen(self.command, env=self.env, cwd=work, stdout=subprocess.DEVNULL,
+        process = subprocess.Popen(PIN + self.command, env=self.env, cwd=work, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         return process, started
 
 
 def kept_game(state, plies):
-    """A state folder whose kept game has `plies` half-moves (knights out and
-    back), written anew before each start."""
+    """A state folder whose kept game has `plies` half-moves (a game in
+    play, see kept_games.py), written anew before each start."""
     def write():
         folder = os.path.join(state, "brelo-chess")
         shutil.rmtree(state, ignore_errors=True)
         os.makedirs(folder)
-        moves = " ".join(["g1f3", "g8f6", "f3g1", "f6g8"][i % 4] for i in range(plies))
+        moves = " ".join(kept_games.moves(plies))
         with open(os.path.join(folder, "game.txt"), "w") as f:
             f.write(f"brelo-chess-game 1\nhuman white\nengine zaz\nmoves {moves}\n")
     return write
@@ -209,9 +278,9 @@ def measure_start(x, program, runs, work):
         try:
             window, mapped = x.wait_map(program.names, process)
             frames.append(mapped - started)
-            if program.pieces:
+            if program.board:
                 deadline = time.perf_counter() + 10
-                while not x.piece_on_e7(window) and time.perf_counter() < deadline:
+                while not program.board(x, window) and time.perf_counter() < deadline:
                     time.sleep(0.001)
                 pieces.append(time.perf_counter() - started)
             time.sleep(2)
@@ -221,6 +290,18 @@ def measure_start(x, program, runs, work):
         finally:
             stop(process)
     return frames, pieces, rss, hwm
+
+
+def peer_reference(x, program, work, settle=3):
+    """Starts the peer once (which warms its cache) and reads its board."""
+    x.drain()
+    process, _ = program.start(work)
+    try:
+        window, _ = x.wait_map(program.names, process)
+        time.sleep(settle)
+        return PeerBoard(x, window)
+    finally:
+        stop(process)
 
 
 def measure_idle(x, program, seconds, work, settle=3):
@@ -257,16 +338,19 @@ def main():
     else:
         xvfb = start_x()
     work = tempfile.mkdtemp(prefix="brelo-bench-")
-    programs, idle, warm_up = [], [], []
+    programs, idle = [], []
+    on_e7 = lambda x, window: x.piece_on_e7(window)  # noqa: E731
+    peer_board = []  # the peer's settled board, read before its runs
+    peer_shown = lambda x, window: peer_board[0].shown(x, window)  # noqa: E731
     linux = os.path.join(os.path.abspath(args.linux), "brelo_chess")
     if os.path.exists(linux):
         for label, plies in (("linux new", None), ("linux kept 0", 0), ("linux kept 300", 300)):
             state = os.path.join(work, label.replace(" ", "-"))
             env = dict(os.environ, XDG_STATE_HOME=state, XDG_CACHE_HOME=os.path.join(work, "cache"))
             if plies is None:
-                programs.append(Program(label, [linux, "--new"], {"Brelo Chess"}, env, pieces=True))
+                programs.append(Program(label, [linux, "--new"], {"Brelo Chess"}, env, board=on_e7))
             else:
-                programs.append(Program(label, [linux], {"Brelo Chess"}, env, pieces=True,
+                programs.append(Program(label, [linux], {"Brelo Chess"}, env, board=on_e7,
                                         prepare=kept_game(state, plies)))
         idle.append(programs[0])
     exe = os.path.join(os.path.abspath(args.windows), "brelo_chess.exe")
@@ -285,11 +369,13 @@ def main():
         # a new cache folder for each start; warm: one that a start filled.
         cold_cache = os.path.join(work, "peer-cold")
         cold_env = dict(os.environ, GDK_BACKEND="x11", XDG_CACHE_HOME=cold_cache)
-        programs.append(Program("gnome-chess cold", [peer], None, cold_env,
+        programs.append(Program("gnome-chess cold", [peer], None, cold_env, board=peer_shown,
                                 prepare=lambda: shutil.rmtree(cold_cache, ignore_errors=True)))
         warm_env = dict(os.environ, GDK_BACKEND="x11", XDG_CACHE_HOME=os.path.join(work, "peer-warm"))
-        programs.append(Program("gnome-chess warm", [peer], None, warm_env))
-        warm_up.append(programs[-1])
+        programs.append(Program("gnome-chess warm", [peer], None, warm_env, board=peer_shown))
+        warm_peer = programs[-1]
+    else:
+        warm_peer = None
 
     try:
         x = Xlib()
@@ -297,21 +383,22 @@ def main():
             # A warm Wine server, as for a user who has run a Windows program
             # before; the first start of a prefix is not the program's cost.
             subprocess.run([wine, "cmd", "/c", "exit"], env=wine_env, capture_output=True)
-        for program in warm_up:
-            measure_start(x, program, 1, work)
+        if warm_peer:
+            peer_board.append(peer_reference(x, warm_peer, work))
         results = {}
         for program in programs:
             results[program.label] = measure_start(x, program, args.runs, work)
-        peer = results.get("gnome-chess warm")
-        peer_frame = statistics.median(peer[0]) if peer else None
-        print(f"start and memory, {args.runs} runs each (median, range):")
+        peers = {kind: statistics.median(results[f"gnome-chess {kind}"][1]) for kind in ("warm", "cold")
+                 if results.get(f"gnome-chess {kind}")}
+        print(f"start and memory, {args.runs} runs each (median, range), on cores {sorted(os.sched_getaffinity(0))}:")
         for program in programs:
             frames, pieces, rss, hwm = results[program.label]
             line = f"  {program.label:16} window mapped {ms(frames)}"
-            if peer_frame and not program.label.startswith("gnome-chess"):
-                line += f" = {statistics.median(frames) / peer_frame:.2f} x warm GNOME Chess's"
             if pieces:
                 line += f", board on the screen {ms(pieces)}"
+                if peers and not program.label.startswith("gnome-chess"):
+                    line += " = " + ", ".join(f"{statistics.median(pieces) / value:.2f} x {kind}"
+                                              for kind, value in peers.items()) + " GNOME Chess's"
             line += f"   resident {statistics.median(rss):6.1f} MiB (peak {max(hwm):.1f} MiB)"
             print(line, flush=True)
         print(f"idle over {args.idle_seconds:.0f} s:")

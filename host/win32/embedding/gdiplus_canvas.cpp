@@ -57,13 +57,16 @@ Gdiplus::SizeF GdiplusCanvas::measureLine(const std::wstring& line, toolkit::Fon
   const int pixelSize = fontPixelSize(font.size, ratio_);
   face = line.empty() ? nullptr : fonts_.font(font.weight, pixelSize);
   if (face == nullptr) return {0, 0};
+  const auto height = static_cast<Gdiplus::REAL>(fonts_.lineHeight(font.weight, pixelSize));
+  if (const std::optional<float> width = fonts_.knownWidth(font.weight, pixelSize, line)) return {*width, height};
   Gdiplus::RectF bounds;
   if (graphics_.MeasureString(line.c_str(), static_cast<INT>(line.size()), face, Gdiplus::PointF(0, 0), &format_,
                               &bounds) != Gdiplus::Ok) {
     face = nullptr;
     return {0, 0};
   }
-  return {std::ceil(bounds.Width), static_cast<Gdiplus::REAL>(fonts_.lineHeight(font.weight, pixelSize))};
+  fonts_.keepWidth(font.weight, pixelSize, line, std::ceil(bounds.Width));
+  return {std::ceil(bounds.Width), height};
 }
 
 toolkit::Size GdiplusCanvas::measureText(std::string_view text, toolkit::Font font) {

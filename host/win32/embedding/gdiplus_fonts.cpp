@@ -67,3 +67,18 @@ double GdiplusFonts::lineHeight(toolkit::FontWeight weight, int pixelSize) const
   // Whole pixels, as the line is laid on the pixel grid.
   return em > 0 ? std::ceil(cell * pixelSize / em) : 0;
 }
+
+std::optional<float> GdiplusFonts::knownWidth(toolkit::FontWeight weight, int pixelSize,
+                                              const std::wstring& line) const {
+  const auto found = widths_.find({static_cast<int>(weight), pixelSize, line});
+  if (found == widths_.end()) return std::nullopt;
+  return found->second;
+}
+
+void GdiplusFonts::keepWidth(toolkit::FontWeight weight, int pixelSize, const std::wstring& line, float width) {
+  // The lines of a game's panel come back paint after paint; the thinking
+  // line changes all the time, so what is kept stays bounded.
+  constexpr std::size_t kMostKept = 4096;
+  if (widths_.size() >= kMostKept) widths_.clear();
+  widths_[{static_cast<int>(weight), pixelSize, line}] = width;
+}

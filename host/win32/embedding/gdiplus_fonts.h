@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "toolkit/console.h"
@@ -26,10 +29,15 @@ class GdiplusFonts {
   const Gdiplus::Font* font(toolkit::FontWeight weight, int pixelSize);
   // Ascent plus descent at `pixelSize`, in pixels.
   double lineHeight(toolkit::FontWeight weight, int pixelSize) const;
+  // The advance width a line measured before, so that a paint asks GDI+
+  // (slow, and the same answer every time) only for lines new to it.
+  std::optional<float> knownWidth(toolkit::FontWeight weight, int pixelSize, const std::wstring& line) const;
+  void keepWidth(toolkit::FontWeight weight, int pixelSize, const std::wstring& line, float width);
 
  private:
   bool usable_[2] = {false, false};
   Gdiplus::PrivateFontCollection collection_;
   std::unique_ptr<Gdiplus::FontFamily> family_;
   std::map<std::pair<int, int>, std::unique_ptr<Gdiplus::Font>> fonts_;  // by weight and pixel size
+  std::map<std::tuple<int, int, std::wstring>, float> widths_;
 };

@@ -131,3 +131,32 @@ TEST(PaintChanges, CallsDrawnWholeLieWholeInOneRectangle) {
 }
 
 }  // namespace
+
+// A redrawn rectangle starts at the last opaque fill that paints all of it:
+// what lies under that fill is never seen, so it is not drawn.
+TEST(PaintChanges, ReplayStartsAtTheLastFillThatCoversTheArea) {
+  NoMeasure measure;
+  const PixelRect area{100, 100, 140, 140};
+  struct Case {
+    const char* what;
+    toolkit::Rect cover;
+    toolkit::Color color;
+    std::size_t replayed;  // of the three calls
+  };
+  const Case cases[] = {
+      {"an opaque fill over the area", toolkit::Rect::fromLTWH(90, 90, 60, 60), 0xFF102030u, 2},
+      {"a translucent fill over the area", toolkit::Rect::fromLTWH(90, 90, 60, 60), 0x80102030u, 3},
+      {"an opaque fill over part of it", toolkit::Rect::fromLTWH(90, 90, 30, 60), 0xFF102030u, 3},
+      {"an edge within a pixel of the area's", toolkit::Rect::fromLTWH(99.5, 90, 60, 60), 0xFF102030u, 3},
+  };
+  for (const Case& c : cases) {
+    PaintRecording paint(measure);
+    paint.fillRect(toolkit::Rect::fromLTWH(0, 0, kWidth, kHeight), 0xFF000000u);
+    paint.fillRect(c.cover, c.color);
+    paint.fillRect(toolkit::Rect::fromLTWH(110, 110, 10, 10), 0xFFFFFFFFu);
+    PaintRecording replayed(measure);
+    ReplayOver(paint, area, 1, kWidth, kHeight, replayed);
+    EXPECT_EQ(replayed.calls().size(), c.replayed) << c.what;
+    EXPECT_EQ(replayed.calls().back(), paint.calls().back()) << c.what;
+  }
+}

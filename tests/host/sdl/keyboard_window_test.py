@@ -346,25 +346,34 @@ CONTROL = (0x3C, 0x4C, 0x54)
 
 
 def plus_control(screen):
-    """The middle of the panel's "+": the rightmost of the control-coloured
-    boxes in the panel's first row of them."""
+    """The middle of the panel's "+": the rightmost box of the panel's first
+    row of small, square control-coloured boxes (the players' control above
+    it is a wide one)."""
     left = int(8 * gw.SQ - 2 * gw.R + 1.8 * gw.SQ + 8)
-    found = [(x, y) for y in range(10, 150) for x in range(left, gw.WIDTH - 10)
-             if not gw.far(screen.pixel(x, y), CONTROL, 10)]
-    assert found, "no level controls in the panel"
-    # The level's row is the panel's first row of controls; the game's
-    # controls and the clock's lie below it.
-    top = min(y for _, y in found)
-    found = [(x, y) for x, y in found if y < top + 30]
-    xs = sorted({x for x, _ in found})
-    start = xs[-1]
-    for x in reversed(xs):
-        if start - x > 3:
-            break
-        start = x
-    box = [(x, y) for x, y in found if x >= start]
-    return ((min(x for x, _ in box) + max(x for x, _ in box)) // 2,
-            (min(y for _, y in box) + max(y for _, y in box)) // 2)
+    bands, band = [], []
+    for y in range(10, 150):
+        xs = [x for x in range(left, gw.WIDTH - 10) if not gw.far(screen.pixel(x, y), CONTROL, 10)]
+        if not xs:
+            if band:
+                bands.append(band)
+            band = []
+            continue
+        # The rightmost run of the row: text inside a box breaks it, its
+        # edges above and below the text do not.
+        first = xs[-1]
+        for x in reversed(xs):
+            if first - x > 3:
+                break
+            first = x
+        band.append((y, first, xs[-1]))
+    if band:
+        bands.append(band)
+    for band in bands:
+        height = band[-1][0] - band[0][0] + 1
+        y, x0, x1 = max(band, key=lambda row: row[2] - row[1])
+        if height > 5 and x1 - x0 < 2 * height:
+            return ((x0 + x1) // 2, (band[0][0] + band[-1][0]) // 2)
+    raise AssertionError("no level controls in the panel")
 
 
 def levels(session):
