@@ -20,6 +20,9 @@ if [[ "$mode" == "test" ]]; then
   # validators, man for the manual pages.
   packages+=(lintian desktop-file-utils appstream man-db)
   packages+=(wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin fonts-dejavu-core stockfish chromium xdg-utils x11-xserver-utils clang clang-format libclang-rt-14-dev dbus-daemon)
+  # The levels' measuring script: its rating fit, its cluster (openssl makes
+  # the cluster test's certificates) and its picture.
+  packages+=(python3-numpy python3-scipy python3-distributed python3-matplotlib openssl)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 

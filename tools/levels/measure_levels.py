@@ -3,43 +3,47 @@
 and against Stockfish's limited-strength levels (UCI_Elo), Stockfish
 refereeing every move, and rates the levels on Stockfish's UCI_Elo scale.
 
-Every level plays with a plain go and its book, exactly as in the game. A
-finished game is appended to the results file at once, so a run that is
-stopped goes on where it stopped, and the table can be written from the
-games so far. Levels below Stockfish's lowest UCI_Elo are rated through the
-chain of their neighbours.
+Every level plays with a plain go and its book, exactly as in the game;
+Stockfish plays on the clock its UCI_Elo is calibrated for (60 s + 0.6 s a
+move, both clocks running), or --sf-movetime a move. The games run on a Dask
+cluster: --scheduler names a running one, otherwise a local one of --workers
+processes is started. Only this script writes the results file, a line per
+finished game keyed by its id, so a run that is stopped goes on where it
+stopped, a game retried after its worker died is kept once, and the table
+can be written from the games so far. Levels below Stockfish's lowest
+UCI_Elo are rated through the chain of their neighbours.
 
 Usage:
-  measure_levels.py [--brelo PATH] [--workers N] [--games N] [--anchor-games N]
-                    [--results FILE] [--write]     play what is missing, then rate
+  measure_levels.py [--brelo PATH] [--scheduler tls://HOST:8786 | --workers N]
+                    [--games N] [--anchor-games N] [--results FILE] [--write]
+                                                    play what is missing, then rate
   measure_levels.py --table-only [--write]          rate the games so far
   measure_levels.py --check                         the lowest level beats a random
                                                     mover and mates with K+Q v K
 --write puts the table into tools/levels/ratings.md, the README and
-engines/contracts/level_ratings.h (the ratings the game and brelo_uci show).
-Exit 77 when Stockfish is missing.
+engines/contracts/level_ratings.h (the ratings the game and brelo_uci show),
+and the picture into docs/ladder.png. Exit 77 when Stockfish is missing.
 """
 import argparse
-import concurrent.futures
 import json
 import math
 import os
-import random
 import re
 import subprocess
 import sys
-import threading
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "uci"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
 from engine_match import OPENINGS as MATCH_OPENINGS  # noqa: E402
-from refereed_game import find_stockfish, insufficient_material  # noqa: E402
-from uci_process import UciProcess  # noqa: E402
+from level_games import Level, RandomMover, Referee, Stockfish, find_stockfish, play, play_game  # noqa: E402
+from rating_fit import Z95, fit  # noqa: E402
 
-MAX_PLIES = 400  # then adjudicated a draw
 SF_LOWEST, SF_HIGHEST = 1350, 2850  # Stockfish's UCI_Elo range
-ELO_PER_LN = 400 / math.log(10)
-Z95 = 1.959964
+# The clock Stockfish's UCI_Elo is calibrated on.
+CALIBRATION_CLOCK = "60+0.6"
+# The games whose Stockfish side sets the published table.
+TABLE_SCALE = "movetime 250"
 
 # The match openings and a dozen more: short, varied starts.
 OPENINGS = MATCH_OPENINGS + [
@@ -56,119 +60,6 @@ MATE_STARTS = [
     "8/8/8/8/3k4/8/1K6/7Q b - - 0 1",
     "Q7/8/8/8/8/8/5k2/2K5 w - - 0 1",
 ]
-
-
-class Referee:
-    """Stockfish at full strength, asked only for legal moves and the state."""
-
-    def __init__(self, path):
-        self.sf = UciProcess([path])
-        self.sf.ask("uci", "uciok")
-        self.sf.ask("isready", "readyok")
-
-    def look(self, start, moves):
-        self.sf.send(position(start, moves))
-        out = self.sf.ask("d", "Checkers:")
-        fen = next(l[5:] for l in out if l.startswith("Fen: "))
-        in_check = out[-1].strip() != "Checkers:"
-        out = self.sf.ask("go perft 1", "Nodes searched:")
-        legal = sorted(l.split(":")[0] for l in out if l.endswith(": 1") and not l.startswith("Nodes"))
-        return legal, fen, in_check
-
-    def close(self):
-        self.sf.close()
-
-
-def position(start, moves):
-    base = "position startpos" if start is None else "position fen " + start
-    return base + (" moves " + " ".join(moves) if moves else "")
-
-
-class Level:
-    """A level of brelo_uci, playing a plain go as the game does."""
-
-    def __init__(self, binary, number, engine):
-        self.p = UciProcess([binary, "--engine", engine])
-        self.p.ask("uci", "uciok")
-        self.p.send("setoption name Level value %d" % number)
-        self.p.send("setoption name OwnBook value true")
-        self.p.send("ucinewgame")
-        self.p.ask("isready", "readyok")
-
-    def move(self, start, moves, legal):
-        self.p.send(position(start, moves))
-        answer = self.p.ask("go", "bestmove", timeout=60)[-1].split()
-        return answer[1] if len(answer) > 1 else ""
-
-    def close(self):
-        self.p.close()
-
-
-class Stockfish:
-    """Stockfish at a UCI_Elo, or at full strength without one."""
-
-    def __init__(self, path, elo, movetime):
-        self.p = UciProcess([path])
-        self.p.ask("uci", "uciok")
-        self.p.send("setoption name Threads value 1")
-        self.p.send("setoption name Hash value 16")
-        if elo is not None:
-            self.p.send("setoption name UCI_LimitStrength value true")
-            self.p.send("setoption name UCI_Elo value %d" % elo)
-        self.p.send("ucinewgame")
-        self.p.ask("isready", "readyok")
-        self.movetime = movetime
-
-    def move(self, start, moves, legal):
-        self.p.send(position(start, moves))
-        answer = self.p.ask("go movetime %d" % self.movetime, "bestmove", timeout=60)[-1].split()
-        return answer[1] if len(answer) > 1 else ""
-
-    def close(self):
-        self.p.close()
-
-
-class RandomMover:
-    def __init__(self, seed):
-        self.rng = random.Random(seed)
-
-    def move(self, start, moves, legal):
-        return self.rng.choice(legal)
-
-    def close(self):
-        pass
-
-
-def play(referee, players, start, moves):
-    """Plays to the end, players[0] White; (White's points, how it ended, plies)."""
-    moves = list(moves)
-    seen = {}
-    while True:
-        legal, fen, in_check = referee.look(start, moves)
-        fields = fen.split()
-        key = " ".join(fields[:4])
-        seen[key] = seen.get(key, 0) + 1
-        white_to_move = fields[1] == "w"
-        # Points for White.
-        if not legal:
-            result, how = (0.5, "stalemate") if not in_check else ((0, "checkmate") if white_to_move else (1, "checkmate"))
-        elif seen[key] >= 3:
-            result, how = 0.5, "threefold repetition"
-        elif int(fields[4]) >= 100:
-            result, how = 0.5, "fifty-move rule"
-        elif insufficient_material(fen):
-            result, how = 0.5, "insufficient material"
-        elif len(moves) >= MAX_PLIES:
-            result, how = 0.5, "adjudicated after %d plies" % MAX_PLIES
-        else:
-            player = players[0] if white_to_move else players[1]
-            move = player.move(start, moves, legal)
-            if move not in legal:
-                result, how = (0 if white_to_move else 1), "illegal move %r in %s" % (move, fen)
-            else:
-                moves.append(move)
-                continue
-        return result, how, len(moves)
 
 
 # ---- the ladder ---------------------------------------------------------------
@@ -232,125 +123,145 @@ def load(results):
     return games
 
 
-def run_pairings(args, levels, pairs, stockfish):
+def scale_of(game):
+    """How Stockfish played in a game: "clock 60+0.6" or "movetime 250"."""
+    if game.get("sf_clock"):
+        return "clock " + game["sf_clock"]
+    return "movetime %d" % game.get("sf_movetime", 0)
+
+
+def on_scale(games, scale):
+    """The games between levels, whatever Stockfish's time (a level plays its
+    own limits), and the games against Stockfish on the scale."""
+    return [g for g in games
+            if not (g["white"].startswith("sf") or g["black"].startswith("sf")) or scale_of(g) == scale]
+
+
+def run_scale(args):
+    return "movetime %d" % args.sf_movetime if args.sf_movetime else "clock " + args.sf_clock
+
+
+def game_id(a, b, i, scale):
+    """A game of the plan: the i-th of pairing a, b on a scale."""
+    return "%s | %s | %d | %s" % (a, b, i, scale)
+
+
+def missing_games(args, levels, pairs):
+    """The games of the plan not in the results file yet, most needed first:
+    round by round over the pairings, so that a run stopped early has
+    measured every pairing alike."""
     numbers = {ident(e, s): (n, e) for n, e, s in levels}
+    scale = run_scale(args)
+    games = load(args.results)
+    written = {g["id"] for g in games if "id" in g}
     done = {}
-    for g in load(args.results):
+    for g in on_scale(games, scale):
         key = frozenset((g["white"], g["black"]))
         done[key] = done.get(key, 0) + 1
+    brelo = os.path.abspath(args.brelo)
+    # A build inside this checkout is found at the same place in a worker's.
+    if not os.path.relpath(brelo, ROOT).startswith(".."):
+        brelo = os.path.relpath(brelo, ROOT)
     jobs = []
     for a, b, count in pairs:
-        have = done.get(frozenset((a, b)), 0)
-        for i in range(have, count):
+        for i in range(done.get(frozenset((a, b)), 0), count):
+            gid = game_id(a, b, i, scale)
+            if gid in written:
+                continue
             # Each opening twice, each side White once.
             opening = OPENINGS[(i // 2) % len(OPENINGS)]
             white, black = (a, b) if i % 2 == 0 else (b, a)
-            jobs.append((i, white, black, opening))
-    # Round by round over the pairings, so that a run stopped early has
-    # measured every pairing alike.
-    jobs = [job[1:] for job in sorted(jobs, key=lambda job: job[0])]
-    if not jobs:
-        return
-    print("%d games to play on %d workers" % (len(jobs), args.workers), flush=True)
-    lock = threading.Lock()
-    version = stockfish_version(stockfish)
+            job = {"id": gid, "opening": opening, "brelo": brelo, "max_plies": args.max_plies,
+                   "white": [white] + list(numbers.get(white, (0, ""))),
+                   "black": [black] + list(numbers.get(black, (0, "")))}
+            if args.sf_movetime:
+                job["sf_movetime"] = args.sf_movetime
+            else:
+                job["sf_clock"] = args.sf_clock
+            jobs.append((i, job))
+    return [job for _, job in sorted(jobs, key=lambda j: j[0])], numbers
 
-    def make(name):
-        if name.startswith("sf"):
-            return Stockfish(stockfish, int(name[2:]), args.sf_movetime)
-        number, engine = numbers[name]
-        return Level(args.brelo, number, engine)
+
+LOOPBACK = ("127.", "localhost", "[::1]")
+
+
+def scheduler_security(args):
+    """The client's TLS settings for --scheduler, or None for plain TCP. A
+    cluster runs whatever its clients send it, so one reached over the
+    network is spoken to only over TLS with certificates on both sides;
+    plain TCP stays for one machine."""
+    from distributed.security import Security
+
+    scheme, _, rest = args.scheduler.partition("://")
+    if scheme == "tls":
+        if not (args.tls_ca_file and args.tls_cert and args.tls_key):
+            raise SystemExit("a tls:// scheduler needs --tls-ca-file, --tls-cert and --tls-key")
+        return Security(tls_ca_file=args.tls_ca_file, tls_client_cert=args.tls_cert, tls_client_key=args.tls_key,
+                        require_encryption=True)
+    if scheme == "tcp" and rest.startswith(LOOPBACK):
+        return None
+    raise SystemExit("scheduler %s: plain tcp:// only on this machine (127.0.0.1); across machines use tls:// "
+                     "with --tls-ca-file, --tls-cert and --tls-key" % args.scheduler)
+
+
+def open_cluster(args):
+    """A client of the cluster that plays the games, and what to close after."""
+    import distributed
+
+    if args.scheduler:
+        security = scheduler_security(args)
+        client = distributed.Client(args.scheduler, security=security) if security else distributed.Client(
+            args.scheduler)
+        return client, [client]
+    cluster = distributed.LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
+                                       dashboard_address=None)
+    client = distributed.Client(cluster)
+    return client, [client, cluster]
+
+
+def run_pairings(args, levels, pairs):
+    """Plays the missing games on the cluster; 0, or 1 when a game failed."""
+    import distributed
+
+    jobs, numbers = missing_games(args, levels, pairs)
+    if not jobs:
+        return 0
+    client, opened = open_cluster(args)
+    where = args.scheduler or "%d local workers" % args.workers
+    print("%d games to play on %s" % (len(jobs), where), flush=True)
 
     def label(name):
         return name if name.startswith("sf") else "L%d" % numbers[name][0]
 
-    def one(job):
-        white, black, opening = job
-        referee = Referee(stockfish)
-        players = []
-        try:
-            players = [make(white), make(black)]
-            points, how, plies = play(referee, players, None, opening.split())
-        finally:
-            for p in players:
-                p.close()
-            referee.close()
-        record = {"white": white, "black": black, "result": points, "how": how, "plies": plies,
-                  "opening": opening, "stockfish": version, "sf_movetime": args.sf_movetime}
-        with lock:
+    failed = 0
+    written = {g["id"] for g in load(args.results) if "id" in g}
+    try:
+        # The first of the plan runs first; a task whose worker dies is given
+        # to another, and its game is written once, here.
+        futures = [client.submit(play_game, job, key="game %s" % job["id"], priority=len(jobs) - k, pure=False)
+                   for k, job in enumerate(jobs)]
+        for future in distributed.as_completed(futures):
+            try:
+                record = future.result()
+            except Exception as e:  # a game that could not be played; the rest go on
+                failed += 1
+                print("game failed: %s: %s" % (future.key, e), flush=True)
+                continue
+            if record["id"] in written:
+                continue
+            written.add(record["id"])
             with open(args.results, "a") as f:
                 f.write(json.dumps(record) + "\n")
-            print("%-6s - %-6s %-4s %s, %d plies" % (label(white), label(black),
-                                                     {1: "1-0", 0: "0-1"}.get(points, "1/2"), how, plies),
-                  flush=True)
-
-    with concurrent.futures.ThreadPoolExecutor(args.workers) as pool:
-        for f in concurrent.futures.as_completed([pool.submit(one, j) for j in jobs]):
-            f.result()
+            print("%-6s - %-6s %-4s %s, %d plies" % (label(record["white"]), label(record["black"]),
+                                                     {1: "1-0", 0: "0-1"}.get(record["result"], "1/2"),
+                                                     record["how"], record["plies"]), flush=True)
+    finally:
+        for thing in opened:
+            thing.close()
+    return 1 if failed else 0
 
 
 # ---- ratings ----------------------------------------------------------------
-
-def fit(games, players):
-    """Maximum-likelihood Elo of the players (and of every other level in the
-    games, which links them too), the Stockfish levels fixed at their
-    UCI_Elo; (ratings, 95 % half-widths) of the players."""
-    everyone = list(players) + sorted({p for g in games for p in (g["white"], g["black"])
-                                       if not p.startswith("sf") and p not in players})
-    index = {p: i for i, p in enumerate(everyone)}
-    n = len(everyone)
-    r = [1500.0] * n
-    # A faint prior keeps the system solvable for a level without games.
-    prior_weight = 1e-6
-    for _ in range(100):
-        grad = [prior_weight * (1500.0 - x) for x in r]
-        hess = [[0.0] * n for _ in range(n)]
-        for i in range(n):
-            hess[i][i] = prior_weight
-        for g in games:
-            a, b, s = g["white"], g["black"], g["result"]
-            ia, ib = index.get(a), index.get(b)
-            if ia is None and ib is None:
-                continue
-            ra = r[ia] if ia is not None else float(a[2:])
-            rb = r[ib] if ib is not None else float(b[2:])
-            p = 1 / (1 + math.exp((rb - ra) / ELO_PER_LN))
-            w = p * (1 - p) / ELO_PER_LN ** 2
-            d = (s - p) / ELO_PER_LN
-            if ia is not None:
-                grad[ia] += d
-                hess[ia][ia] += w
-            if ib is not None:
-                grad[ib] -= d
-                hess[ib][ib] += w
-            if ia is not None and ib is not None:
-                hess[ia][ib] -= w
-                hess[ib][ia] -= w
-        step = solve(hess, grad)
-        r = [x + max(-400.0, min(400.0, dx)) for x, dx in zip(r, step)]
-        if max(abs(dx) for dx in step) < 0.01:
-            break
-    cov = invert(hess)
-    return r[:len(players)], [Z95 * math.sqrt(max(cov[i][i], 0.0)) for i in range(len(players))]
-
-
-def solve(a, b):
-    m = [row[:] + [v] for row, v in zip(a, b)]
-    n = len(m)
-    for c in range(n):
-        p = max(range(c, n), key=lambda i: abs(m[i][c]))
-        m[c], m[p] = m[p], m[c]
-        for i in range(n):
-            if i != c and m[c][c] != 0:
-                f = m[i][c] / m[c][c]
-                m[i] = [x - f * y for x, y in zip(m[i], m[c])]
-    return [m[i][n] / m[i][i] for i in range(n)]
-
-
-def invert(a):
-    n = len(a)
-    return list(map(list, zip(*[solve(a, [1.0 if i == j else 0.0 for i in range(n)]) for j in range(n)])))
-
 
 def elo_of(score):
     score = min(max(score, 1e-3), 1 - 1e-3)
@@ -375,7 +286,7 @@ def pair_rows(games, a, b):
 
 
 def report(args, levels):
-    games = load(args.results)
+    games = on_scale(load(args.results), args.scale)
     players = ids(levels)
     ratings, errors = fit(games, players)
     played = {p: sum(1 for g in games if p in (g["white"], g["black"])) for p in players}
@@ -414,11 +325,17 @@ def report(args, levels):
     partial = ("**Partial run**: the fewest games of a neighbouring pair are %d of the %d planned. "
                % (fewest, args.games) if fewest < args.games else "")
     versions = ", ".join(sorted({g.get("stockfish", "?") for g in games})) or "?"
-    movetimes = ", ".join(str(t) for t in sorted({g.get("sf_movetime", 0) for g in games})) or "?"
+    kind, _, time = args.scale.partition(" ")
+    if kind == "clock":
+        base, _, inc = time.partition("+")
+        how = "on the clock of %s s + %s s a move, both clocks running" % (base, inc)
+    else:
+        how = "%s ms a move" % time
     notes = partial + ("%d games; every level plays a plain go with its book, as in the game; Stockfish %s at "
-                       "UCI_Elo %d..%d, %s ms a move, is the scale; Stockfish refereed every move. Ratings: maximum "
+                       "UCI_Elo %d..%d, %s, is the scale; Stockfish refereed every move. Ratings: maximum "
                        "likelihood over all games, the Stockfish levels fixed at their UCI_Elo; levels below %d "
-                       "are rated through their neighbours." % (len(games), versions, SF_LOWEST, SF_HIGHEST, movetimes, SF_LOWEST))
+                       "are rated through their neighbours." % (len(games), versions, SF_LOWEST, SF_HIGHEST, how,
+                                                                SF_LOWEST))
     return ladder, steps, versus, notes, ratings, errors, played
 
 
@@ -426,21 +343,12 @@ def engine_title(engine):
     return {"zaz": "ZAZ", "tarvo": "Tarvo", "gorvel": "Gorvel"}.get(engine, engine)
 
 
-def stockfish_version(path):
-    p = UciProcess([path])
-    try:
-        out = p.ask("uci", "uciok")
-    finally:
-        p.close()
-    name = next((l for l in out if l.startswith("id name ")), "id name Stockfish ?")
-    return name.split()[-1]
-
-
 README_BEGIN = "<!-- levels table: written by tools/levels/measure_levels.py -->"
 README_END = "<!-- end of levels table -->"
 RATINGS_MD = os.path.join(ROOT, "tools", "levels", "ratings.md")
 RATINGS_H = os.path.join(ROOT, "engines", "contracts", "level_ratings.h")
 README = os.path.join(ROOT, "README.md")
+PICTURE = os.path.join(ROOT, "docs", "ladder.png")
 
 
 def outputs(levels, ladder, steps, versus, notes, ratings, errors, played):
@@ -522,7 +430,7 @@ def check(args, levels, stockfish):
         level = Level(args.brelo, lowest, engine)
         players = [level, RandomMover(i)] if i % 2 == 0 else [RandomMover(i), level]
         try:
-            points, how, plies = play(referee, players, None, [])
+            points, how, plies, _ = play(referee, players, None, [])
         finally:
             level.close()
             referee.close()
@@ -539,7 +447,7 @@ def check(args, levels, stockfish):
         queen_white = "Q" in fen.split()[0]
         players = [level, defender] if queen_white else [defender, level]
         try:
-            points, how, plies = play(referee, players, fen, [])
+            points, how, plies, _ = play(referee, players, fen, [])
         finally:
             level.close()
             defender.close()
@@ -556,13 +464,22 @@ def main():
     parser.add_argument("--workers", type=int, default=min(os.cpu_count() or 2, 6))
     parser.add_argument("--games", type=int, default=60, help="games per neighbouring pair")
     parser.add_argument("--anchor-games", type=int, default=30, help="games per level and Stockfish level")
-    # Every level from engine 1's Full level up against the Stockfish levels
-    # nearest it: the numbers follow the ladder.
-    parser.add_argument("--anchors", default="6:1350 7:1350 8:1350,1500,1700 9:1500 10:1500,1700 11:1700,1900 "
-                        "12:1700,1900 13:1900 14:1900 15:2100 16:2100 17:2100 18:2100,2300 19:2300 20:2300 "
-                        "21:2300 22:2300,2500", help='Stockfish levels per level: "5:1350,1500 7:1600"')
+    # Every level from engine 1's Full level up against the Stockfish level
+    # nearest it on the calibration clock: the numbers follow the ladder.
+    parser.add_argument("--anchors", default="6:1350 7:1350 8:1500 9:1500 10:1500 11:1700 12:1700 13:1900 14:1900 "
+                        "15:1900 16:1900 17:1900 18:2100 19:2100 20:2100 21:2300 22:2300",
+                        help='Stockfish levels per level: "5:1350,1500 7:1600"')
     parser.add_argument("--pairs", default="", help='more pairings, as many games as --games: "5:7 3:5"')
-    parser.add_argument("--sf-movetime", type=int, default=250, help="Stockfish's time a move, ms")
+    parser.add_argument("--sf-clock", default=CALIBRATION_CLOCK, help="Stockfish's clock: seconds + increment")
+    parser.add_argument("--sf-movetime", type=int, help="Stockfish's time a move, ms, instead of a clock")
+    parser.add_argument("--scale", default=TABLE_SCALE,
+                        help='the Stockfish games that rate the table: "clock 60+0.6" or "movetime 250"')
+    parser.add_argument("--scheduler", help="a running Dask scheduler, tcp://HOST:8786; else a local cluster")
+    parser.add_argument("--tls-ca-file", help="for a tls:// scheduler: the cluster's certificate authority")
+    parser.add_argument("--tls-cert", help="for a tls:// scheduler: this client's certificate")
+    parser.add_argument("--tls-key", help="for a tls:// scheduler: this client's private key")
+    parser.add_argument("--only", help='play only the pairings among these levels: "1-2"')
+    parser.add_argument("--max-plies", type=int, default=400, help="then a game is adjudicated a draw")
     parser.add_argument("--results", default=os.path.join(ROOT, "tools", "levels", "results.jsonl"))
     parser.add_argument("--table-only", action="store_true")
     parser.add_argument("--write", action="store_true")
@@ -572,15 +489,20 @@ def main():
     parser.add_argument("--level", type=int, help="the level --check tries (default: the lowest)")
     args = parser.parse_args()
     levels = read_ladder(args.brelo)
+    failed = 0
     if not (args.table_only or args.verify):
         stockfish = find_stockfish()
-        if stockfish is None:
+        if stockfish is None and not args.scheduler:
             print("stockfish not found: skipped")
             return 77
         if args.check:
             return check(args, levels, stockfish)
         pairs = plan(levels, args.games, args.anchor_games, parse_anchors(args.anchors, levels), args.pairs)
-        run_pairings(args, levels, pairs, stockfish)
+        if args.only:
+            low, _, high = args.only.partition("-")
+            keep = {ident(e, s) for n, e, s in levels if int(low) <= n <= int(high or low)}
+            pairs = [p for p in pairs if all(x in keep or x.startswith("sf") for x in p[:2])]
+        failed = run_pairings(args, levels, pairs)
     table = report(args, levels)
     texts = outputs(levels, *table)
     if args.verify:
@@ -588,7 +510,10 @@ def main():
     print(texts[RATINGS_MD])
     if args.write:
         write(texts)
-    return 0
+        from ladder_picture import draw
+
+        draw(PICTURE, levels, table[4], table[5], args.scale, SF_LOWEST)
+    return failed
 
 
 if __name__ == "__main__":
