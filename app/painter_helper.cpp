@@ -179,8 +179,12 @@ void PainterHelper::draw() {
 }
 
 bool PainterHelper::settleWithoutClaim() {
-  if (gameOver() ||
-      !decisions_.settleWithoutClaim(chessGame, !Zaz->isItMyMove(humanWhite), engineScore(), EngineName(activeEngine)))
+  if (gameOver()) return false;
+  if (const std::optional<GameDecisions::Outcome> claim = decisions_.claimMadeWithMove(chessGame)) {
+    apply(*claim);
+    if (claim->ended) return true;
+  }
+  if (!decisions_.settleWithoutClaim(chessGame, !Zaz->isItMyMove(humanWhite), engineScore(), EngineName(activeEngine)))
     return false;
   apply({true, std::nullopt});
   return true;

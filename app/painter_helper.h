@@ -126,6 +126,8 @@ class PainterHelper {
   // A draw can be claimed now: a third repetition or fifty moves, as the
   // referee reported them, on the human's move.
   bool drawClaimable() const;
+  // The player's move that brings the game to `plies` half-moves claims a draw.
+  void claimDrawWithMove(i64 plies) { decisions_.claimWithMove(plies); }
 
   // ---- the clocks ------------------------------------------------------------
   // Milliseconds of a steady clock; tests script it.

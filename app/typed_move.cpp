@@ -9,14 +9,19 @@ toolkit::Point Centre(const PainterHelper& game, PainterHelper::i64 square) {
   return rect ? toolkit::Point{(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2} : toolkit::Point{};
 }
 
+constexpr std::string_view kClaim = " draw";
+
 }  // namespace
 
 std::string PlayTypedMove(PainterHelper& game, std::string_view text) {
+  const bool claim = text.size() > kClaim.size() && text.substr(text.size() - kClaim.size()) == kClaim;
+  if (claim) text.remove_suffix(kClaim.size());
   if (game.gameOver()) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
   if (game.busy() || game.isThinking || !game.Zaz->isItMyMove(game.humanWhite)) return "Wait for your move";
   rules::Move move;
   if (std::string refused = rules::ReadMove(game.chessGame.record().Current(), text, move); !refused.empty())
     return refused;
+  const auto plies = static_cast<PainterHelper::i64>(game.chessGame.record().Plies());
   if (game.selSquare != move.from) game.tapSquare(move.from, Centre(game, move.from));
   // The referee has the last word, as it has over a tap.
   if (game.selSquare != move.from) return std::string(text) + " is not a legal move here";
@@ -24,5 +29,6 @@ std::string PlayTypedMove(PainterHelper& game, std::string_view text) {
   // A promotion opens the chooser; the typed piece answers it.
   if (game.board.promotionPending()) game.choosePromotion(move.promotion != 0 ? move.promotion : 'q');
   if (!game.busy()) return std::string(text) + " is not a legal move here";
+  if (claim) game.claimDrawWithMove(plies + 1);
   return "";
 }
