@@ -2,7 +2,9 @@
  * View-game page: replays the move record given as ?m=e2e4_e7e5_... and
  * shows board, move list and PGN. The game adds &you=w or &you=b (the
  * player's side, shown at the bottom) and &engine=zaz|tarvo|gorvel (the
- * opponent); an address with the moves alone still reads. The address is
+ * opponent), and &end= when the players ended the game (a resignation, a
+ * draw agreed or claimed, a flag); an address with the moves alone still
+ * reads. The address is
  * outside input: it is only ever read as data and written with textContent.
  */
 (function () {
@@ -25,6 +27,8 @@
   var ply = 0;         // position shown: 0 = start, n = after n half-moves
   var flipped = false;
   var players = null;  // { white, black } when the address names the sides
+  var engineName = ''; // the opponent, when the address names it
+  var ended = null;    // the players' end of the game (R.playersEnd)
   var squares = [];    // board cells by display index, top-left first
   var moveButtons = []; // by ply, index 0 unused
   var failedImages = {};
@@ -49,7 +53,7 @@
   // there is no record.
   function readAddress() {
     var search = window.location.search || '';
-    var none = { record: '', you: null, engine: '' };
+    var none = { record: '', you: null, engine: '', end: '' };
     if (search.length > MAX_QUERY) {
       showMessage('The page address is too long to hold a game (' + search.length +
         ' characters). The starting position is shown.', true);
@@ -66,7 +70,8 @@
     var found = {
       record: params.get('m'),
       you: you === 'w' || you === 'b' ? you : null,
-      engine: Object.prototype.hasOwnProperty.call(ENGINE_NAMES, engine) ? ENGINE_NAMES[engine] : ''
+      engine: Object.prototype.hasOwnProperty.call(ENGINE_NAMES, engine) ? ENGINE_NAMES[engine] : '',
+      end: params.get('end') || ''
     };
     if (found.record === null) {
       showMessage('No game was given: the page address has no move record (?m=…). ' +
@@ -190,7 +195,40 @@
     });
   }
 
+  // The players' end in the panel's words, with the page's result in brackets.
+  function endWords() {
+    var key = ended.key, res = ' (' + ended.result + ').';
+    var side = key.charAt(key.indexOf('-') + 1) === 'w' ? 'White' : 'Black';
+    var other = side === 'White' ? 'Black' : 'White';
+    var engine = engineName || 'The engine';
+    var why = /repetition$/.test(key) ? 'the position occurred three times'
+      : 'fifty moves without a capture or a pawn move';
+    switch (key) {
+      case 'resigned-w':
+      case 'resigned-b':
+        return (players && players[side.toLowerCase()] === 'You' ? 'You' : side) + ' resigned: ' + other + ' wins' + res;
+      case 'agreed':
+        return engine + ' accepted the draw: drawn by agreement' + res;
+      case 'claimed-repetition':
+      case 'claimed-fifty':
+        return 'Draw claimed: ' + why + res;
+      case 'engine-claimed-repetition':
+      case 'engine-claimed-fifty':
+        return engine + ' claimed the draw: ' + why + res;
+      case 'fivefold':
+        return 'Draw: the position occurred five times' + res;
+      case 'seventy-five':
+        return 'Draw: 75 moves without a capture or a pawn move' + res;
+      case 'time-w-draw':
+      case 'time-b-draw':
+        return side + '\'s time ran out, but ' + other + ' cannot mate: draw' + res;
+      default:
+        return side + '\'s time ran out: ' + other + ' wins' + res;
+    }
+  }
+
   function describeStatus(n) {
+    if (ended && n === game.moves.length) return endWords();
     var pos = game.positions[n];
     var side = pos.turn === 'w' ? 'White' : 'Black';
     var end = R.gameEnd(game, n);
@@ -229,8 +267,9 @@
         m.san + ' (half-move ' + ply + ' of ' + total + ')';
     }
     el.status.textContent = describeStatus(ply);
-    var end = R.gameEnd(game, ply);
-    var st = end === 'whiteWins' || end === 'blackWins' ? 'checkmate'
+    var end = ended && ply === game.moves.length ? 'over' : R.gameEnd(game, ply);
+    var st = end === 'over' ? (ended.result === '1/2-1/2' ? 'draw' : 'checkmate')
+      : end === 'whiteWins' || end === 'blackWins' ? 'checkmate'
       : end === 'stalemate' ? 'stalemate' : end ? 'draw' : R.status(game.positions[ply]);
     el.status.className = 'status' + (st ? ' ' + st : '');
     el.first.disabled = el.prev.disabled = ply === 0;
@@ -258,7 +297,7 @@
   }
 
   function setUpPgn() {
-    var text = R.pgn(game, new Date(), players);
+    var text = R.pgn(game, new Date(), players, ended);
     el.pgn.value = text;
     el.download.href = 'data:application/x-chess-pgn;charset=utf-8,' + encodeURIComponent(text);
     el.copy.addEventListener('click', function () {
@@ -301,6 +340,9 @@
     game = R.replay(given.record);
     if (game.error) reportReplayError(game.error);
     players = namePlayers(given.you, given.engine);
+    engineName = given.engine;
+    // Only a whole game can have ended: not one cut short by a refused move.
+    ended = game.error ? null : R.playersEnd(game, given.end);
     flipped = given.you === 'b';
     showPlayers();
     buildBoard();
