@@ -125,8 +125,8 @@ TEST_F(ClockedGame, TheHumansClockRunsOnItsTurnOnlyAndTheEnginesIsHurriedAtItsSh
   EXPECT_EQ(clock.Left(1, now), 60000) << "the pause counts against nobody";
   ticks(1);
   EXPECT_EQ(clock.running(), 1) << "the engine's turn began";
-  // Its share: 60 s / 30 + 3/4 of 1 s = 2.75 s.
-  ticks(1, 2700);
+  // Its share: 60 s / 30 + 3/4 of 1 s = 2.75 s, less the 50 ms its frames cost.
+  ticks(1, 2600);
   EXPECT_EQ(count("Zaz.Hurry"), 0);
   ticks(1, 100);
   EXPECT_EQ(count("Zaz.Hurry"), 1);

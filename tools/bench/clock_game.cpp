@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     }
     if (end.empty() && static_cast<i64>(seats[0]->game.chessGame.record().Plies()) >= maxPlies) end = "unfinished";
     bool engineClock = false;
-    for (const auto& seat : seats) engineClock = engineClock || seat->game.chessGame.clock.running() == seat->engineSide;
+    for (const auto& seat : seats)
+      engineClock = engineClock || seat->game.chessGame.clock.running() == seat->engineSide;
     next += engineClock ? kFrame : kQuickFrame;
     std::this_thread::sleep_until(next);
     // A late frame is not made up for, as a window's frames are not.
@@ -135,8 +136,8 @@ int main(int argc, char** argv) {
   }
 
   std::string json = "{\"engine\":" + std::to_string(engine) + ",\"control\":" + Quoted(control->Text()) +
-                     ",\"end\":" + Quoted(end) + ",\"result\":" +
-                     Quoted(ended ? ended->game.chessGame.ResultToken() : "*") +
+                     ",\"end\":" + Quoted(end) +
+                     ",\"result\":" + Quoted(ended ? ended->game.chessGame.ResultToken() : "*") +
                      ",\"termination\":" + Quoted(ended ? ended->game.chessGame.Termination() : "") +
                      ",\"plies\":" + std::to_string(seats[0]->game.chessGame.record().Plies()) + ",\"sides\":[";
   for (const auto& seat : seats) {
@@ -153,7 +154,8 @@ int main(int argc, char** argv) {
       before = clocks[ply];
     }
     const bool flagged = game.Termination() == "time forfeit" && game.clock.Left(seat->engineSide, now) == 0;
-    json += std::string(seat->engineSide == 0 ? "" : ",") + "{\"side\":" + Quoted(seat->engineSide == 0 ? "white" : "black") +
+    json += std::string(seat->engineSide == 0 ? "" : ",") +
+            "{\"side\":" + Quoted(seat->engineSide == 0 ? "white" : "black") +
             ",\"flagged\":" + (flagged ? "true" : "false") +
             ",\"left_ms\":" + std::to_string(game.clock.Left(seat->engineSide, now)) + ",\"used_ms\":[" + used + "]}";
   }
