@@ -9,13 +9,16 @@ toolkit::Point Centre(const PainterHelper& game, PainterHelper::i64 square) {
   return rect ? toolkit::Point{(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2} : toolkit::Point{};
 }
 
-constexpr std::string_view kClaim = " draw";
+// Typed straight after the move: the move line takes no spaces, Space
+// being the cursor's key.
+constexpr std::string_view kClaim = "draw";
 
 }  // namespace
 
 std::string PlayTypedMove(PainterHelper& game, std::string_view text) {
   const bool claim = text.size() > kClaim.size() && text.substr(text.size() - kClaim.size()) == kClaim;
   if (claim) text.remove_suffix(kClaim.size());
+  while (claim && !text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (game.gameOver()) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
   if (game.busy() || game.isThinking || !game.Zaz->isItMyMove(game.humanWhite)) return "Wait for your move";
   rules::Move move;

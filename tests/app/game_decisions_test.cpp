@@ -72,7 +72,7 @@ TEST_F(Decisions, AThirdRepetitionIsClaimedOnThePlayersMove) {
   EXPECT_NE(Pgn().find("4. Ng1 Ng8 1/2-1/2"), std::string::npos) << Pgn();
 }
 
-// A move typed with " draw" claims the draw that it makes itself; one that
+// A move typed with "draw" after it claims the draw that it makes itself; one that
 // makes none stands, and the game goes on.
 TEST_F(Decisions, ADrawIsClaimedWithTheMoveThatMakesTheThirdRepetition) {
   for (std::int64_t i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
@@ -81,8 +81,9 @@ TEST_F(Decisions, ADrawIsClaimedWithTheMoveThatMakesTheThirdRepetition) {
     bool drawn;
     const char* told;
   } cases[] = {
+      {"Ng8draw", true, ""},
       {"Ng8 draw", true, ""},
-      {"Nc6 draw", false, "No draw to claim after Nc6: the game goes on"},
+      {"Nc6draw", false, "No draw to claim after Nc6: the game goes on"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
