@@ -29,10 +29,10 @@ TurnClock::Step TurnClock::tick(ChessClock& clock, int side, bool enginesTurn, i
     step.flagFell = true;
     return step;
   }
-  if (engineBudget_ > 0 && now - turnStarted_ >= engineBudget_) {
-    step.hurry = true;
-    engineBudget_ = 0;
-  }
+  // Told on every frame until the move is made: a share spent before the
+  // engine's search has started would else be lost, and the search run to
+  // its level's own limit.
+  if (engineBudget_ > 0 && now - turnStarted_ >= engineBudget_) step.hurry = true;
   const std::string shown = ClockText(clock.Left(0, now)) + " " + ClockText(clock.Left(1, now));
   step.repaint = shown != shown_;
   shown_ = shown;
