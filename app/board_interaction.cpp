@@ -60,13 +60,24 @@ void BoardInteraction::moveCursor(int right, int up, bool humanWhite) {
 
 bool BoardInteraction::type(std::string_view text) {
   // A move is a few plain characters; Space is a key of its own.
-  constexpr std::size_t kLongestMove = 12;
   const bool starting = typedMove.empty();
   for (char c : text) {
     if (c <= ' ' || c > '~') continue;
-    if (typedMove.size() < kLongestMove) typedMove += c;
+    if (typedMove.size() < longest()) typedMove += c;
   }
   return starting && !typedMove.empty();
+}
+
+std::size_t BoardInteraction::longest() const {
+  // A player's name ("name white Alice") is longer than any move.
+  constexpr std::size_t kLongestMove = 12, kLongestNaming = 48;
+  return typedMove.rfind("name", 0) == 0 ? kLongestNaming : kLongestMove;
+}
+
+bool BoardInteraction::typeSpace() {
+  if (typedMove.rfind("name", 0) != 0 || typedMove.back() == ' ' || typedMove.size() >= longest()) return false;
+  typedMove += ' ';
+  return true;
 }
 
 void BoardInteraction::scrollList(double lines, i64 rows, i64 shown) {

@@ -68,6 +68,9 @@ class BoardInteraction {
   // Adds the plain characters of `text`, as far as a move can be long; true
   // when a move starts with it.
   bool type(std::string_view text);
+  // Space, which is a key of its own: a space in a player's name being
+  // typed; false elsewhere (it then acts on the cursor).
+  bool typeSpace();
 
   // ---- the move list --------------------------------------------------------
   // How many rows the move list is scrolled up from its end; a move brings
@@ -82,6 +85,7 @@ class BoardInteraction {
   void reset();
 
  private:
+  std::size_t longest() const;
   i64 dragSquare_ = -1;
   toolkit::Point dragAt_{};
   bool dragShown_ = false;

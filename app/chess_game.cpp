@@ -15,11 +15,23 @@ void ChessGame::TakeBack() {
   AfterChange();
 }
 
-void ChessGame::Restart() {
-  sheet_.Clear();
+void ChessGame::Restart() { Restart(rules::Position()); }
+
+void ChessGame::Restart(const rules::Position& start) {
+  const std::string fen = start.Fen();
+  startFen_ = fen == rules::Position().Fen() ? "" : fen;
+  sheet_.Clear(start);
   clocks_.clear();
   played_.clear();
   AfterChange();
+}
+
+std::string ChessGame::StartEngine(EngineAdapter& adapter, const std::string& startFen) {
+  if (startFen.empty()) {
+    adapter.NewGame();
+    return "";
+  }
+  return adapter.NewGameFrom(startFen);
 }
 
 std::string ChessGame::CoordinateRecord() const {
@@ -45,4 +57,12 @@ std::string ChessGame::Words() const {
   if (Full() && !verdict_.Over())
     return std::to_string(rules::kMaxPlies) + " half-moves, the most a game keeps: the game ends here";
   return verdict_.Words();
+}
+
+std::string ChessGame::PlayerName(bool white, const std::string& engineName) const {
+  // Against an engine its side is the engine's whatever was typed.
+  if (!twoPlayers && white != humanWhite) return engineName;
+  const std::string& typed = white ? whiteName : blackName;
+  if (!typed.empty()) return typed;
+  return twoPlayers ? (white ? "White" : "Black") : "You";
 }

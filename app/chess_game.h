@@ -1,4 +1,4 @@
-// The game being played: its moves from the start, who plays each side, the
+// The game being played: its start position and its moves from there, who plays each side, the
 // engine and level that answer the human, and how it stands as the referee
 // judged it after its last change. The panel, the move list, the kept game,
 // PGN save and open and the View address read it; the controller writes it
@@ -15,6 +15,8 @@
 #include "app/referee_verdict.h"
 #include "app/rules/game.h"
 #include "app/rules/move.h"
+#include "app/rules/position.h"
+#include "engines/contracts/engine_adapter.h"
 #include "engines/contracts/level_ladder.h"
 
 class ChessGame {
@@ -29,6 +31,19 @@ class ChessGame {
   // Its level of play, a number of the ladder (engines/contracts/
   // level_ladder.h): the engine's Full level unless one was chosen.
   i64 level = ladder::FullLevel(1);
+  // Two people at one board: no engine moves and both sides move by hand.
+  // It stays for the next new games until an engine is chosen.
+  bool twoPlayers = false;
+  // In a two-player game the board turns after each move, the side to move
+  // at the bottom: a preference of the players.
+  bool turnEachMove = false;
+  // The players' names as typed; "" gives the default ("White", "Black"
+  // between two players, "You" against an engine, whose own side is always
+  // the engine's name).
+  std::string whiteName, blackName;
+  // The name of the side White (true) or Black plays, as the PGN and the
+  // panel say it; `engineName` is the engine's own.
+  std::string PlayerName(bool white, const std::string& engineName) const;
 
   // ---- the clocks -----------------------------------------------------------
   // The game's time control and both sides' clocks; untimed by default.
@@ -41,8 +56,17 @@ class ChessGame {
   void Play(const rules::Move& move);
   // The last half-move off the record; nothing before the first.
   void TakeBack();
-  // Back to the starting position, with no move.
+  // Back to the standard starting position, or to `start`, with no move.
   void Restart();
+  void Restart(const rules::Position& start);
+  // The start's FEN when the game began from a set-up position (any other
+  // than the standard one); "" from the standard start.
+  const std::string& StartFen() const { return startFen_; }
+  // Puts an engine at a game's start (`startFen` as StartFen gives it):
+  // a new game, from the set-up position when there is one. "" or the
+  // engine's reason for refusing it.
+  static std::string StartEngine(EngineAdapter& adapter, const std::string& startFen);
+  std::string StartOn(EngineAdapter& adapter) const { return StartEngine(adapter, startFen_); }
 
   // The legal moves played so far, from the start.
   const rules::Game& record() const { return sheet_.game(); }
@@ -102,6 +126,7 @@ class ChessGame {
   void AfterChange();
 
   MoveList sheet_;
+  std::string startFen_;
   // Every move played as the board saw it, legal or not, for the last move's squares.
   std::vector<rules::Move> played_;
   std::vector<i64> clocks_;  // per move of the record

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<CommandRule, 26> kRules = {{
+constexpr std::array<CommandRule, 38> kRules = {{
     {Command::none, CommandOwner::controller, false},
     {Command::newGame, CommandOwner::controller, true},
     {Command::takeBack, CommandOwner::controller, true},
@@ -23,6 +23,18 @@ constexpr std::array<CommandRule, 26> kRules = {{
     {Command::turnBoard, CommandOwner::controller, false},
     {Command::nextClock, CommandOwner::controller, true},
     {Command::playTyped, CommandOwner::screen, false},
+    {Command::twoPlayers, CommandOwner::controller, true},
+    {Command::turnEachMove, CommandOwner::controller, false},
+    {Command::viewBack, CommandOwner::controller, false},
+    {Command::viewForward, CommandOwner::controller, false},
+    {Command::viewBackMove, CommandOwner::controller, false},
+    {Command::viewForwardMove, CommandOwner::controller, false},
+    {Command::viewStart, CommandOwner::controller, false},
+    {Command::viewLive, CommandOwner::controller, false},
+    {Command::playOnHere, CommandOwner::controller, true},
+    {Command::copyGame, CommandOwner::screen, false},
+    {Command::copyPosition, CommandOwner::screen, false},
+    {Command::paste, CommandOwner::screen, false},
     {Command::cursorLeft, CommandOwner::board, false},
     {Command::cursorRight, CommandOwner::board, false},
     {Command::cursorUp, CommandOwner::board, false},

@@ -17,11 +17,24 @@ enum class Command {
   save,
   open,
   quit,
-  resign,     // Ctrl+R and the panel's Resign, pressed twice
-  draw,       // Ctrl+D and the panel's draw control: claims a draw that can be claimed, else offers one
-  turnBoard,  // Ctrl+F and the panel's Turn: the other side at the bottom
-  nextClock,  // the panel's clock control: the next preset time control
-  playTyped,  // the move typed so far
+  resign,        // Ctrl+R and the panel's Resign, pressed twice
+  draw,          // Ctrl+D and the panel's draw control: claims a draw that can be claimed, else offers one
+  turnBoard,     // Ctrl+F and the panel's Turn: the other side at the bottom
+  nextClock,     // the panel's clock control: the next preset time control
+  playTyped,     // the move typed so far
+  twoPlayers,    // Ctrl+P and the panel's players control: two players, or back to the engine
+  turnEachMove,  // Ctrl+T: between two players the board turns after each move
+  // Browsing the game's moves on the board; the live game goes on.
+  viewBack,         // Alt+Left: one half-move back
+  viewForward,      // Alt+Right
+  viewBackMove,     // PageUp: one move (two half-moves) back
+  viewForwardMove,  // PageDown
+  viewStart,        // Alt+Home, Home: the starting position
+  viewLive,         // Alt+End, End: the live position
+  playOnHere,       // Ctrl+Enter and the panel's control: takes back to the viewed position
+  copyGame,         // Ctrl+C: the game as PGN
+  copyPosition,     // Ctrl+Shift+C: the shown position's FEN
+  paste,            // Ctrl+V: a PGN game or a FEN
   // The board's keys.
   cursorLeft,
   cursorRight,

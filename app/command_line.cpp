@@ -11,10 +11,14 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       optionsEnd = true;
     } else if (!optionsEnd && arg == "--new") {
       out.newGame = true;
+    } else if (!optionsEnd && arg == "--two-players") {
+      out.twoPlayers = true;
     } else if (!optionsEnd && arg == "--verbose") {
       out.verbose = true;
     } else if (!optionsEnd && arg == "--clock" && i + 1 < argc && argv[i + 1] != nullptr) {
       out.clock = argv[++i];
+    } else if (!optionsEnd && arg == "--fen" && i + 1 < argc && argv[i + 1] != nullptr) {
+      out.fen = argv[++i];
     } else if ((optionsEnd || arg.empty() || arg[0] != '-') && out.pgnFile.empty()) {
       out.pgnFile = arg;
     } else {

@@ -1,5 +1,6 @@
 // What the program was started with: `--new` (a new game, the kept one left
-// unread), `--verbose`, `--clock M+S` and a PGN file to open.
+// unread), `--verbose`, `--two-players`, `--clock M+S`, `--fen FEN` (a new game
+// from that position) and a PGN file to open.
 #pragma once
 
 #include <string>
@@ -8,7 +9,9 @@
 struct CommandLine {
   bool newGame = false;
   bool verbose = false;              // `--verbose`: the engines' diagnostics on the console
+  bool twoPlayers = false;           // `--two-players`: two people at the board, no engine moves
   std::string clock;                 // `--clock 5+3` or `--clock none`; "" when not given
+  std::string fen;                   // `--fen "FEN"`; "" when not given
   std::string pgnFile;               // "" when none
   std::vector<std::string> unknown;  // said on the console and otherwise ignored
 };

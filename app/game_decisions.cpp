@@ -11,7 +11,7 @@ std::string ClaimReason(const RefereeVerdict& v) {
 
 }  // namespace
 
-GameDecisions::Outcome GameDecisions::resign(ChessGame& game, bool humanWhite) {
+GameDecisions::Outcome GameDecisions::resign(ChessGame& game, bool humanWhite, const std::string& who) {
   if (game.Over()) return {};
   if (!resignAsked_) {
     resignAsked_ = true;
@@ -19,7 +19,7 @@ GameDecisions::Outcome GameDecisions::resign(ChessGame& game, bool humanWhite) {
   }
   resignAsked_ = false;
   const std::string result = humanWhite ? "0-1" : "1-0";
-  game.Settle({result, std::string("You resigned: ") + (humanWhite ? "Black" : "White") + " wins " + result, "normal"});
+  game.Settle({result, who + " resigned: " + (humanWhite ? "Black" : "White") + " wins " + result, "normal"});
   return {true, Notice{}};
 }
 
@@ -62,6 +62,22 @@ bool GameDecisions::AcceptsDraw(const rules::Position& position, i64 plies, std:
   if (!score) return false;
   if (plies >= 40) return *score <= 25;
   return *score >= -25 && *score <= 25 && !rules::CanForceMate(position, true) && !rules::CanForceMate(position, false);
+}
+
+GameDecisions::Outcome GameDecisions::drawBetweenPlayers(ChessGame& game, bool claimable, const std::string& offerer) {
+  if (game.Over()) return {};
+  if (claimable) {
+    game.Settle({"1/2-1/2", "Draw claimed: " + ClaimReason(game.verdict()), "normal"});
+    return {true, std::nullopt};
+  }
+  const i64 ply = static_cast<i64>(game.record().Plies());
+  if (drawOfferedAt_ == ply) {
+    game.Settle({"1/2-1/2", "Drawn by agreement", "normal"});
+    return {true, Notice{}};
+  }
+  drawOfferedAt_ = ply;
+  return {false, Notice{offerer + " offers a draw: press Offer draw (Ctrl+D) again to agree", Notice::Tone::information,
+                        false}};
 }
 
 bool GameDecisions::settleWithoutClaim(ChessGame& game, bool enginesTurn, std::optional<i64> score,

@@ -24,8 +24,9 @@ class GameDecisions {
     std::optional<Notice> notice;
   };
 
-  // The first press asks; the second resigns, the engine winning.
-  Outcome resign(ChessGame& game, bool humanWhite);
+  // The first press asks; the second resigns `humanWhite`'s side, the
+  // other winning. `who` names the side that resigns ("You", "Alice").
+  Outcome resign(ChessGame& game, bool humanWhite, const std::string& who = "You");
   // Any other action between the two presses of Resign.
   void forgetResign() { resignAsked_ = false; }
   // Claims the draw when `claimable` (a third repetition or fifty moves on
@@ -45,6 +46,9 @@ class GameDecisions {
   // claimable (a third repetition or fifty moves), else the move stands and
   // the player is told so. Nothing before, or with no claim made.
   std::optional<Outcome> claimMadeWithMove(ChessGame& game);
+  // Between two players: the side to move offers (named `offerer`), and a
+  // second press on the same half-move agrees; a claimable draw is claimed.
+  Outcome drawBetweenPlayers(ChessGame& game, bool claimable, const std::string& offerer);
   // A fifth repetition or 75 moves end the game drawn; on its own move the
   // engine claims a draw that can be claimed when it is not better.
   bool settleWithoutClaim(ChessGame& game, bool enginesTurn, std::optional<i64> score, const std::string& engine);

@@ -63,10 +63,17 @@ bool GameKeeper::resume(PainterHelper& game) {
       return false;
     }
   }
-  if (!game.replay(kept.moves, kept.humanWhite, kept.engine, level ? ladder::LevelAt(*level).number : 0)) {
+  // The reader has checked the start.
+  rules::Position start;
+  if (!kept.startFen.empty()) rules::Position::FromFen(kept.startFen, start);
+  if (!game.replay(kept.moves, kept.humanWhite, kept.engine, level ? ladder::LevelAt(*level).number : 0, start)) {
     setAside("the engines refuse one of its moves");
     return false;
   }
+  game.chessGame.turnEachMove = kept.turnEachMove;
+  game.chessGame.whiteName = kept.whiteName;
+  game.chessGame.blackName = kept.blackName;
+  if (kept.twoPlayers) game.playTwoPlayers();
   if (kept.clockBaseMs > 0) {
     // The clocks stand as they stood; the side to move's starts at its turn.
     ChessClock& clock = game.chessGame.clock;
@@ -77,9 +84,10 @@ bool GameKeeper::resume(PainterHelper& game) {
   if (!kept.endResult.empty())
     game.chessGame.Settle(
         {kept.endResult, kept.endWords, kept.endTermination == "time-forfeit" ? "time forfeit" : "normal"});
-  console_.print("Resumed the kept game: " + HalfMoves(kept.moves.size()) + ", you play " +
-                 (kept.humanWhite ? "white" : "black") + ", engine " +
-                 std::string(rules::EngineKey(static_cast<int>(game.chessGame.engine))) + ", level " +
+  console_.print("Resumed the kept game: " + HalfMoves(kept.moves.size()) +
+                 (kept.twoPlayers ? std::string(", two players")
+                                  : std::string(", you play ") + (kept.humanWhite ? "white" : "black")) +
+                 ", engine " + std::string(rules::EngineKey(static_cast<int>(game.chessGame.engine))) + ", level " +
                  std::to_string(game.chessGame.level) + ", from " + files_.keptGamePath());
   return true;
 }
@@ -112,7 +120,12 @@ void GameKeeper::keep(const PainterHelper& game) {
   kept.humanWhite = played.humanWhite;
   kept.engine = static_cast<int>(played.engine);
   kept.level = std::to_string(played.level);
+  kept.startFen = played.StartFen();
   kept.moves = played.record().Moves();
+  kept.twoPlayers = played.twoPlayers;
+  kept.turnEachMove = played.turnEachMove;
+  kept.whiteName = played.whiteName;
+  kept.blackName = played.blackName;
   if (played.clock.control().Timed()) {
     // What each side has now: time with the window closed never counts.
     const ChessClock& clock = played.clock;

@@ -22,6 +22,16 @@ Command CommandFor(const toolkit::KeyPress& key) {
           return Command::draw;
         case 'f':
           return Command::turnBoard;
+        case 'p':
+          return Command::twoPlayers;
+        case 't':
+          return Command::turnEachMove;
+        case 'c':
+          return key.shift ? Command::copyPosition : Command::copyGame;
+        case 'v':
+          return Command::paste;
+        case 'b':
+          return Command::playOnHere;
         default:
           return Command::none;
       }
@@ -41,6 +51,20 @@ Command CommandFor(const toolkit::KeyPress& key) {
     if (key.key == Key::plus) return Command::levelUp;
     if (key.key == Key::minus) return Command::levelDown;
     return Command::none;
+  }
+  if (key.alt && !key.ctrl) {
+    switch (key.key) {
+      case Key::left:
+        return Command::viewBack;
+      case Key::right:
+        return Command::viewForward;
+      case Key::home:
+        return Command::viewStart;
+      case Key::end:
+        return Command::viewLive;
+      default:
+        return Command::none;
+    }
   }
   if (key.ctrl || key.alt) return Command::none;
   switch (key.key) {
@@ -64,6 +88,14 @@ Command CommandFor(const toolkit::KeyPress& key) {
       return Command::clear;
     case Key::backspace:
       return Command::erase;
+    case Key::home:
+      return Command::viewStart;
+    case Key::end:
+      return Command::viewLive;
+    case Key::pageUp:
+      return Command::viewBackMove;
+    case Key::pageDown:
+      return Command::viewForwardMove;
     default:
       return Command::none;
   }

@@ -6,10 +6,10 @@
 #include <ctime>
 
 #include "app/key_commands.h"
-#include "app/typed_move.h"
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
+#include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
 #include "app/view_game_address.h"
@@ -88,18 +88,20 @@ void GameBoardState::start() {
   // The engines' diagnostics are for a bug report, not for the player.
   if (options_.verbose) {
     toolkit::Console& console = platform_.console();
-    game->engines.setDiagnostics([&console](const std::string& line) { console.print(line); });
+    game->setDiagnostics([&console](const std::string& line) { console.print(line); });
   }
   for (const std::string& unknown : options_.unknown) platform_.console().print("Ignored the argument " + unknown);
   if (!keeper_.keeps()) say("Games are not kept in this session: there is no folder for the game's state");
   // Said at once, even for a new game: a second window's game is not kept.
   keeper_.hold();
   if (!options_.newGame) keeper_.resume(*game);
-  game->gameChanged = [this] { keeper_.keep(*game); };
+  game->onGameChanged([this] { keeper_.keep(*game); });
   if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
+  if (options_.twoPlayers) game->playTwoPlayers();
+  if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
-      game->chooseTimeControl(*control);
+      game->clocks.choose(*control);
     } else {
       say("--clock " + options_.clock + " is no clock: give minutes+seconds such as 5+3, or none");
     }
@@ -140,7 +142,7 @@ void GameBoardState::sayRest() {
   }
   if (!countdown && game->gameOver())
     rest = Rest::over;
-  else if (!countdown && !game->isThinking && game->isYourMove && game->Zaz->isItMyMove(game->humanWhite))
+  else if (!countdown && !game->isThinking && game->isYourMove && game->moveInput.humanToMove())
     rest = Rest::yourMove;
   if (rest == Rest::moving) saidRest_ = rest;
   // Said when the clock comes to rest, so that the engine step has seen it.
@@ -180,13 +182,13 @@ void GameBoardState::tap(toolkit::Point) { openRequestedLinks(); }
 
 void GameBoardState::pointerMove(toolkit::Point position, bool pressed) {
   if (!pressed || game->board.dragSquare() < 0) return;
-  game->dragTo(position.x, position.y);
+  game->moveInput.dragTo(position);
   platform_.requestRedraw();
 }
 
 void GameBoardState::pointerUp(toolkit::Point position) {
   if (game->board.dragSquare() < 0) return;
-  game->drop(position.x, position.y);
+  game->moveInput.drop(position);
   platform_.requestRedraw();
   wake();
 }
@@ -205,7 +207,7 @@ void GameBoardState::openRequestedLinks() {
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
     launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
-                              ViewEnd(game->chessGame)),
+                              game->chessGame.StartFen(), ViewEnd(game->chessGame)),
               openAbout);
     return;
   }
@@ -236,7 +238,7 @@ void GameBoardState::keyDown(const toolkit::KeyPress& key) {
   // still act, as the buttons do.
   if (game->board.promotionPending() && !key.ctrl && !key.alt &&
       (key.key == toolkit::Key::escape || key.key == toolkit::Key::enter)) {
-    game->choosePromotion('q');
+    game->moveInput.choosePromotion('q');
     wake();
     return;
   }
@@ -280,6 +282,16 @@ void GameBoardState::runOwn(Command command) {
     case Command::playTyped:
       playTypedMove();
       break;
+    case Command::copyGame:
+      copyToClipboard(GamePgn(*game, today()), "The game is on the clipboard as PGN");
+      break;
+    case Command::copyPosition:
+      copyToClipboard(game->chessGame.record().PositionAt(game->browser.ply()).Fen(),
+                      "The position is on the clipboard as FEN");
+      break;
+    case Command::paste:
+      pasteFromClipboard();
+      break;
     default:
       break;
   }
@@ -289,19 +301,19 @@ void GameBoardState::runOnBoard(Command command) {
   BoardInteraction& board = game->board;
   switch (command) {
     case Command::cursorLeft:
-      board.moveCursor(-1, 0, game->humanWhite);
+      board.moveCursor(-1, 0, game->seatWhite());
       break;
     case Command::cursorRight:
-      board.moveCursor(1, 0, game->humanWhite);
+      board.moveCursor(1, 0, game->seatWhite());
       break;
     case Command::cursorUp:
-      board.moveCursor(0, 1, game->humanWhite);
+      board.moveCursor(0, 1, game->seatWhite());
       break;
     case Command::cursorDown:
-      board.moveCursor(0, -1, game->humanWhite);
+      board.moveCursor(0, -1, game->seatWhite());
       break;
     case Command::act:
-      game->actAtCursor();
+      if (!board.typeSpace()) game->moveInput.actAtCursor();
       break;
     case Command::enter:
       run(board.typedMove.empty() ? Command::act : Command::playTyped);
@@ -328,7 +340,7 @@ void GameBoardState::textInput(std::string_view text) {
     for (char c : text) {
       const char piece = static_cast<char>(c | 0x20);
       if (piece == 'q' || piece == 'r' || piece == 'b' || piece == 'n') {
-        game->choosePromotion(piece);
+        game->moveInput.choosePromotion(piece);
         wake();
         return;
       }
@@ -350,11 +362,16 @@ void GameBoardState::playTypedMove() {
       say("Type clock and minutes+seconds, such as clock 7+2, or clock none");
       return;
     }
-    game->chooseTimeControl(*control);
+    game->clocks.choose(*control);
     game->board.typedMove.clear();
     return;
   }
-  if (std::string refused = PlayTypedMove(*game, typed); !refused.empty()) {
+  // "name white Alice" names a player for the PGN and the panel.
+  if (typed.rfind("name", 0) == 0) {
+    nameTyped(typed.substr(std::min(typed.find_first_not_of(' ', 4), typed.size())));
+    return;
+  }
+  if (std::string refused = game->moveInput.playTyped(typed); !refused.empty()) {
     say(refused);
     return;
   }
@@ -362,12 +379,51 @@ void GameBoardState::playTypedMove() {
   game->notice.clear();
 }
 
-void GameBoardState::saveGame() {
+void GameBoardState::nameTyped(const std::string& rest) {
+  const std::size_t space = std::min(rest.find(' '), rest.size());
+  const std::string side = rest.substr(0, space);
+  std::string name = rest.substr(std::min(rest.find_first_not_of(' ', space), rest.size()));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (side != "white" && side != "black") {
+    say("Type name white or name black and the player's name, such as name white Alice");
+    return;
+  }
+  ChessGame& played = game->chessGame;
+  (side == "white" ? played.whiteName : played.blackName) = name;
+  game->board.typedMove.clear();
+  say(name.empty()      ? "The " + side + " player has no name now"
+      : side == "white" ? "White is " + name
+                        : "Black is " + name,
+      Notice::Tone::information);
+  game->notifyChanged();
+}
+
+std::string GameBoardState::today() {
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
-  const std::string date =
-      local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
-  platform_.userFiles().savePgn(GamePgn(*game, date), [this](const toolkit::SavedFile& saved) {
+  return local == nullptr ? "????.??.??" : rules::PgnDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+}
+
+void GameBoardState::copyToClipboard(std::string text, std::string done) {
+  platform_.clipboard().copy(std::move(text), [this, done = std::move(done)](const std::string& error) {
+    if (error.empty()) {
+      say(done, Notice::Tone::information);
+    } else {
+      say("Nothing was copied: " + error);
+    }
+    wake();
+  });
+}
+
+void GameBoardState::pasteFromClipboard() {
+  platform_.clipboard().paste([this](std::optional<std::string> text) {
+    say(text ? PasteGame(*game, *text) : Notice{"The clipboard holds no text to paste", Notice::Tone::warning, false});
+    wake();
+  });
+}
+
+void GameBoardState::saveGame() {
+  platform_.userFiles().savePgn(GamePgn(*game, today()), [this](const toolkit::SavedFile& saved) {
     if (saved.ok()) {
       say("Saved to " + saved.path, Notice::Tone::information);
     } else {

@@ -64,6 +64,14 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void runOwn(Command command);
   void runOnBoard(Command command);
   void playTypedMove();
+  // "white Alice", "black Bob" or a side alone (no name).
+  void nameTyped(const std::string& rest);
+  // Today as PGN writes a date.
+  static std::string today();
+  // `text` to the clipboard; the notice says `done`, or why not.
+  void copyToClipboard(std::string text, std::string done);
+  // A PGN game or a FEN from the clipboard, as a file is opened.
+  void pasteFromClipboard();
   void saveGame();
   void openGame();
   void openPgnFile(const std::string& path);

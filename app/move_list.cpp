@@ -15,8 +15,10 @@ bool MoveList::TakeBack() {
   return true;
 }
 
-void MoveList::Clear() {
-  game_ = rules::Game();
+void MoveList::Clear() { Clear(rules::Position()); }
+
+void MoveList::Clear(const rules::Position& start) {
+  game_ = rules::Game(start);
   san_.clear();
 }
 

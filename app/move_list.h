@@ -23,7 +23,9 @@ class MoveList {
   bool Play(const rules::Move& move);
   // Takes the last half-move back; false when there is none.
   bool TakeBack();
+  // Empty, from the standard starting position or from `start`.
   void Clear();
+  void Clear(const rules::Position& start);
 
   const rules::Game& game() const { return game_; }
   std::size_t Plies() const { return san_.size(); }

@@ -35,12 +35,13 @@ void myPainter::paint(toolkit::Canvas& canvas, toolkit::Size size) {
   game.adjustSqSize(static_cast<i64>(size.width), static_cast<i64>(size.height));
   drawBoard();
   drawButtonsTexts();
-  if (game.animCnt > 0) drawAnim();
+  // A move made while an earlier position is shown flies on the live board only.
+  if (game.animCnt > 0 && !game.browser.viewing()) drawAnim();
   drawDragged();
   drawPromotionChooser();
-  game.layout.clear();
+  game.layout().clear();
   if (const auto panel = SidePanelRect(game.sqSize, size.width, size.height))
-    SidePanel(game, game.layout, canvas).draw(*panel);
+    SidePanel(game, game.layout(), canvas).draw(*panel);
   // The canvas lives only as long as this paint.
   game.canvas = nullptr;
 }
@@ -58,7 +59,7 @@ void myPainter::drawSquare(i64 rank, i64 file) {
   const toolkit::Rect square =
       toolkit::Rect::fromLTWH(10 + static_cast<double>(file) * a, 10 + static_cast<double>(7 - rank) * a, a, a);
   const bool light = ((d % 8) + (d / 8)) % 2 == 1;
-  const bool last = d == game.chessGame.lastFrom() || d == game.chessGame.lastTo();
+  const bool last = d == game.shownLastFrom() || d == game.shownLastTo();
   game.canvas->fillRect(square, last ? (light ? kLastMoveLight : kLastMoveDark) : light ? kLightSquare : kDarkSquare);
   game.saveSqRect(d, square);
   drawCoordinates(rank, file, d, square, light);
@@ -116,7 +117,8 @@ void myPainter::drawDragged() {
 
 void myPainter::drawPromotionChooser() {
   if (!game.board.promotionPending()) return;
-  const i64 color = game.humanWhite ? 0 : 1;
+  // The side that promotes: the side to move.
+  const i64 color = game.chessGame.record().Current().WhiteToMove() ? 0 : 1;
   for (i64 k = 0; k < 4; ++k) {
     const i64 sq = game.board.chooserSquare(k);
     if (sq < 0) continue;

@@ -1,11 +1,8 @@
 #include "app/painter_helper.h"
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 
-#include "app/board_geometry.h"
-#include "app/pgn_games.h"
 #include "app/rules/move.h"
 #include "engines/common/move_text.h"
 
@@ -14,7 +11,6 @@ namespace {
 constexpr std::int64_t kAnimTicks = 10;
 constexpr std::int64_t kMovePause = 15;
 constexpr std::int64_t kNewGamePause = 10;
-constexpr std::int64_t kPickTicks = 20;
 
 // Drops the last move of a record whose moves each end in `separator`.
 void dropLastMove(std::string& record, char separator) {
@@ -22,8 +18,6 @@ void dropLastMove(std::string& record, char separator) {
   const std::size_t before = record.find_last_of(separator, record.size() - 2);
   record.resize(before == std::string::npos ? 0 : before + 1);
 }
-
-bool promotesOn(std::int64_t type, std::int64_t to) { return type == 5 && (to / 8 == 0 || to / 8 == 7); }
 
 std::int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -35,21 +29,25 @@ PainterHelper::PainterHelper() : sqDatas(64), btDatas(8) { clockNow = SteadyMs; 
 
 PainterHelper::PainterHelper(std::unique_ptr<RefereeAdapter> zaz, std::unique_ptr<EngineAdapter> tarvo,
                              std::unique_ptr<EngineAdapter> gorvel)
-    : engines(std::move(zaz), std::move(tarvo), std::move(gorvel)), sqDatas(64), btDatas(8) {
+    : engines_(std::move(zaz), std::move(tarvo), std::move(gorvel)), sqDatas(64), btDatas(8) {
   clockNow = SteadyMs;
 }
 
-void PainterHelper::awaitEngines() { engines.await(); }
+void PainterHelper::awaitEngines() { engines_.await(); }
 
-std::vector<EngineAdapter*> PainterHelper::adapters() const { return engines.all(); }
+std::vector<EngineAdapter*> PainterHelper::adapters() const { return engines_.all(); }
 
 void PainterHelper::stopThinking() {
-  engines.stopAll();
+  engines_.stopAll();
   isThinking = false;
 }
 
 void PainterHelper::setAnswerListener(std::function<void()> listener) {
-  engines.setAnswerListener(std::move(listener));
+  engines_.setAnswerListener(std::move(listener));
+}
+
+void PainterHelper::setDiagnostics(std::function<void(const std::string&)> sink) {
+  engines_.setDiagnostics(std::move(sink));
 }
 
 bool PainterHelper::quiet() const {
@@ -60,7 +58,7 @@ bool PainterHelper::quiet() const {
     if (adapter->pickCnt > 0 || adapter->thinkCnt > 0) return false;
   if (gameOver()) return true;
   // The engine step refreshes isYourMove; until it has, it is not settled.
-  return !isThinking && isYourMove && Zaz->isItMyMove(humanWhite);
+  return !isThinking && isYourMove && moveInput.humanToMove();
 }
 
 bool PainterHelper::shouldRepaint() {
@@ -80,181 +78,7 @@ EngineAdapter* PainterHelper::activeAdapter() const {
   }
 }
 
-const EngineAdapter* PainterHelper::adapterOf(i64 engine) const { return engines.of(engine); }
-
-// ---- commands ----------------------------------------------------------------
-
-bool PainterHelper::command(Command which) {
-  const CommandRule& rule = RuleOf(which);
-  if (rule.owner != CommandOwner::controller || which == Command::none) return false;
-  if (which != Command::resign) decisions_.forgetResign();
-  if (rule.waitsForStill && busy()) {
-    if (!rule.keptWhileBusy) return false;
-    waiting_.push_back(which);
-    return true;
-  }
-  act(which);
-  return true;
-}
-
-bool PainterHelper::actWaiting() {
-  if (waiting_.empty()) return false;
-  const std::vector<Command> due = std::move(waiting_);
-  waiting_.clear();
-  for (Command which : due) act(which);
-  needPaint = true;
-  return true;
-}
-
-void PainterHelper::act(Command which) {
-  switch (which) {
-    case Command::newGame:
-      NewGame();
-      break;
-    case Command::takeBack:
-      TakeBack();
-      break;
-    case Command::engine1:
-    case Command::engine2:
-    case Command::engine3:
-      selectEngine(1 + static_cast<i64>(which) - static_cast<i64>(Command::engine1));
-      break;
-    case Command::levelDown:
-      stepLevel(-1);
-      break;
-    case Command::levelUp:
-      stepLevel(1);
-      break;
-    case Command::viewGame:
-      pgnViewClick = true;
-      break;
-    case Command::about:
-      aboutClick = true;
-      break;
-    case Command::resign:
-      resign();
-      break;
-    case Command::draw:
-      draw();
-      break;
-    case Command::turnBoard:
-      board.turned = !board.turned;
-      needPaint = true;
-      break;
-    case Command::nextClock: {
-      const auto& presets = PresetTimeControls();
-      const auto at = std::find(presets.begin(), presets.end(), chosenControl_);
-      chooseTimeControl(at == presets.end() || at + 1 == presets.end() ? presets[0] : *(at + 1));
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void PainterHelper::apply(const GameDecisions::Outcome& outcome) {
-  if (outcome.ended) stopThinking();
-  if (outcome.notice) notice = *outcome.notice;
-  needPaint = true;
-  if (outcome.ended) changed();
-}
-
-void PainterHelper::resign() {
-  if (!gameOver()) apply(decisions_.resign(chessGame, humanWhite));
-}
-
-bool PainterHelper::drawClaimable() const {
-  const RefereeVerdict& v = chessGame.verdict();
-  return !gameOver() && (v.repetition || v.fiftyMoves) && Zaz->isItMyMove(humanWhite);
-}
-
-std::optional<PainterHelper::i64> PainterHelper::engineScore() const {
-  const std::optional<ThinkingInfo>& info = thinking.latest();
-  if (!info || info->mate) return std::nullopt;
-  return info->score;
-}
-
-void PainterHelper::draw() {
-  if (!gameOver()) apply(decisions_.draw(chessGame, drawClaimable(), engineScore(), EngineName(activeEngine)));
-}
-
-bool PainterHelper::settleWithoutClaim() {
-  if (gameOver()) return false;
-  if (const std::optional<GameDecisions::Outcome> claim = decisions_.claimMadeWithMove(chessGame)) {
-    apply(*claim);
-    if (claim->ended) return true;
-  }
-  if (!decisions_.settleWithoutClaim(chessGame, !Zaz->isItMyMove(humanWhite), engineScore(), EngineName(activeEngine)))
-    return false;
-  apply({true, std::nullopt});
-  return true;
-}
-
-// ---- levels ------------------------------------------------------------------
-
-void PainterHelper::selectEngine(i64 engine) {
-  const i64 full = ladder::FullLevel(engine);
-  SelectLevel(full != 0 ? full : ladder::FullLevel(1));
-}
-
-void PainterHelper::SelectLevel(i64 number) {
-  awaitEngines();
-  const ladder::Level* chosen = &ladder::LevelAt(number);
-  EngineAdapter* adapter = engines.of(chosen->engine);
-  if (adapter == nullptr) {
-    chosen = &ladder::LevelAt(ladder::FullLevel(1));
-    adapter = Zaz.get();
-  }
-  const bool unchanged = chosen->engine == activeEngine && chosen->number == chessGame.level;
-  chessGame.level = chosen->number;
-  if (!unchanged) levelChanged();
-  if (isThinking) {
-    // The search that runs keeps the settings it began with: it goes on
-    // only when nothing changed, else it is dropped and the chosen engine
-    // thinks on the same position at the next tick, without lamp or pause.
-    if (unchanged) return;
-    activeAdapter()->Stop();
-    adapter->SetLevel(chosen->settings);
-    activeEngine = chosen->engine;
-    needPaint = true;
-    changed();
-    return;
-  }
-  adapter->SetLevel(chosen->settings);
-  activeEngine = chosen->engine;
-  adapter->pickCnt = kPickTicks;
-  changed();
-}
-
-bool PainterHelper::canStepLevel(i64 step) const {
-  const i64 to = chessGame.level + step;
-  return step != 0 && to >= 1 && to <= static_cast<i64>(ladder::Levels().size());
-}
-
-void PainterHelper::stepLevel(i64 step) {
-  if (!canStepLevel(step)) {
-    notice.show(
-        "Level " + std::to_string(chessGame.level) + " is the " + (step < 0 ? "lowest" : "highest") + " of the ladder",
-        Notice::Tone::information, true);
-    needPaint = true;
-    return;
-  }
-  notice.ofLevel = true;
-  SelectLevel(chessGame.level + step);
-}
-
-void PainterHelper::levelChanged() {
-  // What an engine reported belongs to the search it made at its own level.
-  for (EngineAdapter* adapter : adapters()) adapter->progress.Clear();
-  thinking.clear();
-  if (notice.ofLevel) {
-    const ladder::Level& now = ladder::LevelAt(chessGame.level);
-    notice.show("Level " + std::to_string(now.number) + ": " + EngineName(now.engine) + ", " +
-                    ladder::SettingsText(now.settings),
-                Notice::Tone::information, true);
-  }
-  needPaint = true;
-}
+const EngineAdapter* PainterHelper::adapterOf(i64 engine) const { return engines_.of(engine); }
 
 // ---- the frame loop ----------------------------------------------------------
 
@@ -270,14 +94,13 @@ void PainterHelper::gameloop() {
   if (animCnt > 0) {
     --animCnt;
     if (animCnt == 0) {
-      MoveAfterAnimation();
-      waitCnt = kMovePause;
+      finishMove();
     }
     needPaint = true;
     return;
   }
   // Engine choices and level steps pressed during the pause or animation.
-  if (actWaiting()) return;
+  if (commands_.actWaiting()) return;
   // Engine selection lamps, first match only.
   for (EngineAdapter* adapter : adapters()) {
     if (adapter->pickCnt > 0) {
@@ -288,10 +111,15 @@ void PainterHelper::gameloop() {
     }
   }
   // Engine step.
-  if (gameOver() || settleWithoutClaim() || runClocks()) return;
+  if (gameOver() || endings.settleWithoutClaim() || clocks.run()) return;
   const Shown before = shown();
   isThinking = false;
-  isYourMove = Zaz->isItMyMove(humanWhite);
+  isYourMove = moveInput.humanToMove();
+  // Between two players no engine is asked.
+  if (chessGame.twoPlayers) {
+    if (shown() != before) needPaint = true;
+    return;
+  }
   if (selSquare != -1 || board.promotionPending()) return;
   const std::string answer = askActiveEngine();
   if (answer.size() == 1) isThinking = true;
@@ -299,7 +127,7 @@ void PainterHelper::gameloop() {
     // The engine's own promotion piece is played as it answered.
     const char letter = answer.size() >= 5 ? static_cast<char>(std::tolower(static_cast<unsigned char>(answer[4]))) : 0;
     animPromotion = chess::IsPromotionLetter(letter) ? letter : 0;
-    clockMoveMade();
+    clocks.moveMade();
     AnimToMove(Zaz->at2square(answer.substr(0, 2)), Zaz->at2square(answer.substr(2, 2)));
     isThinking = false;
   }
@@ -326,7 +154,7 @@ std::string PainterHelper::askActiveEngine() {
   if (adapter == nullptr) {
     // An engine still being built has nothing to say on the player's
     // turn; on its own it is needed now.
-    if (Zaz->isItMyMove(humanWhite)) return "";
+    if (moveInput.humanToMove()) return "";
     awaitEngines();
     adapter = activeAdapter();
   }
@@ -341,7 +169,7 @@ std::string PainterHelper::askActiveEngine() {
   if (rejected || (noMove && activeEngine != 1)) {
     activeEngine = 1;
     chessGame.level = ladder::FullLevel(1);
-    levelChanged();
+    levels.changed();
     Zaz->SetLevel(EngineLevel{});
     return Zaz->Calculate(humanWhite);
   }
@@ -356,6 +184,11 @@ void PainterHelper::AnimToMove(i64 from, i64 to) {
   animFrom = from;
   animTo = to;
   Zaz->HidePieceSq(from);
+}
+
+void PainterHelper::finishMove() {
+  MoveAfterAnimation();
+  waitCnt = kMovePause;
 }
 
 void PainterHelper::MoveAfterAnimation() {
@@ -388,12 +221,13 @@ void PainterHelper::updateTexts() {
   isCheck = v.check;
   isCheckMate = v.checkMate;
   isStaleMate = v.staleMate;
-  isDeadPosition = v.deadPosition;
+  isDeadPosition_ = v.deadPosition;
   if (v.repetition) isRepetition = true;
 }
 
 void PainterHelper::clearBoardState() {
-  decisions_.forget();
+  endings.forget();
+  browser.forget();
   selSquare = -1;
   targetSqs.clear();
   board.reset();
@@ -412,16 +246,26 @@ void PainterHelper::NewGame() {
   if (Tarvo) Tarvo->NewGame();
   if (Gorvel) Gorvel->NewGame();
   chessGame.Restart();
-  chessGame.clock.Reset(chosenControl_);
+  chessGame.clock.Reset(clocks.chosen());
   waitCnt = kNewGamePause;
   changed();
 }
 
 void PainterHelper::TakeBack() {
   awaitEngines();
-  // During the engine's think the player's own last move goes back alone,
-  // and the player is to move again; else the engine's reply goes too.
-  const int halfMoves = isThinking && !Zaz->isItMyMove(humanWhite) ? 1 : 2;
+  // Between two players one half-move goes back. During the engine's think
+  // the player's own last move goes back alone, and the player is to move
+  // again; else the engine's reply goes too.
+  takeBackPlies(chessGame.twoPlayers || (isThinking && !moveInput.humanToMove()) ? 1 : 2);
+}
+
+void PainterHelper::playOnFromHere() {
+  if (!browser.viewing()) return;
+  awaitEngines();
+  takeBackPlies(static_cast<int>(chessGame.record().Plies() - browser.ply()));
+}
+
+void PainterHelper::takeBackPlies(int halfMoves) {
   stopThinking();
   chessGame.clock.Halt(clockNow());
   clearBoardState();
@@ -438,55 +282,26 @@ void PainterHelper::TakeBack() {
   changed();
 }
 
-std::string PainterHelper::get_MoveslistUcis() const { return chessGame.CoordinateRecord(); }
-
-bool PainterHelper::replay(const std::vector<rules::Move>& moves, bool white, i64 engine, i64 levelNumber) {
-  // Engines 2 and 3 may still be being built: they take the game when they
-  // come, so that a resumed game does not hold up the first frames.
-  stopThinking();
-  clearBoardState();
-  animCnt = 0;
-  Zaz->RestorePieceSq();
-  std::vector<EngineAdapter*> all = adapters();
-  for (EngineAdapter* adapter : all) adapter->NewGame();
-  chessGame.Restart();
-  bool played = true;
-  for (const rules::Move& move : moves) {
-    if (!Zaz->areMovesOk(rules::ToCoordinates(move))) {
-      played = false;
-      break;
-    }
-    for (EngineAdapter* adapter : all) adapter->MakeMove(move.from, move.to, move.promotion);
-    chessGame.Play(move);
-  }
-  if (!played) {
-    for (EngineAdapter* adapter : all) adapter->NewGame();
-    chessGame.Restart();
-  }
-  // Another game: the chosen control's clocks, unless its file gives its own.
-  chessGame.clock.Reset(chosenControl_);
-  humanWhite = white;
-  // A level of the ladder names its engine; without one, or when that
-  // engine is not built, the engine plays at its Full level.
-  const i64 wanted = levelNumber > 0 ? ladder::LevelAt(levelNumber).engine : engine;
-  activeEngine = engines.has(wanted) ? wanted : 1;
-  const ladder::Level& at = levelNumber > 0 && wanted == activeEngine
-                                ? ladder::LevelAt(levelNumber)
-                                : ladder::LevelAt(ladder::FullLevel(activeEngine));
-  chessGame.level = at.number;
-  if (EngineAdapter* active = activeAdapter()) active->SetLevel(at.settings);
-  engines.catchUpWhenBuilt([kept = played ? moves : std::vector<rules::Move>{}, active = activeEngine,
-                            settings = at.settings](EngineAdapter& adapter, i64 number) {
-    adapter.NewGame();
-    for (const rules::Move& move : kept) adapter.MakeMove(move.from, move.to, move.promotion);
-    if (number == active) adapter.SetLevel(settings);
-  });
-  waitCnt = 0;
-  updateTexts();
-  isYourMove = Zaz->isItMyMove(humanWhite);
-  changed();
-  return played;
+bool PainterHelper::seatWhite() const {
+  if (!chessGame.twoPlayers) return humanWhite;
+  return !chessGame.turnEachMove || chessGame.record().Current().WhiteToMove();
 }
+
+void PainterHelper::playTwoPlayers() {
+  if (chessGame.twoPlayers) return;
+  stopThinking();
+  for (EngineAdapter* adapter : adapters()) {
+    adapter->pickCnt = 0;
+    adapter->progress.Clear();
+  }
+  thinking.clear();
+  chessGame.twoPlayers = true;
+  isYourMove = moveInput.humanToMove();
+  needPaint = true;
+  changed();
+}
+
+std::string PainterHelper::get_MoveslistUcis() const { return chessGame.CoordinateRecord(); }
 
 // ---- taps ------------------------------------------------------------------------
 
@@ -494,154 +309,64 @@ void PainterHelper::verifyTap(double x, double y) {
   const toolkit::Point p{x, y};
   const auto on = [&p](const std::optional<toolkit::Rect>& rect) { return rect && rect->contains(p); };
   // The panel's game controls, in their order.
-  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {{&layout.resign, Command::resign},
-                                                                              {&layout.draw, Command::draw},
-                                                                              {&layout.turnBoard, Command::turnBoard},
-                                                                              {&layout.clock, Command::nextClock}};
-  if (!on(layout.resign)) decisions_.forgetResign();
+  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {
+      {&layout_.resign, Command::resign},       {&layout_.draw, Command::draw},
+      {&layout_.turnBoard, Command::turnBoard}, {&layout_.clock, Command::nextClock},
+      {&layout_.players, Command::twoPlayers},  {&layout_.playOn, Command::playOnHere}};
+  if (!on(layout_.resign)) endings.forgetResign();
   if (busy()) {
-    if (on(layout.turnBoard)) command(Command::turnBoard);
+    if (on(layout_.turnBoard)) commands_.run(Command::turnBoard);
     // Only the engine buttons and the level's controls are kept for the
     // pause's end; the rest of the tap is ignored.
     for (int slot = 2; slot <= 4; ++slot) {
       const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
-      if (rect && rect->contains(p)) command(ButtonCommand(slot));
+      if (rect && rect->contains(p)) commands_.run(ButtonCommand(slot));
     }
-    if (layout.levelDown && layout.levelDown->contains(p)) command(Command::levelDown);
-    if (layout.levelUp && layout.levelUp->contains(p)) command(Command::levelUp);
+    if (layout_.levelDown && layout_.levelDown->contains(p)) commands_.run(Command::levelDown);
+    if (layout_.levelUp && layout_.levelUp->contains(p)) commands_.run(Command::levelUp);
     return;
   }
   bool onButton = false;
   for (const sqData& button : btDatas) onButton = onButton || (button.rect && button.rect->contains(p));
-  const bool onLevelDown = layout.levelDown && layout.levelDown->contains(p);
-  const bool onLevelUp = layout.levelUp && layout.levelUp->contains(p);
+  const bool onLevelDown = layout_.levelDown && layout_.levelDown->contains(p);
+  const bool onLevelUp = layout_.levelUp && layout_.levelUp->contains(p);
   onButton = onButton || onLevelDown || onLevelUp;
   for (const auto& [rect, which] : controls) onButton = onButton || on(*rect);
+  // While the chooser waits, a tap anywhere but on a button chooses.
   if (board.promotionPending() && !onButton) {
-    // The chooser's pieces lie in the squares from the promotion square
-    // towards the board's middle, queen first; a tap elsewhere but on a
-    // button is the queen.
-    char piece = 'q';
-    for (i64 k = 0; k < 4; ++k) {
-      const i64 sq = board.chooserSquare(k);
-      const auto& rect = sq >= 0 ? sqDatas[static_cast<std::size_t>(sq)].rect : std::nullopt;
-      if (rect && rect->contains(p)) piece = "qrbn"[k];
-    }
-    choosePromotion(piece);
+    moveInput.tapChooser(p);
     return;
   }
-  if (boardOpen()) {
+  // A move picked in the list is shown; the last one returns to the game.
+  for (const auto& [cell, ply] : layout_.moveCells)
+    if (cell.contains(p)) browser.show(ply);
+  if (browser.viewing()) {
+    // A tap on the board returns to the live game first, and does no more.
+    bool onBoard = false;
+    for (const sqData& square : sqDatas) onBoard = onBoard || (square.rect && square.rect->contains(p));
+    if (onBoard) browser.toLive();
+  } else if (moveInput.boardOpen()) {
     for (i64 i = 0; i < 64; ++i) {
       if (gameOver()) break;
       const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
-      if (rect && rect->contains(p)) tapSquare(i, p);
+      if (rect && rect->contains(p)) moveInput.tapSquare(i, p);
     }
   }
   // The tap passed the still-waiting rule once, at its start: every button
   // it falls on acts, in slot order.
   for (int slot = 0; slot <= 6; ++slot) {
     const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
-    if (rect && rect->contains(p)) act(ButtonCommand(slot));
+    if (rect && rect->contains(p)) commands_.act(ButtonCommand(slot));
   }
-  if (onLevelDown) act(Command::levelDown);
-  if (onLevelUp) act(Command::levelUp);
+  if (onLevelDown) commands_.act(Command::levelDown);
+  if (onLevelUp) commands_.act(Command::levelUp);
   for (const auto& [rect, which] : controls)
-    if (on(*rect)) act(which);
-}
-
-bool PainterHelper::boardOpen() { return !isThinking && !board.promotionPending() && Zaz->isItMyMove(humanWhite); }
-
-void PainterHelper::tapSquare(i64 square, toolkit::Point at) {
-  if (square == selSquare) {
-    // Pressed again: a drag starts, or the release clears the selection.
-    board.press(square, at, true);
-    return;
-  }
-  std::vector<i64> targets = Zaz->LegalMovesToSquares(square);
-  if (!targets.empty()) {
-    targetSqs = std::move(targets);
-    selSquare = square;
-    board.press(square, at, false);
-    needPaint = true;
-  }
-  if (selSquare != -1 && std::find(targetSqs.begin(), targetSqs.end(), square) != targetSqs.end())
-    playHumanMove(selSquare, square, true);
-}
-
-void PainterHelper::actAtCursor() {
-  if (board.cursorSq < 0) {
-    board.moveCursor(0, 0, humanWhite);
-    return;
-  }
-  const auto& rect = sqDatas[static_cast<std::size_t>(board.cursorSq)].rect;
-  if (rect) verifyTap((rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2);
-}
-
-void PainterHelper::playHumanMove(i64 from, i64 to, bool animate) {
-  selSquare = -1;
-  targetSqs.clear();
-  board.release();
-  needPaint = true;
-  if (promotesOn(Zaz->pieceTypeAt(from), to)) {
-    board.askPromotion(from, to, animate);
-    return;
-  }
-  animPromotion = 0;
-  animFrom = from;
-  animTo = to;
-  playNow(animate);
-}
-
-void PainterHelper::playNow(bool animate) {
-  clockMoveMade();
-  if (animate) {
-    animCnt = kAnimTicks;
-    Zaz->HidePieceSq(animFrom);
-  } else {
-    MoveAfterAnimation();
-    waitCnt = kMovePause;
-  }
-}
-
-void PainterHelper::choosePromotion(char piece) {
-  const std::optional<BoardInteraction::Promotion> waiting = board.takePromotion();
-  if (!waiting) return;
-  animFrom = waiting->from;
-  animTo = waiting->to;
-  animPromotion = chess::IsPromotionLetter(piece) ? piece : 'q';
-  needPaint = true;
-  playNow(waiting->animate);
-}
-
-void PainterHelper::dragTo(double x, double y) {
-  if (board.dragTo({x, y})) needPaint = true;
-}
-
-void PainterHelper::drop(double x, double y) {
-  const std::optional<BoardInteraction::Release> let = board.release();
-  if (!let) return;
-  needPaint = true;
-  if (busy() || isThinking || selSquare != let->from) return;
-  const toolkit::Point p{x, y};
-  i64 at = -1;
-  for (i64 i = 0; i < 64; ++i) {
-    const auto& rect = sqDatas[static_cast<std::size_t>(i)].rect;
-    if (rect && rect->contains(p)) at = i;
-  }
-  if (at >= 0 && at != let->from && std::find(targetSqs.begin(), targetSqs.end(), at) != targetSqs.end()) {
-    playHumanMove(let->from, at, false);
-    return;
-  }
-  // Back on its own square without a drag: a second tap on it.
-  if (at == let->from && !let->dragged && let->again) {
-    selSquare = -1;
-    targetSqs.clear();
-  }
+    if (on(*rect)) commands_.act(which);
 }
 
 bool PainterHelper::scrollMoveList(toolkit::Point position, double lines) {
-  if (!layout.panel || !layout.panel->contains(position)) return false;
-  board.scrollList(lines, static_cast<i64>(chessGame.sheet().Rows().size()), layout.listRowsShown);
+  if (!layout_.panel || !layout_.panel->contains(position)) return false;
+  board.scrollList(lines, static_cast<i64>(chessGame.sheet().Rows().size()), layout_.listRowsShown);
   needPaint = true;
   return true;
 }
@@ -662,9 +387,13 @@ void PainterHelper::saveButTxtRect(i64 slot, const toolkit::Rect& rect) {
   btDatas[static_cast<std::size_t>(slot)].rect = rect;
 }
 
-PainterHelper::i64 PainterHelper::pieceColAt(i64 square) const { return Zaz->pieceColAt(square); }
+PainterHelper::i64 PainterHelper::pieceColAt(i64 square) const {
+  return browser.viewing() ? browser.colourAt(static_cast<int>(square)) : Zaz->pieceColAt(square);
+}
 
-PainterHelper::i64 PainterHelper::pieceTypeAt(i64 square) const { return Zaz->pieceTypeAt(square); }
+PainterHelper::i64 PainterHelper::pieceTypeAt(i64 square) const {
+  return browser.viewing() ? browser.typeAt(static_cast<int>(square)) : Zaz->pieceTypeAt(square);
+}
 
 const toolkit::Image* PainterHelper::imgCoTy(i64 color, i64 type) const {
   if (color < 0 || color > 1 || type < 0 || type > 5) return nullptr;
@@ -673,33 +402,3 @@ const toolkit::Image* PainterHelper::imgCoTy(i64 color, i64 type) const {
 
 PainterHelper::i64 PainterHelper::animType() const { return Zaz->hiddenType - 1; }
 PainterHelper::i64 PainterHelper::animCol() const { return Zaz->hiddenColor; }
-
-// ---- the clocks ----------------------------------------------------------------
-
-void PainterHelper::chooseTimeControl(const TimeControl& control) {
-  chosenControl_ = control;
-  const bool now = chessGame.record().Plies() == 0 && !gameOver();
-  if (now) chessGame.clock.Reset(control);
-  const std::string what = control.Timed() ? "on a clock of " + control.Text() : "untimed";
-  notice.show((now ? "This game is played " : "The next new game is played ") + what, Notice::Tone::information);
-  needPaint = true;
-}
-
-void PainterHelper::clockMoveMade() {
-  if (chessGame.clock.control().Timed()) turnClock_.moveMade(chessGame.clock, clockNow());
-}
-
-bool PainterHelper::runClocks() {
-  ChessClock& clock = chessGame.clock;
-  if (!clock.control().Timed()) return false;
-  const int side = chessGame.record().Current().WhiteToMove() ? 0 : 1;
-  const TurnClock::Step step = turnClock_.tick(clock, side, (side == 0) != humanWhite, clockNow());
-  if (step.repaint) needPaint = true;
-  if (step.flagFell) {
-    decisions_.flagFell(chessGame, side);
-    apply({true, std::nullopt});
-    return true;
-  }
-  if (EngineAdapter* adapter = activeAdapter(); step.hurry && adapter != nullptr) adapter->Hurry();
-  return false;
-}

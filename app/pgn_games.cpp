@@ -1,5 +1,8 @@
 #include "app/pgn_games.h"
 
+#include <algorithm>
+
+#include "app/position_start.h"
 #include "app/rules/pgn_reader.h"
 #include "app/rules/pgn_writer.h"
 
@@ -37,14 +40,39 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
   const ladder::Level& level = ladder::LevelAt(played.level);
   std::string engine = EngineName(played.engine);
   if (level.engine == played.engine && !level.settings.Full()) engine += ", level " + std::to_string(level.number);
-  tags.white = played.humanWhite ? "You" : engine;
-  tags.black = played.humanWhite ? engine : "You";
+  tags.white = played.PlayerName(true, engine);
+  tags.black = played.PlayerName(false, engine);
   tags.termination = played.Termination();
   if (played.clock.control().Timed()) {
     tags.timeControl = played.clock.control().PgnText();
     tags.clocks = played.clocks();
   }
   return rules::WritePgn(played.record(), tags, played.ResultToken());
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// One line whose first field has a FEN's eight ranks.
+bool LooksLikeFen(const std::string& text) {
+  if (text.empty() || text.find_first_of("[\n") != std::string::npos) return false;
+  const std::string placement = text.substr(0, text.find(' '));
+  return std::count(placement.begin(), placement.end(), '/') == 7;
+}
+
+}  // namespace
+
+Notice PasteGame(PainterHelper& game, const std::string& text) {
+  const std::string pasted = Trimmed(text);
+  if (pasted.empty()) return Refused("The clipboard holds no text to paste");
+  if (!LooksLikeFen(pasted)) return OpenPgnGame(game, {toolkit::FileText::Status::read, "the pasted game", pasted, ""});
+  // The same check and refusals as --fen.
+  return StartFromFen(game, pasted);
 }
 
 Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
@@ -70,8 +98,8 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const bool beforeWhite = game.chessGame.humanWhite;
   const PainterHelper::i64 engine = game.chessGame.engine;
   const PainterHelper::i64 level = game.chessGame.level;
-  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level)) {
-    game.replay(before.Moves(), beforeWhite, engine, level);
+  if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level, pgn.game.Start())) {
+    game.replay(before.Moves(), beforeWhite, engine, level, before.Start());
     return Refused(name + " refused: the engines do not follow its moves");
   }
   // A timed game opens with its clocks as they stood after the last moves.
@@ -85,6 +113,9 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
     }
     game.chessGame.SetClocks(pgn.clocks);
   }
-  return Opened("Opened " + name + ": " + HalfMoves(moves.size()) + ", you play " +
-                (game.chessGame.humanWhite ? "white" : "black"));
+  const bool whiteToMove = game.chessGame.record().Current().WhiteToMove();
+  return Opened("Opened " + name + ": " + HalfMoves(moves.size()) +
+                (game.chessGame.twoPlayers
+                     ? std::string(", two players, ") + (whiteToMove ? "White" : "Black") + " to move"
+                     : std::string(", you play ") + (game.chessGame.humanWhite ? "white" : "black")));
 }

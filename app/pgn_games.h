@@ -13,9 +13,10 @@ std::string HalfMoves(std::size_t count);
 // The engines' names as players: "ZAZ", "Tarvo", "Gorvel".
 const char* EngineName(PainterHelper::i64 engine);
 
-// The game so far with the seven-tag roster: "You" and the engine as White
-// and Black ("Tarvo", or "Tarvo, level 9" below its Full level), `date` as
-// "2026.12.21".
+// The game so far with the seven-tag roster: "You" (or the name typed) and
+// the engine as White and Black ("Tarvo", or "Tarvo, level 9" below its
+// Full level), or both players ("White" and "Black" unless named), `date`
+// as "2026.12.21".
 std::string GamePgn(const PainterHelper& game, const std::string& date);
 
 // Puts the first game of a chosen or named file on the board: replayed on
@@ -24,3 +25,8 @@ std::string GamePgn(const PainterHelper& game, const std::string& date);
 // the notice to show (none when the chooser was closed without choosing):
 // information once opened, a warning when refused.
 Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file);
+
+// Text pasted from the clipboard: a FEN (its reader's refusal first), put
+// on the board as a game with that start, or a PGN game; both as a file is
+// opened, with the same refusals.
+Notice PasteGame(PainterHelper& game, const std::string& text);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "toolkit/geometry.h"
 
@@ -19,6 +21,12 @@ struct ScreenLayout {
   std::optional<toolkit::Rect> resign, draw, turnBoard;
   // The clock's control: the next time control.
   std::optional<toolkit::Rect> clock;
+  // Two players, or back to the engine.
+  std::optional<toolkit::Rect> players;
+  // The moves shown in the list, each with the half-moves up to and
+  // including it; play on from the viewed position.
+  std::vector<std::pair<toolkit::Rect, std::size_t>> moveCells;
+  std::optional<toolkit::Rect> playOn;
 
   // A paint starts with nothing placed.
   void clear() { *this = ScreenLayout{}; }

@@ -12,6 +12,8 @@ constexpr toolkit::Color kDim = 0xFFA9B6BC;
 constexpr toolkit::Color kLastMoveBack = 0xFF8A6D1F;
 constexpr toolkit::Color kResult = 0xFFFFD54F;
 constexpr toolkit::Color kNotice = 0xFFFF8A80;
+// An earlier position on the board: cool, apart from the result's gold.
+constexpr toolkit::Color kViewing = 0xFF81D4FA;
 // Information (where a game was saved, the level chosen): calm, apart from
 // the warnings.
 constexpr toolkit::Color kInformation = 0xFF9CCC65;
@@ -64,15 +66,48 @@ void SidePanel::levelLine(const toolkit::Rect& row, toolkit::Font font, toolkit:
     canvas_.strokeRect(r, enabled ? kControlEdge : kControlDisabled, 1.0);
     canvas_.drawText(glyph, r, sign, enabled ? kText : kControlDisabledText, toolkit::TextAlign::centre);
   };
-  control(down, "\xE2\x88\x92", game_.canStepLevel(-1));
-  control(up, "+", game_.canStepLevel(1));
+  control(down, "\xE2\x88\x92", game_.levels.canStep(-1));
+  control(up, "+", game_.levels.canStep(1));
   layout_.levelDown = down;
   layout_.levelUp = up;
 }
 
+std::string SidePanel::headerText() const {
+  const ChessGame& played = game_.chessGame;
+  if (played.twoPlayers) {
+    if (game_.gameOver()) return "Two players: game over";
+    const bool white = played.record().Current().WhiteToMove();
+    const std::string& typed = white ? played.whiteName : played.blackName;
+    const char* side = white ? "White" : "Black";
+    return typed.empty() ? std::string("Two players: ") + side + " to move" : typed + " (" + side + ") to move";
+  }
+  std::string doing;
+  if (game_.isThinking)
+    doing = "thinking";
+  else if (game_.gameOver())
+    doing = "game over";
+  else if (game_.isYourMove)
+    doing = "your move";
+  return std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing);
+}
+
+toolkit::Rect SidePanel::playersControl(const toolkit::Rect& row, toolkit::Font font) {
+  const std::string label =
+      game_.chessGame.twoPlayers ? std::string("Play ") + engineName(game_.activeEngine) : "Two players";
+  const double w = canvas_.measureText(label, font).width + row.height();
+  const toolkit::Rect control{row.right - w, row.top, row.right, row.bottom};
+  // The header's words keep the room they need first.
+  if (control.left - row.left < canvas_.measureText("Two players: White to move", font).width) return row;
+  canvas_.fillRect(control, kControlBack);
+  canvas_.strokeRect(control, kControlEdge, 1.0);
+  canvas_.drawText(label, control, font, kText, toolkit::TextAlign::centre);
+  layout_.players = control;
+  return {row.left, row.top, control.left - row.height() * 0.3, row.bottom};
+}
+
 void SidePanel::controlsLine(const toolkit::Rect& row, toolkit::Font font) {
   const bool over = game_.gameOver();
-  const bool claim = game_.drawClaimable();
+  const bool claim = game_.endings.drawClaimable();
   const struct {
     const char* label;
     bool enabled;
@@ -100,7 +135,7 @@ void SidePanel::controlsLine(const toolkit::Rect& row, toolkit::Font font) {
 }
 
 void SidePanel::clockLine(const toolkit::Rect& row, toolkit::Font font, toolkit::Font bold) {
-  const TimeControl& chosen = game_.chosenTimeControl();
+  const TimeControl& chosen = game_.clocks.chosen();
   const std::string label = chosen.Timed() ? "Clock " + chosen.Text() : "No clock";
   const double w = canvas_.measureText(label, font).width + row.height();
   const toolkit::Rect control{row.right - w, row.top, row.right, row.bottom};
@@ -145,15 +180,11 @@ void SidePanel::draw(const toolkit::Rect& box) {
     return r;
   };
 
-  // The engine and what it does.
-  std::string doing;
-  if (game_.isThinking)
-    doing = "thinking";
-  else if (game_.gameOver())
-    doing = "game over";
-  else if (game_.isYourMove)
-    doing = "your move";
-  line(std::string(engineName(game_.activeEngine)) + (doing.empty() ? "" : ": " + doing), next(lh), bold, kText);
+  // The engine and what it does, or the two players; the players' control
+  // on the right.
+  const toolkit::Rect header = next(lh);
+  const toolkit::Rect said = playersControl(header, regular);
+  line(headerText(), said, bold, kText);
   levelLine(next(lh * 1.3), regular, bold);
   y += lh * 0.3;
   controlsLine(next(lh * 1.3), regular);
@@ -170,9 +201,14 @@ void SidePanel::draw(const toolkit::Rect& box) {
     std::vector<std::string> lines;
     toolkit::Font font;
     toolkit::Color color;
+    bool control = false;  // drawn as a control: play on from the viewed position
   };
   const std::string result = game_.chessGame.Words();
   std::vector<Footer> footer;
+  if (game_.browser.viewing()) {
+    footer.push_back({wrap(game_.browser.words(), bold, width), bold, kViewing});
+    footer.push_back({{"Play on from here (Ctrl+B)"}, regular, kText, true});
+  }
   if (!game_.board.typedMove.empty()) footer.push_back({{"Move: " + game_.board.typedMove}, bold, kText});
   std::size_t noticeAt = footer.size();
   if (!game_.notice.empty())
@@ -201,11 +237,17 @@ void SidePanel::draw(const toolkit::Rect& box) {
   layout_.listRowsShown = visible;
   const i64 total = static_cast<i64>(rows.size());
   const i64 scroll = std::clamp<i64>(game_.board.listScroll, 0, std::max<i64>(0, total - visible));
-  const i64 first = std::max<i64>(0, total - visible - scroll);
+  i64 first = std::max<i64>(0, total - visible - scroll);
+  const bool whiteStarts = sheet.game().Start().WhiteToMove();
+  // The viewed move's row is kept in view.
+  const i64 marked = static_cast<i64>(game_.browser.ply());
+  if (game_.browser.viewing() && marked > 0 && visible > 0) {
+    const i64 row = (marked - 1 + (whiteStarts ? 0 : 1)) / 2;
+    if (row < first) first = row;
+    if (row >= first + visible) first = row - visible + 1;
+  }
   const double numberWidth = canvas_.measureText("000.", regular).width;
   const double column = std::min((width - numberWidth - pad) / 2, size * 4.5);
-  const std::size_t plies = sheet.Plies();
-  const bool whiteStarts = sheet.game().Start().WhiteToMove();
   for (i64 i = first; i < std::min(total, first + visible); ++i) {
     const MoveList::Row& row = rows[static_cast<std::size_t>(i)];
     const toolkit::Rect r = next(lh);
@@ -218,7 +260,8 @@ void SidePanel::draw(const toolkit::Rect& box) {
       const toolkit::Rect cell{x, r.top, x + column, r.bottom};
       // A sheet that starts with Black to move is one half-move behind.
       const i64 ply = 2 * i + half - (whiteStarts ? 0 : 1);
-      if (ply + 1 == static_cast<i64>(plies) && san != "...") {
+      if (san != "...") layout_.moveCells.push_back({cell, static_cast<std::size_t>(ply + 1)});
+      if (ply + 1 == marked && san != "...") {
         const double w = std::min(column - 2, canvas_.measureText(san, bold).width + 8);
         canvas_.fillRect({cell.left - 4, cell.top, cell.left - 4 + w, cell.bottom}, kLastMoveBack);
         line(san, cell, bold, kText);
@@ -230,7 +273,19 @@ void SidePanel::draw(const toolkit::Rect& box) {
 
   y = footerTop;
   for (const Footer& part : footer)
-    for (const std::string& text : part.lines) line(text, next(lh), part.font, part.color);
+    for (const std::string& text : part.lines) {
+      const toolkit::Rect r = next(lh);
+      if (part.control) {
+        const toolkit::Rect box{r.left, r.top,
+                                std::min(r.right, r.left + canvas_.measureText(text, part.font).width + lh), r.bottom};
+        canvas_.fillRect(box, kControlBack);
+        canvas_.strokeRect(box, kControlEdge, 1.0);
+        line(text, box, part.font, part.color, toolkit::TextAlign::centre);
+        layout_.playOn = box;
+      } else {
+        line(text, r, part.font, part.color);
+      }
+    }
 }
 
 std::vector<std::string> SidePanel::wrap(const std::string& text, toolkit::Font font, double width) {

@@ -28,6 +28,13 @@ class SidePanel {
   void line(const std::string& text, const toolkit::Rect& box, toolkit::Font font, toolkit::Color color,
             toolkit::TextAlign align = toolkit::TextAlign::left);
 
+  // What the header says: the engine and what it does, or whose move it
+  // is between two players.
+  std::string headerText() const;
+  // The control that turns to two players or back to the engine, on the
+  // row's right end when there is room; returns what is left for the words.
+  toolkit::Rect playersControl(const toolkit::Rect& row, toolkit::Font font);
+
   // Resign, the draw (claim or offer) and Turn, in one row.
   void controlsLine(const toolkit::Rect& row, toolkit::Font font);
 

@@ -4,11 +4,12 @@
 #include "toolkit/percent_encoding.h"
 
 std::string ViewGameAddress(const std::string& page, const std::string& moveRecord, bool humanWhite,
-                            std::int64_t activeEngine, const std::string& end) {
+                            std::int64_t activeEngine, const std::string& startFen, const std::string& end) {
   std::string address = page + toolkit::percentEncode(moveRecord) + (humanWhite ? "&you=w" : "&you=b");
   const bool known = activeEngine >= 1 && activeEngine <= 3;
   const std::string_view engine = known ? rules::EngineKey(static_cast<int>(activeEngine)) : "";
   if (!engine.empty()) address += "&engine=" + std::string(engine);
+  if (!startFen.empty()) address += "&fen=" + toolkit::percentEncode(startFen);
   if (!end.empty()) address += "&end=" + toolkit::percentEncode(end);
   return address;
 }
@@ -24,7 +25,7 @@ std::string ViewEnd(const ChessGame& game) {
     const std::string flagged = words.rfind("White", 0) == 0 ? "w" : "b";
     return "time-" + flagged + (settled->result == "1/2-1/2" ? "-draw" : "");
   }
-  if (has("resigned")) return "resigned-" + loser;
+  if (has(" resigned: ")) return "resigned-" + loser;
   if (has("by agreement")) return "agreed";
   const std::string reason = has("three times") ? "repetition" : has("fifty moves") ? "fifty" : "";
   if (words.rfind("Draw claimed", 0) == 0 && !reason.empty()) return "claimed-" + reason;

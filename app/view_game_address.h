@@ -10,11 +10,12 @@
 // the configured one); then come the move record (engine 1's, "e2e4_e7e5_"),
 // "&you=w" or "&you=b" for the human's side, and "&engine=" with the
 // engine's name in the controller's numbering (1 zaz, 2 tarvo, 3 gorvel;
-// left out for any other number), then "&end=" and `end` when the players
-// ended the game (ViewEnd). The record is percent-encoded, so that it stays
-// data whatever it holds.
+// left out for any other number), "&fen=" with the start of a game from a
+// set-up position (left out when `startFen` is ""), then "&end=" and `end`
+// when the players ended the game (ViewEnd). The record and the FEN are
+// percent-encoded, so that they stay data whatever they hold.
 std::string ViewGameAddress(const std::string& page, const std::string& moveRecord, bool humanWhite,
-                            std::int64_t activeEngine, const std::string& end = "");
+                            std::int64_t activeEngine, const std::string& startFen = "", const std::string& end = "");
 
 // An end the players made, as the View page names it: "resigned-w" (White
 // resigned), "agreed", "claimed-repetition", "claimed-fifty" (by the

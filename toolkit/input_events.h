@@ -19,6 +19,10 @@ enum class Key {
   down,
   f1,
   f2,
+  home,
+  end,
+  pageUp,
+  pageDown,
   letter,  // with KeyPress::character 'a'..'z' (lower case)
   digit,   // with KeyPress::character '0'..'9'
   plus,    // '+' or '=' on the main keys, '+' on the keypad

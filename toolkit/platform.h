@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "toolkit/asset_bundle.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/console.h"
 #include "toolkit/frame_clock.h"
 #include "toolkit/screen.h"
@@ -22,6 +23,7 @@ class Platform {
   virtual UrlLauncher& urlLauncher() = 0;
   virtual UserFiles& userFiles() = 0;
   virtual Console& console() = 0;
+  virtual Clipboard& clipboard() = 0;
   virtual std::unique_ptr<FrameClock> createFrameClock(std::chrono::milliseconds period) = 0;
   // Puts `screen` on the window as the only page; the platform owns it.
   virtual void show(std::unique_ptr<Screen> screen) = 0;

@@ -6,6 +6,7 @@
 
 #include "app/rules/engine_key.h"
 #include "app/rules/game.h"
+#include "app/rules/playable_position.h"
 
 namespace rules {
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kMagic = "brelo-chess-game";
 constexpr std::size_t kMaxLevelLength = 32;
+constexpr std::size_t kMaxNameLength = 48;
 
 bool IsText(std::string_view text) {
   for (const char c : text) {
@@ -42,6 +44,14 @@ bool IsLevel(std::string_view s) {
   return true;
 }
 
+// A player's name: printable characters, no blank at either end.
+bool IsName(std::string_view s) {
+  if (s.empty() || s.size() > kMaxNameLength || s.front() == ' ' || s.back() == ' ') return false;
+  for (const char c : s)
+    if (c < ' ' || c > '~') return false;
+  return true;
+}
+
 std::string Shown(std::string_view s) {
   constexpr std::size_t kLength = 20;
   return "\"" + std::string(s.substr(0, kLength)) + (s.size() > kLength ? "..." : "") + "\"";
@@ -50,8 +60,8 @@ std::string Shown(std::string_view s) {
 std::string OnLine(std::size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
 // Replays the moves; "" or the reason, with `moves` filled.
-std::string ReadMoves(std::string_view list, std::size_t line, std::vector<Move>& moves) {
-  Game game;
+std::string ReadMoves(std::string_view list, std::size_t line, const Position& start, std::vector<Move>& moves) {
+  Game game(start);
   std::size_t ply = 0;
   while (!list.empty()) {
     const std::size_t space = list.find(' ');
@@ -78,6 +88,10 @@ std::string WriteKeptGame(const KeptGame& game) {
   const std::string_view key = EngineKey(game.engine);
   s += "engine " + (key.empty() ? std::to_string(game.engine) : std::string(key)) + '\n';
   if (!game.level.empty()) s += "level " + game.level + '\n';
+  if (!game.startFen.empty()) s += "start " + game.startFen + '\n';
+  if (game.twoPlayers) s += std::string("players two") + (game.turnEachMove ? " turning" : "") + '\n';
+  if (!game.whiteName.empty()) s += "white-name " + game.whiteName + '\n';
+  if (!game.blackName.empty()) s += "black-name " + game.blackName + '\n';
   s += "moves";
   for (const Move& m : game.moves) s += ' ' + ToCoordinates(m);
   s += '\n';
@@ -147,8 +161,15 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   bool engine = false;
   bool level = false;
   bool moves = false;
+  bool start = false;
+  Position from;
+  std::string_view moveList;
+  std::size_t movesLine = 0;
   bool clock = false;
   bool ended = false;
+  bool players = false;
+  bool whiteName = false;
+  bool blackName = false;
   std::size_t lineNo = 0;
   for (std::string_view rest = text; !rest.empty();) {
     const std::size_t end = rest.find('\n');
@@ -188,9 +209,27 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
       if (!once(level)) return OnLine(lineNo, "level is given twice");
       if (!IsLevel(value)) return OnLine(lineNo, "bad level " + Shown(value));
       game.level = std::string(value);
+    } else if (key == "start") {
+      if (!once(start)) return OnLine(lineNo, "start is given twice");
+      if (std::string why = ReadPlayableFen(std::string(value), from); !why.empty())
+        return OnLine(lineNo, "the start position cannot be played: " + why);
+      game.startFen = from.Fen();
+    } else if (key == "players") {
+      if (!once(players)) return OnLine(lineNo, "players is given twice");
+      if (value != "engine" && value != "two" && value != "two turning")
+        return OnLine(lineNo, "players must be engine, two or two turning, not " + Shown(value));
+      game.twoPlayers = value != "engine";
+      game.turnEachMove = value == "two turning";
+    } else if (key == "white-name" || key == "black-name") {
+      const bool white = key == "white-name";
+      if (!once(white ? whiteName : blackName)) return OnLine(lineNo, std::string(key) + " is given twice");
+      if (!IsName(value)) return OnLine(lineNo, "bad name " + Shown(value));
+      (white ? game.whiteName : game.blackName) = std::string(value);
     } else if (key == "moves") {
       if (!once(moves)) return OnLine(lineNo, "moves are given twice");
-      if (std::string error = ReadMoves(value, lineNo, game.moves); !error.empty()) return error;
+      // Replayed once the start is known, wherever its line stands.
+      moveList = value;
+      movesLine = lineNo;
     } else if (key == "clock") {
       if (!once(clock)) return OnLine(lineNo, "clock is given twice");
       if (!ReadClock(value, game)) return OnLine(lineNo, "bad clock " + Shown(value));
@@ -205,6 +244,7 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   if (!human) return "the file is cut short: it has no human line";
   if (!engine) return "the file is cut short: it has no engine line";
   if (!moves) return "the file is cut short: it has no moves line";
+  if (std::string error = ReadMoves(moveList, movesLine, from, game.moves); !error.empty()) return error;
   out = std::move(game);
   return "";
 }

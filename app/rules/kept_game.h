@@ -4,14 +4,21 @@
 //   human white
 //   engine tarvo
 //   level 3
-//   moves e2e4 e7e5 g1f3
+//   start 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1
+//   players two turning
+//   white-name Alice
+//   black-name Bob
+//   moves a1a7 e8f8
 //   clock 300000+5000 281000 298000
 //   ended 0-1 normal You resigned: Black wins 0-1
 //
 // the version line first, then each field once, one a line (written in this
-// order), every line ending in a newline; "level", "clock" and "ended" may
-// be left out (a game written without them reads as before), "moves" may
-// list none. Moves are coordinates with the
+// order), every line ending in a newline; "level", "start", "players" (then
+// an engine game: "engine", "two" or "two turning", the board turned after
+// each move), the two names (printable, at most 48 characters), "clock" and
+// "ended" may be left out (a game written without them reads as before),
+// "moves" may list none. "start" is the FEN of a set-up position the game
+// began from; without it the game began at the standard start. Moves are coordinates with the
 // promotion letter ("e7e8n"); four characters to the last rank are read as
 // a queen, as the referee reads them.
 #pragma once
@@ -32,8 +39,12 @@ inline constexpr std::size_t kMaxKeptGameBytes = 64 * 1024;
 
 struct KeptGame {
   bool humanWhite = true;
-  int engine = 1;     // 1 ZAZ, 2 Tarvo, 3 Gorvel
-  std::string level;  // "" when none; letters, digits, '-' and '_', at most 32
+  int engine = 1;        // 1 ZAZ, 2 Tarvo, 3 Gorvel
+  std::string level;     // "" when none; letters, digits, '-' and '_', at most 32
+  std::string startFen;  // "" for the standard start
+  // Two players at the board, and whether it turns after each move.
+  bool twoPlayers = false, turnEachMove = false;
+  std::string whiteName, blackName;  // "" when not named
   std::vector<Move> moves;
   // A timed game: "clock BASE+INCREMENT WHITE BLACK", all in milliseconds,
   // the last two what each side had left. Left out when untimed.
@@ -49,9 +60,10 @@ std::string WriteKeptGame(const KeptGame& game);
 
 // Returns "" and fills `out`, or the reason the text is refused, and leaves
 // `out` as it was: empty, binary, too large, cut short, of an unknown or
-// newer version, with an unknown, repeated, missing or bad field, or with a
-// move that is not legal where it stands (the moves are replayed from the
-// standard starting position). Never throws.
+// newer version, with an unknown, repeated, missing or bad field (a start
+// position that cannot be played among them), or with a move that is not
+// legal where it stands (the moves are replayed from the start). Never
+// throws.
 std::string ReadKeptGame(std::string_view text, KeptGame& out);
 
 }  // namespace rules

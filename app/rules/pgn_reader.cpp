@@ -6,6 +6,7 @@
 
 #include "app/rules/game_end.h"
 #include "app/rules/move_reader.h"
+#include "app/rules/playable_position.h"
 #include "app/rules/san.h"
 #include "app/rules/shown_text.h"
 
@@ -139,23 +140,24 @@ class Reader {
   std::string TagValue(std::string_view name) const { return HasTag(name) ? tags_[Find(name)].second : ""; }
   std::size_t TagLine(std::string_view name) const { return tagLines_[Find(name)]; }
 
-  std::string StartPosition() const {
+  // The FEN tag's position, where the game starts; the standard one
+  // without it.
+  std::string StartPosition() {
     const std::string variant = TagValue("Variant");
     std::string lowered;
     for (const char c : variant) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!variant.empty() && lowered != "standard" && lowered != "chess")
       return At(TagLine("Variant")) + "the game is of the variant " + Quoted(variant) +
              "; only games of standard chess can be opened";
-    const bool setUp = TagValue("SetUp") == "1";
-    if (HasTag("FEN") || setUp) {
-      Position given;
-      const bool standard =
-          HasTag("FEN") && Position::FromFen(TagValue("FEN"), given).empty() && given.Fen() == Position().Fen();
-      if (!standard)
-        return At(TagLine(HasTag("FEN") ? "FEN" : "SetUp")) +
-               "the game starts from a set-up position (FEN or SetUp tag); only games from the standard "
-               "starting position can be opened";
+    if (!HasTag("FEN")) {
+      if (TagValue("SetUp") == "1")
+        return At(TagLine("SetUp")) +
+               "the SetUp tag says the game starts from a set-up position, but no FEN tag "
+               "gives it";
+      return "";
     }
+    if (std::string why = ReadPlayableFen(TagValue("FEN"), start_); !why.empty())
+      return At(TagLine("FEN")) + "the FEN tag's position cannot be played: " + why;
     return "";
   }
 
@@ -201,7 +203,7 @@ class Reader {
   }
 
   std::string Moves(PgnGame& out) {
-    Game game;
+    Game game(start_);
     bool seenAny = !tags_.empty();
     bool afterMove = false;    // an annotation suffix may follow
     bool afterNumber = false;  // "12. ... e5" writes Black's dots apart
@@ -348,6 +350,7 @@ class Reader {
   std::vector<std::int64_t> clocks_;  // per move of the main line, -1 where none
   std::vector<std::pair<std::string, std::string>> tags_;
   std::vector<std::size_t> tagLines_;
+  Position start_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A strict reader of the first game of a PGN file: its tags, and its main
-// line played through the rules from the standard starting position.
+// line played through the rules from the standard starting position, or
+// from the position of its FEN tag (with SetUp "1").
 //
 // Read and passed over: tag pairs, comments "{...}" and ";..." and "%"
 // lines, NAGs "$12", move numbers "12." and "12..." (also "12. ..."),
@@ -7,8 +8,9 @@
 // not, and the result token that ends the game. A variation is only
 // matched to its ")": its moves are not read, so one with an illegal or
 // garbled move is passed over as well, but a comment in it must be closed.
-// Refused, with the line and, within the moves, the move: a set-up position
-// (FEN or SetUp tags other than the standard start) or another variant, a
+// Refused, with the line and, within the moves, the move: a FEN tag whose
+// position cannot be played (ReadPlayableFen's reason), a SetUp "1" without
+// a FEN tag, another variant, a
 // move that is illegal, ambiguous or not SAN (an "x" that takes nothing
 // included), a wrong move number (White's "3." before Black's move among
 // them), a ")" or "(" without its partner, any other token, a game without

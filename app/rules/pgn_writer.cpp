@@ -51,6 +51,9 @@ std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& r
   };
   std::string text;
   for (const auto& [name, value] : roster) text += std::string("[") + name + " \"" + TagValue(*value) + "\"]\n";
+  // A game from a set-up position says where it starts.
+  if (const std::string start = game.Start().Fen(); start != Position().Fen())
+    text += "[SetUp \"1\"]\n[FEN \"" + start + "\"]\n";
   if (!tags.termination.empty()) text += "[Termination \"" + TagValue(tags.termination) + "\"]\n";
   if (!tags.timeControl.empty()) text += "[TimeControl \"" + TagValue(tags.timeControl) + "\"]\n";
   text += '\n';

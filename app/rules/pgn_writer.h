@@ -1,4 +1,5 @@
-// A game as PGN text: the seven-tag roster, then the moves in SAN with their
+// A game as PGN text: the seven-tag roster (and the start of a set-up
+// position), then the moves in SAN with their
 // numbers, in lines of at most 79 characters, ending in the result.
 #pragma once
 
@@ -33,8 +34,8 @@ std::string ClockComment(std::int64_t ms);
 // "2024.01.05".
 std::string PgnDate(int year, int month, int day);
 
-// The game from its start, which must be the standard starting position (a
-// PGN of a set-up position would need FEN tags). Tag values are written
+// The game from its start; one from a set-up position carries SetUp "1" and
+// the start's FEN after the roster. Tag values are written
 // with '\' and '"' escaped and control characters left out. `result` is
 // the game's as its referee judged it; without one, the rules judge the
 // final position.

@@ -328,17 +328,20 @@
 
   /*
    * Replays a move record such as "e2e4_e7e5_g1f3_" from the initial
-   * position. Stops at the first token that is not a coordinate move or
+   * position, or from the FEN `start` of a set-up one (its half-move clock
+   * starts the count of reversible moves). Stops at the first token that is not a coordinate move or
    * names no legal move; error tells which one (ply counts from 0).
    * runs[i] is the number of reversible half-moves in a row up to position
    * i, runStarts[i] the first position of that run, keys[i] its positionKey.
    */
-  function replay(record) {
+  function replay(record, start) {
     var text = String(record == null ? '' : record).trim();
     var tokens = text === '' ? [] : text.split('_');
     if (tokens.length && tokens[tokens.length - 1] === '') tokens.pop();
-    var pos = initialPosition();
-    var game = { positions: [pos], moves: [], error: null, runs: [0], runStarts: [0], keys: [positionKey(pos)] };
+    var pos = start ? fromFEN(start) : initialPosition();
+    var game = {
+      positions: [pos], moves: [], error: null, runs: [pos.halfmove], runStarts: [0], keys: [positionKey(pos)]
+    };
     if (tokens.length > MAX_PLIES) {
       game.error = { kind: 'too-long', ply: MAX_PLIES, token: tokens[MAX_PLIES] };
       tokens = tokens.slice(0, MAX_PLIES);
@@ -458,7 +461,15 @@
 
   function tagValue(v) { return String(v).replace(/[\u0000-\u001f\u007f]/g, '').replace(/(["\\])/g, '\\$1'); }
 
-  // PGN with the Seven Tag Roster; the movetext is wrapped at 79 columns.
+  // The number of half-move `ply` as a score sheet writes it before the
+  // move: "12. " for White's, "12... " for Black's.
+  function moveNumber(game, ply) {
+    var pos = game.positions[ply];
+    return pos.fullmove + (pos.turn === 'w' ? '. ' : '... ');
+  }
+
+  // PGN with the Seven Tag Roster (and SetUp and FEN for a game from a set-up
+  // position); the movetext is wrapped at 79 columns.
   // players: { white, black }, '?' for each one left out; ended: the
   // players' end (playersEnd), which gives the result and a Termination.
   function pgn(game, date, players, ended) {
@@ -466,11 +477,13 @@
     var who = players || {};
     var tags = [['Event', 'Brelo Chess game'], ['Site', '?'], ['Date', pgnDate(date || new Date())],
       ['Round', '?'], ['White', who.white || '?'], ['Black', who.black || '?'], ['Result', res]];
+    var start = toFEN(game.positions[0]);
+    if (start !== START_FEN) tags.push(['SetUp', '1'], ['FEN', start]);
     if (ended) tags.push(['Termination', ended.termination]);
     var words = [];
     // A move number stays on the line of its move.
     game.moves.forEach(function (m, i) {
-      words.push(i % 2 === 0 ? (i / 2 + 1) + '. ' + m.san : m.san);
+      words.push(game.positions[i].turn === 'w' || i === 0 ? moveNumber(game, i) + m.san : m.san);
     });
     words.push(res);
     var lines = [], line = '';
@@ -498,6 +511,7 @@
     parseCoordinate: parseCoordinate,
     findMove: findMove,
     replay: replay,
+    moveNumber: moveNumber,
     deadPosition: deadPosition,
     repetitions: repetitions,
     gameEnd: gameEnd,

@@ -1,10 +1,10 @@
 /*
  * View-game page: replays the move record given as ?m=e2e4_e7e5_... and
  * shows board, move list and PGN. The game adds &you=w or &you=b (the
- * player's side, shown at the bottom) and &engine=zaz|tarvo|gorvel (the
- * opponent), and &end= when the players ended the game (a resignation, a
- * draw agreed or claimed, a flag); an address with the moves alone still
- * reads. The address is
+ * player's side, shown at the bottom), &engine=zaz|tarvo|gorvel (the
+ * opponent), for a game from a set-up position &fen= with its start, and
+ * &end= when the players ended the game (a resignation, a draw agreed or
+ * claimed, a flag); an address with the moves alone still reads. The address is
  * outside input: it is only ever read as data and written with textContent.
  */
 (function () {
@@ -45,7 +45,17 @@
   }
 
   function moveLabel(plyIndex) {
-    return 'Move ' + (Math.floor(plyIndex / 2) + 1) + ' for ' + (plyIndex % 2 ? 'Black' : 'White');
+    var pos = game.positions[plyIndex];
+    return 'Move ' + pos.fullmove + ' for ' + (pos.turn === 'b' ? 'Black' : 'White');
+  }
+
+  // Exactly one king a side: the rules code needs both to replay.
+  function playableStart(fen) {
+    var pos = R.fromFEN(fen);
+    var kings = pos.board.filter(function (p) { return p === 'K'; }).length;
+    var blackKings = pos.board.filter(function (p) { return p === 'k'; }).length;
+    if (kings !== 1 || blackKings !== 1) throw new Error('not one king a side');
+    return fen;
   }
 
   // The move record, the player's side ('w', 'b' or null) and the engine's
@@ -53,7 +63,7 @@
   // there is no record.
   function readAddress() {
     var search = window.location.search || '';
-    var none = { record: '', you: null, engine: '', end: '' };
+    var none = { record: '', you: null, engine: '', fen: '', end: '' };
     if (search.length > MAX_QUERY) {
       showMessage('The page address is too long to hold a game (' + search.length +
         ' characters). The starting position is shown.', true);
@@ -69,6 +79,7 @@
     var engine = params.get('engine');
     var found = {
       record: params.get('m'),
+      fen: params.get('fen') || '',
       you: you === 'w' || you === 'b' ? you : null,
       engine: Object.prototype.hasOwnProperty.call(ENGINE_NAMES, engine) ? ENGINE_NAMES[engine] : '',
       end: params.get('end') || ''
@@ -176,13 +187,21 @@
     moveButtons = [null];
     var li = null;
     game.moves.forEach(function (m, i) {
-      if (i % 2 === 0) {
+      var pos = game.positions[i];
+      if (pos.turn === 'w' || i === 0) {
         li = document.createElement('li');
         var num = document.createElement('span');
         num.className = 'num';
-        num.textContent = (i / 2 + 1) + '.';
+        num.textContent = pos.fullmove + '.';
         li.appendChild(num);
         el.moves.appendChild(li);
+      }
+      if (pos.turn === 'b' && i === 0) {
+        // Black moves first from a set-up position: White's place stays empty.
+        var gap = document.createElement('span');
+        gap.className = 'gap';
+        gap.textContent = '…';
+        li.appendChild(gap);
       }
       var b = document.createElement('button');
       b.type = 'button';
@@ -208,7 +227,8 @@
       case 'resigned-b':
         return (players && players[side.toLowerCase()] === 'You' ? 'You' : side) + ' resigned: ' + other + ' wins' + res;
       case 'agreed':
-        return engine + ' accepted the draw: drawn by agreement' + res;
+        // Between two players nobody is named: the panel says it so too.
+        return (engineName ? engine + ' accepted the draw: drawn' : 'Drawn') + ' by agreement' + res;
       case 'claimed-repetition':
       case 'claimed-fifty':
         return 'Draw claimed: ' + why + res;
@@ -263,7 +283,8 @@
       el.where.textContent = 'Start position' + (total ? ' (' + total + ' half-moves in the game)' : '');
     } else {
       var m = game.moves[ply - 1];
-      el.where.textContent = 'After ' + (Math.floor((ply - 1) / 2) + 1) + ((ply - 1) % 2 ? '… ' : '. ') +
+      var before = game.positions[ply - 1];
+      el.where.textContent = 'After ' + before.fullmove + (before.turn === 'b' ? '… ' : '. ') +
         m.san + ' (half-move ' + ply + ' of ' + total + ')';
     }
     el.status.textContent = describeStatus(ply);
@@ -337,7 +358,13 @@
 
   function start() {
     var given = readAddress();
-    game = R.replay(given.record);
+    try {
+      game = R.replay(given.record, given.fen ? playableStart(given.fen) : '');
+    } catch (e) {
+      showMessage('The start position in the page address, ' + quote(given.fen) +
+        ', cannot be read. The game is shown from the standard starting position.', true);
+      game = R.replay(given.record);
+    }
     if (game.error) reportReplayError(game.error);
     players = namePlayers(given.you, given.engine);
     engineName = given.engine;

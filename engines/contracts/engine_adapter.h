@@ -35,6 +35,11 @@ class EngineAdapter {
   virtual void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) = 0;
   // Back to the initial position with an empty record.
   virtual void NewGame() = 0;
+  // A new game from the position of `fen`, with an empty record; an
+  // opening book stays silent in it, since books know games from the
+  // initial position only. "" or the reason the engine refuses the FEN,
+  // its game then left as it was.
+  virtual std::string NewGameFrom(const std::string& fen) = 0;
   // Only an adapter that keeps its own board takes a half-move back itself;
   // for the others the controller does it.
   virtual void TakeBack() {}

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
-#include "engines/gorvel/gorvelchess/perft.h"
 #include "engines/common/square_name.h"
+#include "engines/gorvel/gorvelchess/fen_record.h"
+#include "engines/gorvel/gorvelchess/perft.h"
 #include "engines/gorvel/gorvel_level.h"
 
 namespace {
@@ -62,8 +64,8 @@ std::string GorvelEngine::Calculate(bool humanWhite) {
   gorvel::ApplyLevel(ss, level);
   progress.Clear();
   worker.Start(
-      [this, moves = movesStr](const std::atomic<bool>& stop) {
-        std::string answer = Opn.zq_Opening(moves);
+      [this, moves = movesStr, book = fromStart_](const std::atomic<bool>& stop) {
+        std::string answer = book ? Opn.zq_Opening(moves) : "";
         if (answer.empty()) {
           ss.stopRequest = &stop;
           ss.onIteration = [this](const gorvel::IterationReport& report) { progress.Publish(Thinking(report)); };
@@ -104,6 +106,23 @@ void GorvelEngine::NewGame() {
   movesStr = "";
   moveLengths_.clear();
   outOfStepAt = -1;
+  fromStart_ = true;
+}
+
+std::string GorvelEngine::NewGameFrom(const std::string& fen) {
+  chess::FenPosition position;
+  std::string error = chess::ReadFen(fen, position);
+  // The board's piece lists hold what a game can reach, less than the reader allows.
+  gorvel::BoardSetup setup;
+  if (error.empty()) error = gorvel::Board::SetupProblem(setup = gorvel::SetupOf(position));
+  if (!error.empty()) return error;
+  engine.SetupBoard();
+  Bo.SetUp(setup);
+  movesStr = "";
+  moveLengths_.clear();
+  outOfStepAt = -1;
+  fromStart_ = false;
+  return "";
 }
 
 void GorvelEngine::TakeBack() {

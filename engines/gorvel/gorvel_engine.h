@@ -28,6 +28,7 @@ class GorvelEngine : public EngineAdapter {
   void Hurry() override { worker.Hurry(); }
   void MakeMove(i64 from, i64 to, char promotion = 0) override;
   void NewGame() override;
+  std::string NewGameFrom(const std::string& fen) override;
   void TakeBack() override;
   void SetLevel(const EngineLevel& level) override { this->level = level; }
 
@@ -53,6 +54,7 @@ class GorvelEngine : public EngineAdapter {
   SearchWorker worker;
 
  private:
+  bool fromStart_ = true;                 // the book knows games from the initial position only
   i64 outOfStepAt = -1;                   // length of movesStr before the move it could not play
   std::vector<std::size_t> moveLengths_;  // of each move in movesStr, for take back
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/common/fen_position.h"
 #include "engines/common/local_second.h"
 #include "engines/common/move_text.h"
 #include "engines/tarvo/tarvo_level.h"
@@ -21,18 +22,18 @@ TarvoEngine::TarvoEngine(std::uint64_t seed, std::int64_t warmup_draws) : Fru(se
 
 std::string TarvoEngine::Calculate(bool humanWhite) {
   if (worker.Busy()) return worker.TakeAnswer(std::chrono::milliseconds(0), thinkCnt);
-  const bool whiteToMove = std::count(movesStr.begin(), movesStr.end(), ' ') % 2 == 0;
+  const bool whiteToMove = (std::count(movesStr.begin(), movesStr.end(), ' ') % 2 == 0) == startWhite_;
   if (humanWhite == whiteToMove) return "";
   if (thinkCnt == 0) thinkCnt = 3;
   thinkCnt -= 1;
   if (thinkCnt != 0) return "*";
   progress.Clear();
   worker.Start(
-      [this, moves = movesStr, level = level](const std::atomic<bool>& stop) {
-        if (!Fru.randomopening(moves)) {
+      [this, moves = movesStr, level = level, start = startFen_](const std::atomic<bool>& stop) {
+        if (!start.empty() || !Fru.randomopening(moves)) {
           Fru.stop_request = &stop;
           Fru.iteration_done = [this] { progress.Publish(Thinking()); };
-          Fru.do_input("position moves " + moves);
+          Fru.do_input(start.empty() ? "position moves " + moves : "position fen " + start + " moves " + moves);
           tarvo::ApplyLevel(Fru, level);
           Fru.do_input(tarvo::LevelGoCommand(level));
           Fru.iteration_done = nullptr;
@@ -67,7 +68,20 @@ void TarvoEngine::MakeMove(std::int64_t from, std::int64_t to, char promotion) {
   movesStr += " ";
 }
 
-void TarvoEngine::NewGame() { movesStr = ""; }
+void TarvoEngine::NewGame() {
+  movesStr = "";
+  startFen_ = "";
+  startWhite_ = true;
+}
+
+std::string TarvoEngine::NewGameFrom(const std::string& fen) {
+  chess::FenPosition position;
+  if (std::string error = chess::ReadFen(fen, position); !error.empty()) return error;
+  movesStr = "";
+  startFen_ = chess::WriteFen(position);
+  startWhite_ = position.whiteToMove;
+  return "";
+}
 
 std::string TarvoEngine::sq2at(std::int64_t square) {
   return {static_cast<char>(97 + square % 8), static_cast<char>(49 + square / 8)};

@@ -23,6 +23,7 @@ class TarvoEngine : public EngineAdapter {
   void Hurry() override { worker.Hurry(); }
   void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override;
   void NewGame() override;
+  std::string NewGameFrom(const std::string& fen) override;
   void SetLevel(const EngineLevel& level) override { this->level = level; }
 
   static std::string sq2at(std::int64_t square);
@@ -36,4 +37,8 @@ class TarvoEngine : public EngineAdapter {
  private:
   // The search's latest iteration; on its thread.
   ThinkingInfo Thinking() const;
+  // The game's start as the engine's command reads it; "" for the initial
+  // position, where the random first moves play.
+  std::string startFen_;
+  bool startWhite_ = true;
 };

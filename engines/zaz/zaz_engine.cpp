@@ -106,6 +106,14 @@ void ZazEngine::NewGame() {
   movesStr = "";
 }
 
+std::string ZazEngine::NewGameFrom(const std::string& fen) {
+  // The set-up keeps the library away: it replays games from the start.
+  std::string error;
+  if (!zaz.SetupFen(fen, error)) return error;
+  movesStr = "";
+  return "";
+}
+
 bool ZazEngine::isItMyMove(bool humanWhite) { return zaz.player == (humanWhite ? zaz::WHITE : zaz::BLACK); }
 
 std::vector<std::int64_t> ZazEngine::LegalMovesToSquares(std::int64_t square) {

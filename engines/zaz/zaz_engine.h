@@ -20,6 +20,7 @@ class ZazEngine : public RefereeAdapter {
   void Hurry() override { worker.Hurry(); }
   void MakeMove(std::int64_t from, std::int64_t to, char promotion = 0) override;
   void NewGame() override;
+  std::string NewGameFrom(const std::string& fen) override;
   void SetLevel(const EngineLevel& level) override { this->level = level; }
 
   bool isItMyMove(bool humanWhite) override;

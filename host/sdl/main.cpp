@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/common/app_library.h"
+#include "host/common/command_usage.h"
 #include "host/common/data_folder.h"
 #include "host/sdl/desktop_scale.h"
 #include "host/sdl/sdl_platform.h"
@@ -42,6 +43,11 @@ double displayScale(int display) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before any window: it needs no display.
+  if (host::AsksForUsage(argc - 1, argv + 1)) {
+    std::fwrite(host::kCommandUsage.data(), 1, host::kCommandUsage.size(), stdout);
+    return 0;
+  }
   const std::filesystem::path data = dataFolder(argv[0]);
 
   AppLibrary app;

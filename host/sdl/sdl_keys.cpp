@@ -48,6 +48,18 @@ std::optional<toolkit::KeyPress> keyPressOf(const SDL_KeyboardEvent& event) {
     case SDLK_F2:
       press.key = Key::f2;
       break;
+    case SDLK_HOME:
+      press.key = Key::home;
+      break;
+    case SDLK_END:
+      press.key = Key::end;
+      break;
+    case SDLK_PAGEUP:
+      press.key = Key::pageUp;
+      break;
+    case SDLK_PAGEDOWN:
+      press.key = Key::pageDown;
+      break;
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:

@@ -278,6 +278,7 @@ SdlPlatform::Ending SdlPlatform::run(std::function<int()> entry) {
       handle(event);
       while (!quit_ && SDL_PollEvent(&event)) handle(event);
     }
+    clipboard_.serve();
   }
   std::unique_lock<std::mutex> lock(mutex_);
   stopping_ = true;

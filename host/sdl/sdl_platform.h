@@ -31,6 +31,7 @@
 #include "host/common/ui_task_queue.h"
 #include "host/sdl/browser_launcher.h"
 #include "host/sdl/sdl_asset_bundle.h"
+#include "host/sdl/sdl_clipboard.h"
 #include "host/sdl/sdl_fonts.h"
 #include "host/sdl/sdl_text_cache.h"
 #include "host/sdl/shortcut_text.h"
@@ -46,6 +47,7 @@ class SdlPlatform : public HostPlatform {
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher_; }
   toolkit::UserFiles& userFiles() override { return files_; }
+  toolkit::Clipboard& clipboard() override { return clipboard_; }
   void post(std::function<void()> task) override { ui_.post(std::move(task)); }
   void quit() override;
 
@@ -105,6 +107,7 @@ class SdlPlatform : public HostPlatform {
   std::unique_ptr<SdlAssetBundle> assets_;
   BrowserLauncher launcher_;
   HostUserFiles files_;
+  SdlClipboard clipboard_{[this] { wakeWindow(); }, [this](std::function<void()> task) { post(std::move(task)); }};
   SdlFonts fonts_;
   SdlTextMeasure uiText_;   // UI thread
   SdlTextCache textCache_;  // window thread

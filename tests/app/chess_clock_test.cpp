@@ -94,7 +94,7 @@ class ClockedGame : public ::testing::Test {
     game = std::make_unique<PainterHelper>(std::move(zaz), nullptr, nullptr);
     game->clockNow = [this] { return now; };
     for (std::int64_t i = 0; i < 64; ++i) game->saveSqRect(i, {double(i), 0, double(i) + 1, 1});
-    game->chooseTimeControl({60000, 1000});
+    game->clocks.choose({60000, 1000});
   }
   void ticks(int n, std::int64_t msEach = 0) {
     for (int i = 0; i < n; ++i) {
@@ -171,7 +171,7 @@ TEST_F(ClockedGame, TheChosenControlWaitsForTheNextGameOnceAMoveIsPlayed) {
   game->verifyTap(12.5, 0.5);
   game->verifyTap(28.5, 0.5);
   ticks(10);
-  game->chooseTimeControl({300000, 0});
+  game->clocks.choose({300000, 0});
   EXPECT_EQ(game->notice.text, "The next new game is played on a clock of 5+0");
   EXPECT_EQ(game->chessGame.clock.control(), (TimeControl{60000, 1000}));
   game->NewGame();

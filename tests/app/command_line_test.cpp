@@ -22,6 +22,10 @@ TEST(CommandLine, NewGameAndAPgnFileAndWhatIsIgnored) {
   EXPECT_FALSE(Read({"--new"}).verbose);
   EXPECT_TRUE(Read({"--verbose", "a.pgn"}).verbose);
   EXPECT_FALSE(Read({"--", "--verbose"}).verbose) << "a file of that name";
+  EXPECT_TRUE(Read({"--two-players"}).twoPlayers);
+  EXPECT_FALSE(Read({"--new"}).twoPlayers);
+  EXPECT_EQ(Read({"--fen", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"}).fen, "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  EXPECT_EQ(Read({"--fen"}).unknown, (std::vector<std::string>{"--fen"})) << "without its position";
 }
 
 }  // namespace

@@ -55,6 +55,11 @@ class FakeEngine : public EngineAdapter {
     log.add(name + ".NewGame");
     movesStr.clear();
   }
+  std::string NewGameFrom(const std::string& fen) override {
+    log.add(name + ".NewGameFrom " + fen);
+    movesStr.clear();
+    return "";
+  }
   void TakeBack() override {
     log.add(name + ".TakeBack");
     if (movesStr.size() >= recordWidth) movesStr.resize(movesStr.size() - recordWidth);
@@ -116,6 +121,10 @@ class SlowEngine : public EngineAdapter {
     movesStr += FakeEngine::squareName(from) + FakeEngine::squareName(to) + " ";
   }
   void NewGame() override { movesStr.clear(); }
+  std::string NewGameFrom(const std::string&) override {
+    movesStr.clear();
+    return "";
+  }
 
   // The running search finds its move.
   void open() { gate_.set_value(); }
@@ -176,6 +185,14 @@ class FakeReferee : public RefereeAdapter {
     whiteToMove = true;
     moves = 0;
   }
+  // The side to move is the FEN's second field.
+  std::string NewGameFrom(const std::string& fen) override {
+    engine.NewGameFrom(fen);
+    movesStr.clear();
+    whiteToMove = fen.find(" b ") == std::string::npos;
+    moves = 0;
+    return "";
+  }
   void SetLevel(const EngineLevel& l) override { engine.SetLevel(l); }
   bool isItMyMove(bool humanWhite) override { return whiteToMove == humanWhite; }
   std::vector<std::int64_t> LegalMovesToSquares(std::int64_t square) override {
@@ -227,4 +244,31 @@ class FakeReferee : public RefereeAdapter {
   std::string comment;
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> pieces;  // square -> (colour, type)
   std::deque<std::string>& answers() { return engine.answers; }
+};
+
+// Answers `answer` on its third call of a turn that is not the human's,
+// after the contract's two thinking calls, and counts the turns' calls.
+class EagerEngine : public EngineAdapter {
+ public:
+  explicit EagerEngine(std::string answer) : answer_(std::move(answer)) {}
+  std::string Calculate(bool humanWhite) override {
+    // Five characters a half-move, as the controller takes them back.
+    const bool whiteToMove = movesStr.size() / 5 % 2 == 0;
+    if (whiteToMove == humanWhite) return "";
+    ++asked;
+    if (thinkCnt == 0) thinkCnt = 3;
+    return --thinkCnt != 0 ? "*" : answer_;
+  }
+  void Stop() override { thinkCnt = 0; }
+  void MakeMove(std::int64_t from, std::int64_t to, char promotion) override {
+    (void)promotion;
+    movesStr += std::string{char('a' + from % 8), char('1' + from / 8), char('a' + to % 8), char('1' + to / 8), ' '};
+  }
+  void NewGame() override { movesStr.clear(); }
+  // Games from the standard start only: the turn is read from the moves.
+  std::string NewGameFrom(const std::string&) override { return "set-up positions are not followed"; }
+  int asked = 0;
+
+ private:
+  std::string answer_;
 };

@@ -172,11 +172,23 @@ struct FakeClock : toolkit::FrameClock {
   bool running = false, repeating = false;
 };
 
+// The clipboard in memory; nothing when `text` is unset. Answers at once.
+struct FakeClipboard : toolkit::Clipboard {
+  void copy(std::string copied, std::function<void(const std::string&)> done) override {
+    text = std::move(copied);
+    done(error);
+  }
+  void paste(std::function<void(std::optional<std::string>)> done) override { done(text); }
+  std::optional<std::string> text;
+  std::string error;
+};
+
 struct FakePlatform : toolkit::Platform {
   toolkit::AssetBundle& assets() override { return assetBundle; }
   toolkit::UrlLauncher& urlLauncher() override { return launcher; }
   toolkit::UserFiles& userFiles() override { return files; }
   toolkit::Console& console() override { return consoleOut; }
+  toolkit::Clipboard& clipboard() override { return clip; }
   std::unique_ptr<toolkit::FrameClock> createFrameClock(std::chrono::milliseconds) override {
     auto clock = std::make_unique<FakeClock>();
     lastClock = clock.get();
@@ -206,6 +218,7 @@ struct FakePlatform : toolkit::Platform {
   FakeLauncher launcher;
   FakeUserFiles files;
   FakeConsole consoleOut;
+  FakeClipboard clip;
   FakeClock* lastClock = nullptr;
   std::unique_ptr<toolkit::Screen> screen;
   int redraws = 0;

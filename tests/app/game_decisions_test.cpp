@@ -8,7 +8,6 @@
 #include "app/game_decisions.h"
 #include "app/pgn_games.h"
 #include "app/rules/move.h"
-#include "app/typed_move.h"
 #include "engines/zaz/zaz_engine.h"
 
 namespace {
@@ -62,9 +61,9 @@ TEST_F(Decisions, ResigningTakesTwoPressesAndTheEngineWins) {
 
 TEST_F(Decisions, AThirdRepetitionIsClaimedOnThePlayersMove) {
   Start("e2e4");
-  EXPECT_FALSE(game.drawClaimable());
+  EXPECT_FALSE(game.endings.drawClaimable());
   Start(Dance(2));
-  ASSERT_TRUE(game.drawClaimable()) << game.chessGame.verdict().Words();
+  ASSERT_TRUE(game.endings.drawClaimable()) << game.chessGame.verdict().Words();
   game.command(Command::draw);
   ASSERT_TRUE(game.gameOver());
   EXPECT_EQ(game.chessGame.Words(), "Draw claimed: the position occurred three times");
@@ -89,8 +88,8 @@ TEST_F(Decisions, ADrawIsClaimedWithTheMoveThatMakesTheThirdRepetition) {
     SCOPED_TRACE(c.typed);
     // Black to move; Ng8 brings the start position back a third time.
     Start("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1", false);
-    ASSERT_FALSE(game.drawClaimable());
-    ASSERT_EQ(PlayTypedMove(game, c.typed), "");
+    ASSERT_FALSE(game.endings.drawClaimable());
+    ASSERT_EQ(game.moveInput.playTyped(c.typed), "");
     for (int tick = 0; tick < 10 + 15 + 1; ++tick) game.gameloop();
     EXPECT_EQ(game.chessGame.record().Plies(), 8u);
     EXPECT_EQ(game.gameOver(), c.drawn);

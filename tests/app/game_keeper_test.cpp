@@ -107,7 +107,7 @@ TEST_F(KeeperTest, ResumesAtTheKeptLevel) {
     caseFiles.kept = {
         toolkit::FileText::Status::read, "/state/brelo-chess/game.txt",
         "brelo-chess-game 1\nhuman white\nengine " + c.engineLine + "\n" + c.levelLine + "moves e2e4 e7e5\n", ""};
-    game.SelectLevel(c.level == 1 ? top : 1);  // somewhere else first
+    game.levels.select(c.level == 1 ? top : 1);  // somewhere else first
     ASSERT_TRUE(caseKeeper.resume(game));
     EXPECT_EQ(moves(), (std::vector<std::string>{"e2e4", "e7e5"}));
     EXPECT_EQ(game.chessGame.level, c.level);
@@ -204,12 +204,31 @@ TEST_F(KeeperTest, KeepWritesTheMovesTheColourAndTheEngineAndSaysAFailure) {
   EXPECT_EQ(console.lines[0], "The game could not be kept: No space left on device");
 }
 
+TEST_F(KeeperTest, AGameFromASetUpPositionIsKeptAndResumedFromIt) {
+  const std::string fen = "4k3/8/8/8/8/8/8/R3K3 b Q - 7 40";
+  rules::Position start;
+  ASSERT_EQ(rules::Position::FromFen(fen, start), "");
+  game.replay({{60, 51}}, true, 3, 0, start);
+  keeper.keep(game);
+  const std::string text = files.kept.text;
+  EXPECT_NE(text.find("\nstart " + fen + "\nmoves e8d7\n"), std::string::npos) << text;
+  game.NewGame();
+  keeper.keep(game);
+  EXPECT_EQ(files.kept.text.find("start"), std::string::npos) << "a game from the standard start keeps no start line";
+  files.kept = {toolkit::FileText::Status::read, "", text, ""};
+  ASSERT_TRUE(keeper.resume(game));
+  EXPECT_EQ(game.chessGame.StartFen(), fen);
+  EXPECT_EQ(moves(), (std::vector<std::string>{"e8d7"}));
+  EXPECT_TRUE(game.Zaz->isItMyMove(true));
+  EXPECT_EQ(game.Gorvel->movesStr, "e8d7");
+}
+
 // Each level of the ladder is kept and resumed as it was chosen.
 TEST_F(KeeperTest, EveryLevelIsKeptAndResumed) {
   for (const ladder::Level& level : ladder::Levels()) {
     SCOPED_TRACE("level " + std::to_string(level.number));
     game.replay({{12, 28}}, false, 1);
-    game.SelectLevel(level.number);
+    game.levels.select(level.number);
     keeper.keep(game);
     files.answer();
     game.replay({}, true, 1);

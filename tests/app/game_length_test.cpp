@@ -6,7 +6,6 @@
 #include "app/pgn_games.h"
 #include "app/rules/kept_game.h"
 #include "app/rules/pgn_reader.h"
-#include "app/typed_move.h"
 #include "engines/zaz/zaz_engine.h"
 
 namespace {
@@ -20,7 +19,7 @@ TEST(GameLength, TheLastHalfMoveAFileKeepsEndsThePlay) {
   for (std::int64_t i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
   ASSERT_TRUE(game.replay(moves, false, 1));
   ASSERT_FALSE(game.gameOver());
-  ASSERT_EQ(PlayTypedMove(game, "Ng8"), "");
+  ASSERT_EQ(game.moveInput.playTyped("Ng8"), "");
   for (int tick = 0; tick < 10 + 15; ++tick) game.gameloop();
   ASSERT_EQ(game.chessGame.record().Plies(), rules::kMaxPlies);
   EXPECT_TRUE(game.gameOver());
@@ -30,7 +29,7 @@ TEST(GameLength, TheLastHalfMoveAFileKeepsEndsThePlay) {
   EXPECT_EQ(game.chessGame.record().Plies(), rules::kMaxPlies);
   game.verifyTap(12.5, 0.5);
   EXPECT_EQ(game.selSquare, -1);
-  EXPECT_NE(PlayTypedMove(game, "e4"), "");
+  EXPECT_NE(game.moveInput.playTyped("e4"), "");
   // What the window played, the files open again.
   rules::KeptGame kept;
   kept.moves = game.chessGame.record().Moves();

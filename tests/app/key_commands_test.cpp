@@ -37,6 +37,23 @@ TEST(KeyCommands, EachShortcutAndKeyHasItsCommand) {
       {Plain(Key::enter), Command::enter},
       {Plain(Key::escape), Command::clear},
       {Plain(Key::backspace), Command::erase},
+      {Ctrl(Key::letter, 'p'), Command::twoPlayers},
+      {Ctrl(Key::letter, 't'), Command::turnEachMove},
+      // Browsing the game: Alt with the arrows, Home and End, and the page keys.
+      {{Key::left, 0, false, false, true}, Command::viewBack},
+      {{Key::right, 0, false, false, true}, Command::viewForward},
+      {{Key::home, 0, false, false, true}, Command::viewStart},
+      {{Key::end, 0, false, false, true}, Command::viewLive},
+      {Plain(Key::home), Command::viewStart},
+      {Plain(Key::end), Command::viewLive},
+      {Plain(Key::pageUp), Command::viewBackMove},
+      {Plain(Key::pageDown), Command::viewForwardMove},
+      {Ctrl(Key::letter, 'b'), Command::playOnHere},
+      // The clipboard: Shift tells the position from the game.
+      {Ctrl(Key::letter, 'c'), Command::copyGame},
+      {{Key::letter, 'c', true, true, false}, Command::copyPosition},
+      {Ctrl(Key::letter, 'v'), Command::paste},
+      {{Key::up, 0, false, false, true}, Command::none},
       // The hosts pass '+', '=' and the keypad's + as plus, '-' and the keypad's - as minus.
       {Ctrl(Key::plus, 0), Command::levelUp},
       {Ctrl(Key::minus, 0), Command::levelDown},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engines/zaz/zaz_engine.h"
 #include "tests/app/fake_adapters.h"
 #include "tests/app/fake_platform.h"
@@ -278,6 +280,33 @@ TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened
   EXPECT_NE(platform.files.kept.text.find("human black"), std::string::npos) << "the opened game is kept";
 }
 
+TEST_F(KeyScreenTest, AFenOnTheCommandLineStartsANewGameThereOrIsRefusedWithItsReason) {
+  platform.files.kept = {toolkit::FileText::Status::read, "",
+                         "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n", ""};
+  CommandLine refused;
+  refused.fen = "4k3/8/8/8/8/8/8/4K3 w K - 0 1";
+  Show(refused);
+  EXPECT_EQ(game->Zaz->movesStr, "e2e4_") << "the game on the board stays";
+  const std::string why = "The position cannot be played: castling right 'K' without king and rook at home";
+  EXPECT_EQ(game->notice.text, why);
+  EXPECT_EQ(game->notice.tone, Notice::Tone::warning);
+  EXPECT_NE(std::find(platform.consoleOut.lines.begin(), platform.consoleOut.lines.end(), "Notice: " + why),
+            platform.consoleOut.lines.end());
+
+  CommandLine fen;
+  fen.fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+  Show(fen);
+  EXPECT_EQ(game->chessGame.StartFen(), fen.fen);
+  EXPECT_FALSE(game->humanWhite) << "the human plays the side to move";
+  EXPECT_EQ(game->notice.text, "A new game from the position given: you play black");
+  EXPECT_NE(platform.files.kept.text.find("start " + fen.fen + "\nmoves\n"), std::string::npos)
+      << platform.files.kept.text;
+  Type("e5");
+  Frames(10);
+  EXPECT_EQ(game->Zaz->movesStr.substr(0, 5), "e7e5_");
+  game->stopThinking();
+}
+
 // A second window says so from its first frame, a new game too, and its
 // moves never reach the kept file.
 TEST_F(KeyScreenTest, ASecondWindowSaysAtOnceThatItsGameIsNotKept) {
@@ -325,6 +354,81 @@ TEST_F(KeyScreenTest, TypedTextIsEditedAndEnterPlaysItAsTapsWould) {
   EXPECT_TRUE(platform.lastClock->running) << "the key wakes the resting clock";
   Type("d4");
   EXPECT_EQ(game->notice.text, "Wait for your move") << "during the animation";
+}
+
+TEST_F(KeyScreenTest, CopyAndPasteRoundTripTheGameAndThePositionAndRefuseAsAFileIs) {
+  CommandLine two;
+  two.twoPlayers = true;
+  Show(two);
+  ASSERT_TRUE(game->chessGame.twoPlayers);
+  for (const char* move : {"e4", "c5", "Nf3"}) {
+    Type(move);
+    Settle();
+  }
+  Key(toolkit::Key::letter, 'c', true);
+  ASSERT_TRUE(platform.clip.text);
+  EXPECT_NE(platform.clip.text->find("[White \"White\"]"), std::string::npos) << *platform.clip.text;
+  EXPECT_NE(platform.clip.text->find("1. e4 c5 2. Nf3 *"), std::string::npos) << *platform.clip.text;
+  EXPECT_EQ(game->notice.text, "The game is on the clipboard as PGN");
+  const std::string pgn = *platform.clip.text;
+  screen->keyDown({toolkit::Key::letter, 'c', true, true, false});
+  EXPECT_EQ(*platform.clip.text, "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+
+  game->NewGame();
+  Settle();
+  platform.clip.text = pgn;
+  Key(toolkit::Key::letter, 'v', true);
+  EXPECT_EQ(game->Zaz->movesStr, "e2e4_c7c5_g1f3_");
+  EXPECT_EQ(game->notice.text, "Opened the pasted game: 3 half-moves, two players, Black to move");
+
+  // Refused as a file is, and the game stays.
+  const struct {
+    const char* pasted;
+    const char* notice;
+  } refused[] = {
+      {"1. e4 e5 2. Ke3 *", "the pasted game refused: line 1: move 2. Ke3 is not a legal move here"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", "The position cannot be play"},
+      {"   ", "The clipboard holds no text to paste"},
+  };
+  for (const auto& r : refused) {
+    platform.clip.text = r.pasted;
+    Key(toolkit::Key::letter, 'v', true);
+    EXPECT_EQ(game->notice.text.substr(0, std::string(r.notice).size()), r.notice) << r.pasted;
+    EXPECT_EQ(game->Zaz->movesStr, "e2e4_c7c5_g1f3_") << r.pasted;
+  }
+  platform.clip.text.reset();
+  Key(toolkit::Key::letter, 'v', true);
+  EXPECT_EQ(game->notice.text, "The clipboard holds no text to paste");
+  // The standard start as a FEN is a new game.
+  platform.clip.text = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n";
+  Key(toolkit::Key::letter, 'v', true);
+  EXPECT_EQ(game->Zaz->movesStr, "");
+  platform.clip.error = "the clipboard is in use";
+  Key(toolkit::Key::letter, 'c', true);
+  EXPECT_EQ(game->notice.text, "Nothing was copied: the clipboard is in use");
+}
+
+TEST_F(KeyScreenTest, TypedNamesGoToThePgnAndTheKeptGame) {
+  CommandLine two;
+  two.twoPlayers = true;
+  Show(two);
+  screen->textInput("name");
+  Key(toolkit::Key::space);
+  screen->textInput("white");
+  Key(toolkit::Key::space);
+  screen->textInput("Alice");
+  Key(toolkit::Key::space);
+  screen->textInput("Liddell");
+  Key(toolkit::Key::enter);
+  EXPECT_EQ(game->chessGame.whiteName, "Alice Liddell");
+  EXPECT_EQ(game->notice.text, "White is Alice Liddell");
+  EXPECT_NE(platform.files.kept.text.find("white-name Alice Liddell\n"), std::string::npos) << platform.files.kept.text;
+  EXPECT_NE(platform.files.kept.text.find("players two\n"), std::string::npos);
+  Type("nameblue");
+  EXPECT_EQ(game->notice.text, "Type name white or name black and the player's name, such as name white Alice");
+  Key(toolkit::Key::escape);
+  Key(toolkit::Key::letter, 'c', true);
+  EXPECT_NE(platform.clip.text->find("[White \"Alice Liddell\"]\n[Black \"Black\"]"), std::string::npos);
 }
 
 TEST_F(KeyScreenTest, TheCursorFollowsTheTurnedBoardAndSpaceTapsItsSquare) {

@@ -477,7 +477,7 @@ TEST_F(LevelTest, TheGameStartsAtEngineOnesFullLevel) {
 TEST_F(LevelTest, ChoosingALevelChoosesItsEngineWithItsLampAndItsSettings) {
   for (const ladder::Level& l : ladder::Levels()) {
     SCOPED_TRACE("level " + std::to_string(l.number));
-    game->SelectLevel(l.number);
+    game->levels.select(l.number);
     EXPECT_EQ(game->chessGame.level, l.number);
     EXPECT_EQ(game->activeEngine, l.engine);
     EXPECT_EQ(levelOf(l.engine), l.settings);
@@ -487,9 +487,9 @@ TEST_F(LevelTest, ChoosingALevelChoosesItsEngineWithItsLampAndItsSettings) {
 }
 
 TEST_F(LevelTest, ANumberOffTheLadderChoosesTheNearestLevel) {
-  game->SelectLevel(0);
+  game->levels.select(0);
   EXPECT_EQ(game->chessGame.level, 1);
-  game->SelectLevel(1000);
+  game->levels.select(1000);
   EXPECT_EQ(game->chessGame.level, static_cast<std::int64_t>(ladder::Levels().size()));
 }
 
@@ -499,7 +499,7 @@ TEST_F(LevelTest, AnEngineButtonChoosesThatEnginesFullLevel) {
     // The engine's weakest level first, so that its settings are not Full.
     for (const ladder::Level& l : ladder::Levels()) {
       if (l.engine == engine) {
-        game->SelectLevel(l.number);
+        game->levels.select(l.number);
         break;
       }
     }
@@ -514,9 +514,9 @@ TEST_F(LevelTest, AnEngineButtonChoosesThatEnginesFullLevel) {
 }
 
 TEST_F(LevelTest, TheFallBackToEngineOneGoesToItsFullLevel) {
-  game->SelectLevel(1);  // engine 1 below its Full level
+  game->levels.select(1);  // engine 1 below its Full level
   ticks(20 + 15);
-  game->SelectLevel(ladder::FullLevel(3) - 1);
+  game->levels.select(ladder::FullLevel(3) - 1);
   ASSERT_EQ(game->activeEngine, 3);
   ticks(20 + 15);
   humanPlaysE2E4();
@@ -537,15 +537,15 @@ std::int64_t StepFrom(bool sameEngine) {
 
 TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
   const std::int64_t top = static_cast<std::int64_t>(ladder::Levels().size());
-  game->SelectLevel(1);
+  game->levels.select(1);
   ticks(20 + 15);
   int kept = 0;
-  game->gameChanged = [&kept] { ++kept; };
+  game->onGameChanged([&kept] { ++kept; });
   game->command(Command::levelDown);
   EXPECT_EQ(game->chessGame.level, 1) << "the bottom end";
   EXPECT_EQ(kept, 0);
   EXPECT_EQ(game->notice.text, "Level 1 is the lowest of the ladder") << "a step that cannot act says so";
-  EXPECT_FALSE(game->canStepLevel(-1));
+  EXPECT_FALSE(game->levels.canStep(-1));
   for (std::int64_t to = 2; to <= top; ++to) {
     SCOPED_TRACE("up to level " + std::to_string(to));
     game->command(Command::levelUp);
@@ -559,7 +559,7 @@ TEST_F(LevelTest, AStepGoesOneLevelAlongTheLadderAndNothingPastItsEnds) {
     ticks(20 + 15);
   }
   EXPECT_EQ(kept, top - 1) << "the kept game follows each step once";
-  EXPECT_FALSE(game->canStepLevel(1));
+  EXPECT_FALSE(game->levels.canStep(1));
   game->command(Command::levelUp);
   EXPECT_EQ(game->chessGame.level, top) << "the top end";
   EXPECT_EQ(game->notice.text, "Level " + std::to_string(top) + " is the highest of the ladder");
@@ -623,7 +623,7 @@ TEST_F(LevelTest, AStepDuringAThinkStopsTheSearchAndTheNewLevelThinksAtOnce) {
     game->NewGame();
     if (!game->humanWhite) game->NewGame();
     ticks(10);
-    game->SelectLevel(from);
+    game->levels.select(from);
     ticks(20 + 15);
     humanPlaysE2E4();
     ticks(2);
@@ -646,8 +646,8 @@ TEST_F(LevelTest, AStepDuringAThinkStopsTheSearchAndTheNewLevelThinksAtOnce) {
 }
 
 TEST_F(LevelTest, ThePanelsMinusAndPlusStepTheLevel) {
-  game->layout.levelDown = toolkit::Rect{200, 0, 210, 1};
-  game->layout.levelUp = toolkit::Rect{220, 0, 230, 1};
+  game->layout().levelDown = toolkit::Rect{200, 0, 210, 1};
+  game->layout().levelUp = toolkit::Rect{220, 0, 230, 1};
   const std::int64_t from = game->chessGame.level;
   game->verifyTap(225, 0.5);
   EXPECT_EQ(game->chessGame.level, from + 1);
@@ -662,7 +662,7 @@ TEST_F(LevelTest, ThePanelsMinusAndPlusStepTheLevel) {
 TEST(MissingEngines, TheirLevelsChooseEngineOnesFullLevel) {
   CallLog log;
   PainterHelper game(std::make_unique<FakeReferee>(log), nullptr, nullptr);
-  game.SelectLevel(ladder::FullLevel(2));
+  game.levels.select(ladder::FullLevel(2));
   EXPECT_EQ(game.activeEngine, 1);
   EXPECT_EQ(game.chessGame.level, ladder::FullLevel(1));
 }
@@ -797,16 +797,16 @@ TEST_F(ControllerTest, DraggingAPieceToATargetPlaysItAtOnceAndElsewherePutsItBac
   referee->targets[e2] = {20, e4};
   game->verifyTap(e2 + 0.5, 0.5);  // the press
   ASSERT_EQ(game->board.dragSquare(), e2);
-  game->dragTo(40.5, 0.5);
+  game->moveInput.dragTo({40.5, 0.5});
   EXPECT_TRUE(game->board.dragShown());
-  game->drop(40.5, 0.5);  // no target there
+  game->moveInput.drop({40.5, 0.5});  // no target there
   EXPECT_EQ(game->board.dragSquare(), -1);
   EXPECT_EQ(game->selSquare, e2) << "back on its square, still selected";
   EXPECT_EQ(count("Zaz.MakeMove 12 28"), 0);
 
   game->verifyTap(e2 + 0.5, 0.5);
-  game->dragTo(e4 + 0.5, 0.5);
-  game->drop(e4 + 0.5, 0.5);
+  game->moveInput.dragTo({e4 + 0.5, 0.5});
+  game->moveInput.drop({e4 + 0.5, 0.5});
   EXPECT_EQ(game->animCnt, 0) << "a dropped piece is not animated";
   EXPECT_EQ(count("Zaz.MakeMove 12 28"), 1);
   EXPECT_EQ(count("Tarvo.MakeMove 12 28"), 1);
@@ -819,10 +819,10 @@ TEST_F(ControllerTest, DraggingAPieceToATargetPlaysItAtOnceAndElsewherePutsItBac
 TEST_F(ControllerTest, TappingTheSelectedPieceAgainClearsTheSelection) {
   referee->targets[e2] = {20, e4};
   tapSquare(e2);
-  game->drop(e2 + 0.5, 0.5);
+  game->moveInput.drop({e2 + 0.5, 0.5});
   EXPECT_EQ(game->selSquare, e2) << "the first tap selects";
   tapSquare(e2);
-  game->drop(e2 + 0.5, 0.5);
+  game->moveInput.drop({e2 + 0.5, 0.5});
   EXPECT_EQ(game->selSquare, -1);
   EXPECT_TRUE(game->targetSqs.empty());
 }

@@ -493,11 +493,11 @@ TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
       FakeReferee* referee = zaz.get();
       PainterHelper game(std::move(zaz), std::make_unique<FakeEngine>("Tarvo", log, &referee->whiteToMove),
                          std::make_unique<FakeEngine>("Gorvel", log, &referee->whiteToMove));
-      game.SelectLevel(number);
+      game.levels.select(number);
       for (int i = 0; i < 20 + 15; ++i) game.gameloop();
       RecordingCanvas canvas;
       myPainter(game).paint(canvas, {layout.w, layout.h});
-      ASSERT_TRUE(game.layout.panel && game.layout.levelDown && game.layout.levelUp);
+      ASSERT_TRUE(game.layout().panel && game.layout().levelDown && game.layout().levelUp);
       const ladder::Level& level = ladder::LevelAt(number);
       const std::string label = level.rating > 0 ? ladder::LevelLabel(level) : "Level " + std::to_string(number);
       const RecordingCanvas::Op* engineLine = nullptr;
@@ -509,7 +509,7 @@ TEST(PanelLevel, ShowsTheLevelUnderTheEngineWithItsControlsAndTheirTapsStepIt) {
       }
       ASSERT_TRUE(engineLine && levelLine);
       EXPECT_GE(levelLine->rect.top, engineLine->rect.bottom) << "under the engine line";
-      const toolkit::Rect down = *game.layout.levelDown, up = *game.layout.levelUp;
+      const toolkit::Rect down = *game.layout().levelDown, up = *game.layout().levelUp;
       EXPECT_LE(levelLine->rect.right, down.left);
       EXPECT_NEAR(down.top, up.top, 1e-9);
       // Each control: its face and its sign, faint where it cannot step.
@@ -540,18 +540,18 @@ TEST_F(PainterTest, TheWheelScrollsTheMoveListAndAMoveBringsItsEndBack) {
   for (int i = 0; i < 30; ++i) record += "g1f3 g8f6 f3g1 f6g8 ";
   playOnSheet(*game, record);
   paint(1280, 720);
-  ASSERT_TRUE(game->layout.panel);
-  ASSERT_GT(static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()), game->layout.listRowsShown);
-  const toolkit::Point inside{game->layout.panel->left + 20, game->layout.panel->top + 100};
+  ASSERT_TRUE(game->layout().panel);
+  ASSERT_GT(static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()), game->layout().listRowsShown);
+  const toolkit::Point inside{game->layout().panel->left + 20, game->layout().panel->top + 100};
   EXPECT_FALSE(game->scrollMoveList({5, 5}, -3)) << "over the board";
   EXPECT_TRUE(game->scrollMoveList(inside, -3));
   EXPECT_EQ(game->board.listScroll, 6);
   EXPECT_TRUE(game->scrollMoveList(inside, -1000));
   EXPECT_EQ(game->board.listScroll,
-            static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()) - game->layout.listRowsShown);
+            static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()) - game->layout().listRowsShown);
   EXPECT_TRUE(game->scrollMoveList(inside, 2));
   EXPECT_EQ(game->board.listScroll,
-            static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()) - game->layout.listRowsShown - 4);
+            static_cast<std::int64_t>(game->chessGame.sheet().Rows().size()) - game->layout().listRowsShown - 4);
   game->animFrom = 6;  // g1f3
   game->animTo = 21;
   game->MoveAfterAnimation();

@@ -28,10 +28,10 @@ TEST(SidePanelLayout, NeverCoversTheBoardOrAButtonAndHidesBelowItsMinimum) {
       RecordingCanvas canvas;
       myPainter(game).paint(canvas, {double(w), double(h)});
       const auto panel = SidePanelRect(game.sqSize, w, h);
-      ASSERT_EQ(panel.has_value(), game.layout.panel.has_value()) << w << "x" << h;
+      ASSERT_EQ(panel.has_value(), game.layout().panel.has_value()) << w << "x" << h;
       if (!panel) {
         ++hidden;
-        EXPECT_FALSE(game.layout.levelDown || game.layout.levelUp) << "no controls without the panel";
+        EXPECT_FALSE(game.layout().levelDown || game.layout().levelUp) << "no controls without the panel";
         continue;
       }
       ++shown;
@@ -55,12 +55,12 @@ TEST(SidePanelLayout, NeverCoversTheBoardOrAButtonAndHidesBelowItsMinimum) {
       // them, none of them.
       bool labelled = false;
       for (const auto& op : canvas.of("text")) labelled = labelled || op.text.rfind("Level ", 0) == 0;
-      ASSERT_EQ(labelled, game.layout.levelDown && game.layout.levelUp) << at;
+      ASSERT_EQ(labelled, game.layout().levelDown && game.layout().levelUp) << at;
       if (!labelled) {
         ++unlevelled;
         continue;
       }
-      const toolkit::Rect down = *game.layout.levelDown, up = *game.layout.levelUp;
+      const toolkit::Rect down = *game.layout().levelDown, up = *game.layout().levelUp;
       for (const auto& op : canvas.of("text")) {
         if (op.text.rfind("Level ", 0) != 0) continue;
         EXPECT_LE(canvas.measureText(op.text, op.font).width, op.rect.width() + 1e-9) << at << " " << op.text;

@@ -92,7 +92,7 @@ TEST_F(PgnGamesTest, AnEngineBelowItsFullLevelIsNamedWithItsLevel) {
   for (const ladder::Level& level : ladder::Levels()) {
     SCOPED_TRACE("level " + std::to_string(level.number));
     Play({"e4", "e5"});
-    game.SelectLevel(level.number);
+    game.levels.select(level.number);
     const std::string name = std::string(EngineName(level.engine)) +
                              (level.settings.Full() ? "" : ", level " + std::to_string(level.number));
     const std::string text = GamePgn(game, "2026.01.05");
@@ -105,13 +105,25 @@ TEST_F(PgnGamesTest, AnEngineBelowItsFullLevelIsNamedWithItsLevel) {
   }
 }
 
+TEST_F(PgnGamesTest, AGameFromASetUpPositionOpensThereAndIsSavedWithIt) {
+  const std::string fen = "4k3/8/8/8/8/8/8/4K2R b K - 3 30";
+  const std::string text = "[SetUp \"1\"]\n[FEN \"" + fen + "\"]\n\n30... Kd7 31. Rh7+ *\n";
+  ASSERT_EQ(OpenPgnGame(game, File(text)).text, "Opened game.pgn: 2 half-moves, you play black");
+  EXPECT_EQ(game.chessGame.StartFen(), fen);
+  EXPECT_EQ(static_cast<ZazEngine&>(*game.Zaz).zaz.GetFen(), "8/3k3R/8/8/8/8/8/4K3 b - - 5 31");
+  EXPECT_EQ(game.Gorvel->movesStr, "e8d7h1h7");
+  const std::string saved = GamePgn(game, "2026.12.21");
+  EXPECT_NE(saved.find("[SetUp \"1\"]\n[FEN \"" + fen + "\"]\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("30... Kd7 31. Rh7+ *"), std::string::npos) << saved;
+}
+
 TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
   const struct {
     const char* text;
     const char* notice;
   } refused[] = {
-      {"[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n1. Kb1 *\n",
-       "game.pgn refused: line 1: the game starts from a set-up position"},
+      {"[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/K7 w - - 0 1\"]\n\n1. Kb1 *\n",
+       "game.pgn refused: line 2: the FEN tag's position cannot be played: Black has no king"},
       {"1. e4 e5 (1... c5 2. Nf3 *\n", "game.pgn refused: line 1: a variation \"(\" is not closed"},
       {"1. e4 e5\n2. Ke3 *\n", "game.pgn refused: line 2: move 2. Ke3"},
       {"1. e4 e5 2. Nf3\n", "game.pgn refused: "},

@@ -10,7 +10,6 @@
 #include "app/game_keeper.h"
 #include "app/pgn_games.h"
 #include "app/rules/kept_game.h"
-#include "app/typed_move.h"
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
@@ -51,6 +50,7 @@ class ScriptedEngine : public EngineAdapter {
     movesStr.clear();
     plies_ = 0;
   }
+  std::string NewGameFrom(const std::string&) override { return "plays from the initial position only"; }
 
  private:
   std::string answer_;
@@ -109,7 +109,7 @@ TEST(TypedPromotion, PromotesToThePieceTyped) {
     SCOPED_TRACE(c.typed);
     PainterHelper game(std::make_unique<ZazEngine>(), nullptr, nullptr);
     ASSERT_TRUE(game.replay(c.white ? kWhiteToPromote : kBlackToPromote, c.white, 1));
-    ASSERT_EQ(PlayTypedMove(game, c.typed), "");
+    ASSERT_EQ(game.moveInput.playTyped(c.typed), "");
     for (int tick = 0; tick < 10; ++tick) game.gameloop();
     EXPECT_EQ(game.pieceTypeAt(c.to), c.type);
     EXPECT_EQ(game.pieceColAt(c.to), c.white ? 0 : 1);
@@ -126,13 +126,13 @@ TEST(RefusedFile, LeavesTheGameAndTheKeptGameAsTheyWere) {
   for (const char* legal : {"e2e4", "e7e5", "d2d4"}) referee.legalAnswers[legal] = true;
   PainterHelper game(std::move(zaz), nullptr, nullptr);
   std::string kept;
-  game.gameChanged = [&] {
+  game.onGameChanged([&] {
     rules::KeptGame k;
     k.humanWhite = game.chessGame.humanWhite;
     k.engine = int(game.chessGame.engine);
     k.moves = game.chessGame.record().Moves();
     kept = rules::WriteKeptGame(k);
-  };
+  });
   ASSERT_TRUE(game.replay(Moves({"e2e4", "e7e5"}), true, 1));
   const std::string board = referee.movesStr;
   const std::string keptBefore = kept;

@@ -218,7 +218,7 @@ TEST_F(ShippedGame, ThePromotionPieceChosenIsPlayedOnEveryEngine) {
     EXPECT_EQ(game.board.chooserSquare(0), 56);
     EXPECT_EQ(game.board.chooserSquare(3), 32);
     EXPECT_EQ(game.animCnt, 0) << "nothing moves while the chooser is up";
-    game.choosePromotion(piece);
+    game.moveInput.choosePromotion(piece);
     EXPECT_FALSE(game.board.promotionPending());
     ticks(10);
     EXPECT_EQ(game.pieceTypeAt(56), type) << piece;

@@ -30,6 +30,14 @@ TEST(ViewGameAddress, AddsTheSideAndTheEngineAfterTheMoves) {
     EXPECT_EQ(ViewGameAddress("file:///data/view.html?m=", c.record, c.humanWhite, c.engine), c.address) << c.what;
 }
 
+TEST(ViewGameAddress, AGameFromASetUpPositionGivesItsStart) {
+  EXPECT_EQ(ViewGameAddress("file:///data/view.html?m=", "e7e5_", true, 1,
+                            "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"),
+            "file:///data/"
+            "view.html?m=e7e5_&you=w&engine=zaz&fen=rnbqkbnr%2Fpppppppp%2F8%2F8%2F4P3%2F8%2FPPPP1PPP%2FRNBQKBNR%20b%"
+            "20KQkq%20e3%200%201");
+}
+
 TEST(ViewGameAddress, KeepsAConfiguredAddress) {
   EXPECT_EQ(ViewGameAddress("https://example.org/view.html?m=", "e2e4_", false, 2),
             "https://example.org/view.html?m=e2e4_&you=b&engine=tarvo");
@@ -97,7 +105,7 @@ TEST(ViewEnd, NamesEachEndThePlayersMake) {
   ASSERT_TRUE(decisions.settleWithoutClaim(fivefold, false, std::nullopt, "ZAZ"));
   EXPECT_EQ(ViewEnd(fivefold), "fivefold") << fivefold.Words();
 
-  EXPECT_EQ(ViewGameAddress("file:///v.html?m=", "e2e4_", true, 1, "resigned-w"),
+  EXPECT_EQ(ViewGameAddress("file:///v.html?m=", "e2e4_", true, 1, "", "resigned-w"),
             "file:///v.html?m=e2e4_&you=w&engine=zaz&end=resigned-w");
 }
 

@@ -264,3 +264,22 @@ test('PGN text', async (t) => {
     assert.equal(lines.join(' ').split(' ').length, 120 + 60 + 1);
   });
 });
+
+test('a game from a set-up position', async (t) => {
+  const start = '4k3/8/8/8/8/8/8/4K2R b K - 98 30';
+  const g = R.replay('e8d7_h1h2_d7c6_', start);
+  await t.test('replays from its start', () => {
+    assert.equal(g.error, null);
+    assert.equal(R.toFEN(g.positions[0]), start);
+    assert.deepEqual([0, 1, 2].map((ply) => R.moveNumber(g, ply)), ['30... ', '31. ', '31... ']);
+  });
+  await t.test('its half-move clock counts towards the fifty moves', () => {
+    assert.equal(R.gameEnd(g, 1), '');
+    assert.equal(R.gameEnd(g, 2), 'fiftyMoves');
+  });
+  await t.test('PGN names the start and numbers from it', () => {
+    const text = R.pgn(g, new Date(2024, 0, 5));
+    assert.match(text, /\[Result "\*"\]\n\[SetUp "1"\]\n\[FEN "4k3\/8\/8\/8\/8\/8\/8\/4K2R b K - 98 30"\]\n\n/);
+    assert.match(text, /\n30\.\.\. Kd7 31\. Rh2 Kc6 \*\n$/);
+  });
+});

@@ -338,6 +338,29 @@ test('the players: named on their sides, yours at the bottom', async (t) => {
   }
 });
 
+test('a game from a set-up position shows from its start', async (t) => {
+  const fen = '4k3/8/8/8/8/8/8/4K2R b K - 3 30';
+  await t.test('the start, the numbers and the PGN', async () => {
+    const { page, problems } = await open('view.html', `?m=e8d7_h1h2_&you=w&engine=zaz&fen=${encodeURIComponent(fen)}`);
+    assert.deepEqual(await sans(page), ['Kd7', 'Rh2']);
+    assert.deepEqual(await page.$$eval('#moves .num', (ns) => ns.map((n) => n.textContent)), ['30.', '31.']);
+    assert.match(await text(page, '#where'), /^After 31\. Rh2/);
+    assert.ok((await text(page, '#pgn')).includes(`[SetUp "1"]\n[FEN "${fen}"]\n\n30... Kd7 31. Rh2 *`));
+    await page.keyboard.press('Home');
+    assert.equal(await shownPlacement(page), fen.split(' ')[0]);
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+  await t.test('an unreadable start is said and the standard one taken', async () => {
+    const { page, problems } = await open('view.html', '?m=e2e4_&fen=8%2F8%2F8%2F8%2F8%2F8%2F8%2F8%20w%20-%20-');
+    assert.match(await text(page, '#message'), /The start position in the page address, .*cannot be read/);
+    assert.deepEqual(await sans(page), ['e4']);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
 test('the move list keeps the current move in view', async () => {
   const record = longRecord(160);
   const { page, problems } = await open('view.html', `?m=${record}&you=w&engine=zaz`);

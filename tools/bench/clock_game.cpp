@@ -58,7 +58,7 @@ struct Seat {
     Tap(SquareOf(move.substr(0, 2)));
     if (game.selSquare != SquareOf(move.substr(0, 2))) return false;
     Tap(SquareOf(move.substr(2, 2)));
-    if (game.board.promotionPending()) game.choosePromotion(move.size() > 4 ? move[4] : 'q');
+    if (game.board.promotionPending()) game.moveInput.choosePromotion(move.size() > 4 ? move[4] : 'q');
     return true;
   }
 };
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
     PainterHelper& game = seat->game;
     for (i64 i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
     game.awaitEngines();
-    game.chooseTimeControl(*control);
-    game.SelectLevel(ladder::FullLevel(engine));
+    game.clocks.choose(*control);
+    game.levels.select(ladder::FullLevel(engine));
     // The player starts as White; a new game turns the seats.
     if (side == 0) game.NewGame();
     game.chessGame.clock.Set(1 - side, kPlayersSpareMs);

@@ -70,15 +70,21 @@ void TarvoChess::parse_position(std::string_view text) {
   const std::string rest = str_after_ok(text, " ");
   std::string arguments = str_after_ok(rest, " ");
 
+  // "position fen FEN [moves ...]" or "position moves ...".
+  i64 counter = 0;
   if (string_start_with(rest, "fen")) {
-    board_from_fen(input_board, arguments);
-    return;
+    const std::size_t moves = arguments.find(" moves");
+    board_from_fen(input_board, arguments.substr(0, moves));
+    if (moves == std::string::npos) return;
+    arguments = arguments.substr(moves + 6);
+    // The FEN numbers the moves; each two half-moves after it add one.
+    counter = 2 * (input_board.move_number - 1) + (input_board.turn == Black ? 1 : 0);
+  } else {
+    board_from_fen(input_board, StartFen);
+    if (!string_start_with(rest, "moves")) return;
   }
-  board_from_fen(input_board, StartFen);
-  if (!string_start_with(rest, "moves")) return;
 
   // A game of any length is played to its end.
-  i64 counter = 0;
   std::string_view words = arguments;
   while (!words.empty()) {
     const std::size_t blank = words.find(' ');

@@ -69,6 +69,18 @@ std::optional<toolkit::KeyPress> keyPressOf(WPARAM virtualKey, LPARAM flags) {
     case VK_F2:
       press.key = Key::f2;
       break;
+    case VK_HOME:
+      press.key = Key::home;
+      break;
+    case VK_END:
+      press.key = Key::end;
+      break;
+    case VK_PRIOR:
+      press.key = Key::pageUp;
+      break;
+    case VK_NEXT:
+      press.key = Key::pageDown;
+      break;
     case VK_OEM_PLUS:
     case VK_ADD:
       press.key = Key::plus;

@@ -20,6 +20,7 @@
 #include "host/win32/embedding/frame_buffer.h"
 #include "host/win32/embedding/gdiplus_fonts.h"
 #include "host/win32/embedding/win32_asset_bundle.h"
+#include "host/win32/embedding/win32_clipboard.h"
 
 class Win32Platform : public HostPlatform {
  public:
@@ -29,6 +30,7 @@ class Win32Platform : public HostPlatform {
   toolkit::AssetBundle& assets() override { return *assets_; }
   toolkit::UrlLauncher& urlLauncher() override { return links_; }
   toolkit::UserFiles& userFiles() override { return files_; }
+  toolkit::Clipboard& clipboard() override { return clipboard_; }
   void post(std::function<void()> task) override { ui_.post(std::move(task)); }
   // Closes the top-level window, as its close button does.
   void quit() override { PostMessageW(GetAncestor(view_, GA_ROOT), WM_CLOSE, 0, 0); }
@@ -79,6 +81,7 @@ class Win32Platform : public HostPlatform {
   toolkit::UrlLauncher& links_;
   std::unique_ptr<Win32AssetBundle> assets_;
   HostUserFiles files_;
+  Win32Clipboard clipboard_{view_, [this](std::function<void()> task) { post(std::move(task)); }};
   GdiplusFonts fonts_;
   FrameBuffer buffer_;
   // Where a part of the picture is drawn before it goes into buffer_: its

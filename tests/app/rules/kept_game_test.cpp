@@ -41,6 +41,59 @@ TEST(RulesKeptGame, ReadsBackWhatItWrites) {
   }
 }
 
+TEST(RulesKeptGame, TwoPlayersAndTheirNamesReadBackAndAreLeftOutOtherwise) {
+  rules::KeptGame k = Kept("e2e4", true, 1);
+  k.twoPlayers = true;
+  k.turnEachMove = true;
+  k.whiteName = "Alice B. Smith";
+  k.blackName = "Bob";
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text,
+            "brelo-chess-game 1\nhuman white\nengine zaz\nplayers two turning\nwhite-name Alice B. Smith\n"
+            "black-name Bob\nmoves e2e4\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_TRUE(read.twoPlayers);
+  EXPECT_TRUE(read.turnEachMove);
+  EXPECT_EQ(read.whiteName, "Alice B. Smith");
+  EXPECT_EQ(read.blackName, "Bob");
+  // A game against the engine writes none of these lines, and reads as one.
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine zaz\nplayers two\nmoves\n", read), "");
+  EXPECT_TRUE(read.twoPlayers);
+  EXPECT_FALSE(read.turnEachMove);
+  EXPECT_EQ(read.whiteName, "");
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine zaz\nplayers engine\nmoves\n", read), "");
+  EXPECT_FALSE(read.twoPlayers);
+}
+
+TEST(RulesKeptGame, KeepsTheStartOfAGameFromASetUpPosition) {
+  const std::string fen = "4k3/8/8/8/8/8/8/R3K3 b Q - 7 40";
+  rules::Position start;
+  ASSERT_EQ(rules::Position::FromFen(fen, start), "");
+  rules::KeptGame k = Kept("");
+  k.startFen = fen;
+  k.moves = rules_test::GameOf("e8d7 a1a7", start).Moves();
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text, "brelo-chess-game 1\nhuman black\nengine tarvo\nstart " + fen + "\nmoves e8d7 a1a7\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_EQ(read.startFen, fen);
+  EXPECT_EQ(read.moves, k.moves);
+  // The start may follow the moves it starts.
+  ASSERT_EQ(
+      rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine tarvo\nmoves e8d7 a1a7\nstart " + fen + "\n", read),
+      "");
+  EXPECT_EQ(read.moves, k.moves);
+  // An unplayable start is refused with its reason; moves of a set-up
+  // position do not replay from the standard one.
+  EXPECT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine zaz\nstart 4k3/8/8/8/8/8/8/4K3 w K - 0 1\n"
+                                "moves\n",
+                                read),
+            "line 4: the start position cannot be played: castling right 'K' without king and rook at home");
+  EXPECT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman black\nengine zaz\nmoves e8d7\n", read),
+            "line 4: half-move 1, \"e8d7\", is not a legal move there");
+}
+
 TEST(RulesKeptGame, ReadsWhatOtherHandsMayLeave) {
   struct Case {
     const char* what;
@@ -100,6 +153,13 @@ TEST(RulesKeptGame, RefusesADamagedFile) {
       {"stray blank", "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4  e7e5\n",
        "line 4: a stray blank among the moves"},
       {"too large", std::string(rules::kMaxKeptGameBytes + 1, 'a'), "the file is larger than any kept game"},
+      {"unknown players", "brelo-chess-game 1\nhuman white\nengine zaz\nplayers three\nmoves\n",
+       "line 4: players must be engine, two or two turning, not \"three\""},
+      {"name given twice", "brelo-chess-game 1\nhuman white\nengine zaz\nwhite-name A\nwhite-name B\nmoves\n",
+       "line 5: white-name is given twice"},
+      {"empty name", "brelo-chess-game 1\nhuman white\nengine zaz\nblack-name\nmoves\n", "line 4: bad name \"\""},
+      {"name with a blank at its end", "brelo-chess-game 1\nhuman white\nengine zaz\nblack-name Bob \nmoves\n",
+       "line 4: bad name \"Bob \""},
   };
   for (const Case& c : cases) {
     rules::KeptGame read;

@@ -228,12 +228,14 @@ TEST(RulesPgnReader, RefusesWithLineAndMove) {
     const char* reason;
   };
   const Case cases[] = {
-      {"set-up position", "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1\"]\n\n1. Kd2 *\n",
-       "line 3: the game starts from a set-up position (FEN or SetUp tag); only games from the standard starting "
-       "position can be opened"},
+      {"set-up position that cannot be played",
+       "[Event \"x\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 w K - 0 1\"]\n\n1. Kd2 *\n",
+       "line 3: the FEN tag's position cannot be played: castling right 'K' without king and rook at home"},
       {"set-up flag without a position", "[SetUp \"1\"]\n\n1. e4 *\n",
-       "line 1: the game starts from a set-up position (FEN or SetUp tag); only games from the standard starting "
-       "position can be opened"},
+       "line 1: the SetUp tag says the game starts from a set-up position, but no FEN tag gives it"},
+      {"a move illegal from the set-up position",
+       "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 b - - 0 30\"]\n\n30... Kd7 31. Kf2 Kd7 *\n",
+       "line 4: move 31... Kd7 is not a legal move here"},
       {"another variant", "[Event \"x\"]\n[Variant \"Chess960\"]\n\n1. e4 *\n",
        "line 2: the game is of the variant \"Chess960\"; only games of standard chess can be opened"},
       {"variation not closed", "1. e4 e5\n2. Nf3 (2. f4 exf4 3. Nf3 *\n", "line 2: a variation \"(\" is not closed"},
@@ -349,6 +351,23 @@ TEST(RulesPgnReader, CutsQuotedTextBetweenCharacters) {
             "line 3: the game ends in * but its Result tag says 1-0?");
   EXPECT_EQ(rules::ReadPgn(std::string(30, '1') + ". e4 *", read),
             "line 1: move number " + std::string(20, '1') + more + " where 1. was due");
+}
+
+TEST(RulesPgnReader, ReadsBackAGameFromASetUpPosition) {
+  const char* fen = "4k3/8/8/8/8/8/8/4K2R b K - 3 30";
+  rules::Position start;
+  ASSERT_EQ(rules::Position::FromFen(fen, start), "");
+  const std::string text = rules::WritePgn(GameOf("e8d7 h1h7 d7c6", start), {});
+  EXPECT_NE(
+      text.find("[Result \"*\"]\n[SetUp \"1\"]\n[FEN \"" + std::string(fen) + "\"]\n\n30... Kd7 31. Rh7+ Kc6 *\n"),
+      std::string::npos)
+      << text;
+  rules::PgnGame read;
+  ASSERT_EQ(rules::ReadPgn(text, read), "");
+  EXPECT_EQ(read.game.Start().Fen(), fen);
+  EXPECT_EQ(CoordinatesOf(read.game), "e8d7 h1h7 d7c6");
+  // The standard start writes no set-up.
+  EXPECT_EQ(rules::WritePgn(GameOf("e2e4"), {}).find("SetUp"), std::string::npos);
 }
 
 TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {

@@ -10,8 +10,8 @@
 
 namespace rules_test {
 
-inline rules::Game GameOf(const std::string& coordinates) {
-  rules::Game game;
+inline rules::Game GameOf(const std::string& coordinates, const rules::Position& start = rules::Position()) {
+  rules::Game game(start);
   std::istringstream in(coordinates);
   for (std::string token; in >> token;) {
     const std::optional<rules::Move> move = rules::ParseCoordinates(token);

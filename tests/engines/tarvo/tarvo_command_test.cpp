@@ -42,7 +42,10 @@ TEST_F(TarvoCommand, PositionForms) {
       {"position moves e2e4 e7e5 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"},
       {"position moves ", TarvoChess::StartFen},
       {"position startpos moves e2e4", TarvoChess::StartFen},
-      {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 3 30 moves e1g1", "4k3/8/8/8/8/8/8/4K2R w K - 3 30"},
+      {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 3 30", "4k3/8/8/8/8/8/8/4K2R w K - 3 30"},
+      // The moves after a FEN are played from it, numbered on from its move.
+      {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 3 30 moves e1g1", "4k3/8/8/8/8/8/8/5RK1 b - - 4 30"},
+      {"position fen 4k3/8/8/8/8/8/8/4K2R b K - 3 30 moves e8d8 e1g1", "3k4/8/8/8/8/8/8/5RK1 b - - 5 31"},
       // A word that is not a move of the position ends the replay.
       {"position moves e2e4 e2e4 d7d5", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
   };

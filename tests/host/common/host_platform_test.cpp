@@ -31,6 +31,7 @@ struct InputOnlyPlatform : HostPlatform {
   toolkit::AssetBundle& assets() override { std::abort(); }
   toolkit::UrlLauncher& urlLauncher() override { std::abort(); }
   toolkit::UserFiles& userFiles() override { std::abort(); }
+  toolkit::Clipboard& clipboard() override { std::abort(); }
   void post(std::function<void()> task) override { task(); }
   void quit() override {}
   ~InputOnlyPlatform() override { disposeScreen(); }

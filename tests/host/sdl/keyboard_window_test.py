@@ -22,6 +22,8 @@ nothing) and is pressed once:
             step the level along the ladder (brelo_uci --levels), the
             engine changing with it; SIGKILL, and the next start resumes at
             that level
+  twoplayers  --two-players: both sides typed, one half-move taken back,
+            the start shown and End back, copy, new game and paste
   owner     two windows on one state folder, a move played in each: the
             kept game is the first window's, the second says its game is
             not kept; after both close, the next start resumes the first's
@@ -481,8 +483,47 @@ def owner(session):
     session.close(window)
 
 
+def two_players(session):
+    """--two-players: both sides typed, no engine answers, Ctrl+Z takes back
+    one half-move; Alt+Home shows the start and End returns; Ctrl+C, Ctrl+N
+    and Ctrl+V bring the game back from the clipboard."""
+    session.args = ["--new", "--two-players"]
+    session.game.kill()
+    session.game.wait(timeout=30)
+    start = session.mark()
+    session.launch()
+    window, shot = session.settled_window()
+    session.wait_your_move(start, "the two players' first move")
+    two = lambda n: (lambda k: len(k["moves"]) == n and "players two" in open(session.kept).read())
+    session.play_typed(window, "e4", "White's e4", two(1))
+    session.play_typed(window, "e5", "Black's e5, typed too", two(2))
+    session.play_typed(window, "Nf3", "White's Nf3", two(3))
+    session.press(window, "ctrl+z", "one half-move taken back", two(2))
+    assert session.kept_game()["moves"] == ["e2e4", "e7e5"], session.kept_game()
+    gw.wait_until("White at the bottom, e4, e5 and the knight back on g1",
+                  lambda: (lambda s: all(gw.has_piece(s, sq) for sq in ("e4", "e5", "g1")))(shot()), WAIT)
+
+    session.keys(window, "alt+Home")
+    gw.wait_until("the start shown", lambda: (lambda s: gw.has_piece(s, "e2") and not gw.has_piece(s, "e4"))(shot()),
+                  WAIT)
+    session.keys(window, "End")
+    gw.wait_until("the live game again", lambda: (lambda s: gw.has_piece(s, "e4") and not gw.has_piece(s, "e2"))(shot()),
+                  WAIT)
+
+    mark = session.mark()
+    session.keys(window, "ctrl+c")
+    session.wait_line("the game copied", r"^Notice: The game is on the clipboard as PGN$", after=mark)
+    session.press(window, "ctrl+n", "a new game", two(0))
+    mark = session.mark()
+    session.keys(window, "ctrl+v")
+    session.wait_line("the game pasted", r"^Notice: Opened the pasted game: 2 half-moves, two players, White to move$",
+                      after=mark)
+    session.wait_kept("the pasted game kept", two(2))
+    session.close(window)
+
+
 PARTS = {"typed": typed, "shortcuts": shortcuts, "kept": kept, "cursor": cursor, "pgn": pgn, "levels": levels,
-         "owner": owner}
+         "owner": owner, "twoplayers": two_players}
 
 
 def main():

@@ -261,10 +261,10 @@ def wrap(session):
     # A refused file's reason on the command line, longer than a row.
     set_up = os.path.join(session.work, "set-up.pgn")
     with open(set_up, "w") as f:
-        f.write('[Event "x"]\n[SetUp "1"]\n[FEN "8/8/8/4k3/8/8/8/4K3 w - - 0 1"]\n\n1. Kd2 *\n')
+        f.write('[Event "x"]\n[SetUp "1"]\n[FEN "8/8/8/4k3/8/8/8/4K3 w K - 0 1"]\n\n1. Kd2 *\n')
     start = session.restart({}, [set_up])
     line = session.wait_line("the refused file", r"^Notice: set-up.pgn refused: ", after=start)
-    assert "set-up position" in line, line
+    assert "position cannot be played" in line, line
     window = session.window()
     s = resized(session, window, UPRIGHT)
     rows = text_rows(s, panel_box(UPRIGHT), WARNING)

@@ -98,4 +98,10 @@ DISPLAY= WAYLAND_DISPLAY= timeout 20 "$bin/brelo_chess" >"$WORK/nodisplay.log" 2
 code=$?
 [[ $code == 1 ]] || fail "exit code $code without a display"
 grep -q "cannot start the display" "$WORK/nodisplay.log" || fail "no display message: $(cat "$WORK/nodisplay.log")"
+# --help needs no display: the arguments on the standard output, exit code 0.
+DISPLAY= WAYLAND_DISPLAY= timeout 20 "$bin/brelo_chess" --help >"$WORK/help.log" 2>&1
+code=$?
+[[ $code == 0 ]] || fail "exit code $code for --help"
+grep -q '^Usage: brelo_chess .*--fen "FEN"' "$WORK/help.log" || fail "no usage line: $(cat "$WORK/help.log")"
+grep -q '^  --fen "FEN" ' "$WORK/help.log" || fail "--fen not told: $(cat "$WORK/help.log")"
 echo "ok"
