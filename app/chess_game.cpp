@@ -12,6 +12,7 @@ void ChessGame::TakeBack() {
   played_.pop_back();
   const rules::Move* recorded = sheet_.LastMove();
   if (recorded != nullptr && *recorded == last && sheet_.TakeBack()) clocks_.pop_back();
+  if (analysis_.size() > record().Plies() + 1) analysis_.resize(record().Plies() + 1);
   AfterChange();
 }
 
@@ -23,7 +24,13 @@ void ChessGame::Restart(const rules::Position& start) {
   sheet_.Clear(start);
   clocks_.clear();
   played_.clear();
+  analysis_.clear();
   AfterChange();
+}
+
+void ChessGame::SetAnalysis(std::vector<rules::AnalysedPosition> analysis) {
+  if (analysis.size() > record().Plies() + 1) analysis.resize(record().Plies() + 1);
+  analysis_ = std::move(analysis);
 }
 
 std::string ChessGame::StartEngine(EngineAdapter& adapter, const std::string& startFen) {

@@ -13,6 +13,7 @@
 #include "app/chess_clock.h"
 #include "app/move_list.h"
 #include "app/referee_verdict.h"
+#include "app/rules/analysed_position.h"
 #include "app/rules/game.h"
 #include "app/rules/move.h"
 #include "app/rules/position.h"
@@ -90,6 +91,15 @@ class ChessGame {
   i64 lastFrom() const { return lastFrom_; }
   i64 lastTo() const { return lastTo_; }
 
+  // ---- the review ---------------------------------------------------------
+  // What a review found of each position of the record ([0] the start), as
+  // far as it has come or was kept; a take back or a restart drops the
+  // positions it removes, a move keeps the rest (each position's finding
+  // depends only on the moves before it).
+  const std::vector<rules::AnalysedPosition>& analysis() const { return analysis_; }
+  // Cut to the record's positions.
+  void SetAnalysis(std::vector<rules::AnalysedPosition> analysis);
+
   // ---- how it stands --------------------------------------------------------
   // Takes the referee's status text for the position now on its board. A
   // move, a take back or a restart leaves the new position unjudged (the
@@ -129,7 +139,8 @@ class ChessGame {
   std::string startFen_;
   // Every move played as the board saw it, legal or not, for the last move's squares.
   std::vector<rules::Move> played_;
-  std::vector<i64> clocks_;  // per move of the record
+  std::vector<i64> clocks_;                        // per move of the record
+  std::vector<rules::AnalysedPosition> analysis_;  // per position of the record, from the start
   i64 lastFrom_ = -1, lastTo_ = -1;
   RefereeVerdict verdict_;
   std::optional<Settled> settled_;

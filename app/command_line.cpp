@@ -15,6 +15,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       out.twoPlayers = true;
     } else if (!optionsEnd && arg == "--verbose") {
       out.verbose = true;
+    } else if (!optionsEnd && arg == "--review") {
+      out.review = true;
     } else if (!optionsEnd && arg == "--clock" && i + 1 < argc && argv[i + 1] != nullptr) {
       out.clock = argv[++i];
     } else if (!optionsEnd && arg == "--fen" && i + 1 < argc && argv[i + 1] != nullptr) {

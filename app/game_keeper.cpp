@@ -81,6 +81,7 @@ bool GameKeeper::resume(PainterHelper& game) {
     clock.Set(0, kept.whiteLeftMs);
     clock.Set(1, kept.blackLeftMs);
   }
+  game.chessGame.SetAnalysis(kept.review);
   if (!kept.endResult.empty())
     game.chessGame.Settle(
         {kept.endResult, kept.endWords, kept.endTermination == "time-forfeit" ? "time forfeit" : "normal"});
@@ -140,6 +141,7 @@ void GameKeeper::keep(const PainterHelper& game) {
     kept.endTermination = settled->termination == "time forfeit" ? "time-forfeit" : "normal";
     kept.endWords = settled->words;
   }
+  kept.review = played.analysis();
   files_.keepGame(rules::WriteKeptGame(kept), [this](const std::string& error) {
     if (error.empty()) return;
     const std::string text = "The game could not be kept: " + error;

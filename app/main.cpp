@@ -9,6 +9,8 @@
 #include "app/painter.h"
 #include "app/panel_layout.h"
 #include "app/pgn_games.h"
+#include "app/review/move_judgement.h"
+#include "app/review/review_summary.h"
 #include "app/position_start.h"
 #include "app/rules/pgn_writer.h"
 #include "toolkit/percent_encoding.h"
@@ -66,6 +68,8 @@ GameBoardState::GameBoardState(toolkit::Platform& platform, std::unique_ptr<Pain
                                CommandLine options)
     : UrlLauncherMixin(platform.urlLauncher(), platform.console()),
       game(controller ? std::move(controller) : std::make_unique<PainterHelper>()),
+      // Each position's finding comes on the review's thread.
+      review([this] { platform_.post([this] { collectReview(); }); }),
       platform_(platform),
       options_(std::move(options)),
       keeper_(platform.userFiles(), platform.console(), [this](const std::string& text, bool warning) {
@@ -95,10 +99,16 @@ void GameBoardState::start() {
   // Said at once, even for a new game: a second window's game is not kept.
   keeper_.hold();
   if (!options_.newGame) keeper_.resume(*game);
-  game->onGameChanged([this] { keeper_.keep(*game); });
-  if (!options_.pgnFile.empty()) openPgnFile(options_.pgnFile);
+  game->onGameChanged([this] {
+    // A review of another game stops here.
+    review.Collect(game->chessGame);
+    keeper_.keep(*game);
+  });
+  review.finished = [this] { sayReviewSummary(); };
+  const bool opened = !options_.pgnFile.empty() && openPgnFile(options_.pgnFile);
   if (options_.twoPlayers) game->playTwoPlayers();
   if (!options_.fen.empty()) say(StartFromFen(*game, options_.fen));
+  if (options_.review && (opened || options_.pgnFile.empty())) startReview();
   if (!options_.clock.empty()) {
     if (const std::optional<TimeControl> control = TimeControl::Read(options_.clock)) {
       game->clocks.choose(*control);
@@ -116,6 +126,7 @@ void GameBoardState::start() {
 }
 
 void GameBoardState::dispose() {
+  review.Stop();
   game->stopThinking();
   if (animation) animation->stop();
   animation.reset();
@@ -436,12 +447,43 @@ void GameBoardState::saveGame() {
 void GameBoardState::openGame() {
   platform_.userFiles().openPgn([this](const toolkit::FileText& file) {
     say(OpenPgnGame(*game, file));
+    keepReview();
     wake();
   });
 }
 
-void GameBoardState::openPgnFile(const std::string& path) {
-  say(OpenPgnGame(*game, platform_.userFiles().readPgn(path)));
+bool GameBoardState::openPgnFile(const std::string& path) {
+  const Notice notice = OpenPgnGame(*game, platform_.userFiles().readPgn(path));
+  say(notice);
+  keepReview();
+  return !notice.text.empty() && notice.tone == Notice::Tone::information;
+}
+
+void GameBoardState::keepReview() {
+  // The game was kept as it was put on the board, before its review.
+  if (!game->chessGame.analysis().empty()) keeper_.keep(*game);
+}
+
+void GameBoardState::startReview() {
+  const std::size_t searches = review.Start(game->chessGame);
+  if (searches > 0)
+    platform_.console().print("Reviewing " + std::to_string(searches) + " of " +
+                              std::to_string(game->chessGame.record().Plies() + 1) + " positions with Tarvo at depth " +
+                              std::to_string(review::ReviewRunner::kDepth));
+  collectReview();
+}
+
+void GameBoardState::collectReview() {
+  if (review.Collect(game->chessGame)) keeper_.keep(*game);
+  platform_.requestRedraw();
+}
+
+void GameBoardState::sayReviewSummary() {
+  const rules::Game& record = game->chessGame.record();
+  const review::ReviewSummary summary =
+      review::Summarize(record, review::JudgeMoves(record, game->chessGame.analysis()));
+  platform_.console().print("Review: " + review::SummaryLine("White", summary.white));
+  platform_.console().print("Review: " + review::SummaryLine("Black", summary.black));
 }
 
 void GameBoardState::ldImg(const std::string& path, std::function<void(toolkit::ImagePtr)> done) {

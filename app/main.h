@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/game_keeper.h"
 #include "app/painter_helper.h"
+#include "app/review/game_review.h"
 #include "app/url_launcher_mixin.h"
 #include "toolkit/platform.h"
 
@@ -41,6 +42,14 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
 
   std::unique_ptr<PainterHelper> game;
   std::unique_ptr<toolkit::FrameClock> animation;
+  // The review of the game on the board; it stops with the screen.
+  review::GameReview review;
+
+  // Starts the review of the game on the board (the positions it has no
+  // evaluation of): `--review` calls it, and so do the panel's control and
+  // key. Its findings reach the game, the kept game and the saved PGN as
+  // they come; once it is complete the console tells its summary.
+  void startReview();
 
  private:
   void tick();
@@ -74,7 +83,13 @@ class GameBoardState : public toolkit::Screen, private UrlLauncherMixin {
   void pasteFromClipboard();
   void saveGame();
   void openGame();
-  void openPgnFile(const std::string& path);
+  // True when the file was opened.
+  bool openPgnFile(const std::string& path);
+  // A game opened with a review is kept with it.
+  void keepReview();
+  // Hands the review's findings to the game, on the game's thread.
+  void collectReview();
+  void sayReviewSummary();
 
   toolkit::Platform& platform_;
   CommandLine options_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/position_start.h"
+#include "app/review/review_annotations.h"
 #include "app/rules/pgn_reader.h"
 #include "app/rules/pgn_writer.h"
 
@@ -47,6 +48,7 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
     tags.timeControl = played.clock.control().PgnText();
     tags.clocks = played.clocks();
   }
+  review::AnnotatePgn(played.record(), played.analysis(), tags);
   return rules::WritePgn(played.record(), tags, played.ResultToken());
 }
 
@@ -98,8 +100,10 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const bool beforeWhite = game.chessGame.humanWhite;
   const PainterHelper::i64 engine = game.chessGame.engine;
   const PainterHelper::i64 level = game.chessGame.level;
+  const std::vector<rules::AnalysedPosition> beforeAnalysis = game.chessGame.analysis();
   if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level, pgn.game.Start())) {
     game.replay(before.Moves(), beforeWhite, engine, level, before.Start());
+    game.chessGame.SetAnalysis(beforeAnalysis);
     return Refused(name + " refused: the engines do not follow its moves");
   }
   // A timed game opens with its clocks as they stood after the last moves.
@@ -113,6 +117,8 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
     }
     game.chessGame.SetClocks(pgn.clocks);
   }
+  // A reviewed game opens with its review.
+  game.chessGame.SetAnalysis(review::AnalysisFromPgn(pgn));
   const bool whiteToMove = game.chessGame.record().Current().WhiteToMove();
   return Opened("Opened " + name + ": " + HalfMoves(moves.size()) +
                 (game.chessGame.twoPlayers

@@ -23,7 +23,8 @@ std::string GamePgn(const PainterHelper& game, const std::string& date);
 // every engine, the human on the side to move, the engine and its level as
 // they were. A file that is refused leaves the game as it stands. Returns
 // the notice to show (none when the chooser was closed without choosing):
-// information once opened, a warning when refused.
+// information once opened, a warning when refused. A file with a review
+// ([%eval] comments) opens with it.
 Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file);
 
 // Text pasted from the clipboard: a FEN (its reader's refusal first), put

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/rules/engine_key.h"
+#include "app/rules/evaluation.h"
 #include "app/rules/game.h"
 #include "app/rules/playable_position.h"
 
@@ -99,6 +100,12 @@ std::string WriteKeptGame(const KeptGame& game) {
     s += "clock " + std::to_string(game.clockBaseMs) + '+' + std::to_string(game.clockIncrementMs) + ' ' +
          std::to_string(game.whiteLeftMs) + ' ' + std::to_string(game.blackLeftMs) + '\n';
   if (!game.endResult.empty()) s += "ended " + game.endResult + ' ' + game.endTermination + ' ' + game.endWords + '\n';
+  if (!game.review.empty()) {
+    s += "review";
+    for (const AnalysedPosition& p : game.review)
+      s += ' ' + (p.eval ? EvalText(*p.eval) : "-") + '/' + (p.best ? ToCoordinates(*p.best) : "-");
+    s += '\n';
+  }
   return s;
 }
 
@@ -148,6 +155,44 @@ bool ReadEnded(std::string_view value, KeptGame& game) {
   return true;
 }
 
+// "EVAL/BEST ..." into `review`, each part "-" where unknown; false for
+// anything else. The best moves are checked against the game later.
+bool ReadReview(std::string_view value, std::vector<AnalysedPosition>& review) {
+  while (!value.empty()) {
+    const std::size_t space = value.find(' ');
+    const std::string_view token = value.substr(0, space);
+    value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
+    const std::size_t slash = token.find('/');
+    if (slash == std::string_view::npos || review.size() > kMaxPlies) return false;
+    const std::string_view eval = token.substr(0, slash), best = token.substr(slash + 1);
+    AnalysedPosition p;
+    if (eval != "-" && !(p.eval = ReadEvalText(eval))) return false;
+    if (best != "-" && !(p.best = ParseCoordinates(best))) return false;
+    review.push_back(p);
+  }
+  return !review.empty();
+}
+
+// The review's best moves are legal where they stand, for positions the
+// game has; "" or the reason.
+std::string CheckReview(KeptGame& game, const Position& start, std::size_t line) {
+  if (game.review.size() > game.moves.size() + 1)
+    return OnLine(line, "a review of " + std::to_string(game.review.size()) + " positions for a game of " +
+                            std::to_string(game.moves.size() + 1));
+  Game replay(start);
+  for (std::size_t ply = 0; ply < game.review.size(); ++ply) {
+    std::optional<Move>& best = game.review[ply].best;
+    if (best && best->promotion == 0 && !replay.Current().IsLegal(*best) &&
+        replay.Current().IsLegal({best->from, best->to, 'q'}))
+      best->promotion = 'q';
+    if (best && !replay.Current().IsLegal(*best))
+      return OnLine(line, "the review's best move " + Shown(ToCoordinates(*best)) + " is not legal in position " +
+                              std::to_string(ply));
+    if (ply < game.moves.size()) replay.Play(game.moves[ply]);
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string ReadKeptGame(std::string_view text, KeptGame& out) {
@@ -167,6 +212,8 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   std::size_t movesLine = 0;
   bool clock = false;
   bool ended = false;
+  bool review = false;
+  std::size_t reviewLine = 0;
   bool players = false;
   bool whiteName = false;
   bool blackName = false;
@@ -236,6 +283,10 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
     } else if (key == "ended") {
       if (!once(ended)) return OnLine(lineNo, "ended is given twice");
       if (!ReadEnded(value, game)) return OnLine(lineNo, "bad end " + Shown(value));
+    } else if (key == "review") {
+      if (!once(review)) return OnLine(lineNo, "review is given twice");
+      if (!ReadReview(value, game.review)) return OnLine(lineNo, "bad review " + Shown(value));
+      reviewLine = lineNo;
     } else {
       return OnLine(lineNo, "unknown field " + Shown(key));
     }
@@ -245,6 +296,7 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   if (!engine) return "the file is cut short: it has no engine line";
   if (!moves) return "the file is cut short: it has no moves line";
   if (std::string error = ReadMoves(moveList, movesLine, from, game.moves); !error.empty()) return error;
+  if (std::string error = CheckReview(game, from, reviewLine); !error.empty()) return error;
   out = std::move(game);
   return "";
 }

@@ -11,14 +11,18 @@
 //   moves a1a7 e8f8
 //   clock 300000+5000 281000 298000
 //   ended 0-1 normal You resigned: Black wins 0-1
+//   review 0.20/e2e4 0.35/e7e5 -0.12/- -/-
 //
 // the version line first, then each field once, one a line (written in this
 // order), every line ending in a newline; "level", "start", "players" (then
 // an engine game: "engine", "two" or "two turning", the board turned after
-// each move), the two names (printable, at most 48 characters), "clock" and
-// "ended" may be left out (a game written without them reads as before),
-// "moves" may list none. "start" is the FEN of a set-up position the game
-// began from; without it the game began at the standard start. Moves are coordinates with the
+// each move), the two names (printable, at most 48 characters), "clock",
+// "ended" and "review" may be left out (a game written without them reads
+// as before), "moves" may list none. "start" is the FEN of a set-up
+// position the game began from; without it the game began at the standard
+// start. A review gives, for the positions from the start on (at most one
+// more than the moves), the evaluation as a PGN [%eval] writes it and the
+// best move, "-" for either where it is not known. Moves are coordinates with the
 // promotion letter ("e7e8n"); four characters to the last rank are read as
 // a queen, as the referee reads them.
 #pragma once
@@ -29,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/rules/analysed_position.h"
 #include "app/rules/move.h"
 
 namespace rules {
@@ -52,6 +57,9 @@ struct KeptGame {
   // An end the players made: "ended RESULT TERMINATION WORDS" (termination
   // "normal" or "time-forfeit"). Left out while the game goes on.
   std::string endResult, endTermination, endWords;
+  // What a review found, position by position from the start; left out
+  // when empty.
+  std::vector<AnalysedPosition> review;
 };
 
 // The file's text. An engine number or level outside the above is written
@@ -61,9 +69,10 @@ std::string WriteKeptGame(const KeptGame& game);
 // Returns "" and fills `out`, or the reason the text is refused, and leaves
 // `out` as it was: empty, binary, too large, cut short, of an unknown or
 // newer version, with an unknown, repeated, missing or bad field (a start
-// position that cannot be played among them), or with a move that is not
-// legal where it stands (the moves are replayed from the start). Never
-// throws.
+// position that cannot be played among them), with a review of more
+// positions than the game has or a best move that is not legal in its
+// position, or with a move that is not legal where it stands (the moves are
+// replayed from the start). Never throws.
 std::string ReadKeptGame(std::string_view text, KeptGame& out);
 
 }  // namespace rules

@@ -67,6 +67,31 @@ class Reader {
     return ((std::int64_t{h} * 60 + m) * 60 + sec) * 1000;
   }
 
+  // The evaluation of a "[%eval 0.35]" in a comment's text.
+  static std::optional<Evaluation> EvalOf(const std::string& comment) {
+    const std::size_t at = comment.find("[%eval ");
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t end = comment.find(']', at);
+    if (end == std::string::npos) return std::nullopt;
+    return ReadEvalText(std::string_view(comment).substr(at + 7, end - at - 7));
+  }
+
+  // The glyph's NAG: "?!" 6, "?" 2, "??" 4, "!" 1, "!!" 3, "!?" 5; 0 for others.
+  static int GlyphNag(std::string_view glyph) {
+    constexpr std::pair<std::string_view, int> kGlyphs[] = {{"!", 1},  {"?", 2},  {"!!", 3},
+                                                            {"??", 4}, {"!?", 5}, {"?!", 6}};
+    for (const auto& [text, nag] : kGlyphs)
+      if (glyph == text) return nag;
+    return 0;
+  }
+
+  // The move just read gets its first NAG.
+  void Nag(const Game& game, int nag) {
+    if (game.Plies() == 0 || nag <= 0) return;
+    nags_.resize(game.Plies(), 0);
+    if (nags_.back() == 0) nags_.back() = nag;
+  }
+
   std::string At(std::size_t line) const { return "line " + std::to_string(line) + ": "; }
   std::string Here() const { return At(line_); }
   bool AtEnd() const { return pos_ >= text_.size(); }
@@ -223,6 +248,14 @@ class Reader {
           clocks_.resize(game.Plies(), -1);
           clocks_.back() = ms;
         }
+        if (const std::optional<Evaluation> eval = EvalOf(comment)) {
+          evals_.resize(game.Plies() + 1);
+          evals_.back() = eval;
+        }
+        if (game.Plies() > 0) {
+          notes_.resize(game.Plies());
+          notes_.back() += (notes_.back().empty() ? "" : " ") + comment;
+        }
         continue;
       }
       if (c == '(') {
@@ -239,6 +272,7 @@ class Reader {
           Advance();
         }
         if (digits.empty()) return At(line) + "\"$\" without its number";
+        Nag(game, digits.size() > 3 ? 0 : std::stoi(digits));
         continue;
       }
       if (c == '.' && afterNumber) {
@@ -248,7 +282,9 @@ class Reader {
       }
       afterNumber = false;
       if ((c == '!' || c == '?') && afterMove) {
+        const std::size_t start = pos_;
         while (!AtEnd() && (Peek() == '!' || Peek() == '?')) Advance();
+        Nag(game, GlyphNag(text_.substr(start, pos_ - start)));
         continue;
       }
       if (c == '*') {
@@ -280,6 +316,7 @@ class Reader {
       std::size_t end = pos_;
       while (end < text_.size() && (text_[end] == '!' || text_[end] == '?')) ++end;
       const std::string_view written = text_.substr(start, end - start);
+      const std::string_view glyph = text_.substr(pos_, end - pos_);
       pos_ = end;
       if (game.Plies() >= kMaxPlies)
         return At(line) + "the game is longer than " + std::to_string(kMaxPlies) + " half-moves";
@@ -290,6 +327,7 @@ class Reader {
         return At(line) + MoveLabel(game) + error;
       }
       game.Play(move);
+      Nag(game, GlyphNag(glyph));
       seenAny = true;
       afterMove = true;
     }
@@ -339,6 +377,12 @@ class Reader {
     out.tags = std::move(tags_);
     clocks_.resize(game.Plies(), -1);
     out.clocks = std::move(clocks_);
+    evals_.resize(game.Plies() + 1);
+    nags_.resize(game.Plies(), 0);
+    notes_.resize(game.Plies());
+    out.evals = std::move(evals_);
+    out.nags = std::move(nags_);
+    out.notes = std::move(notes_);
     out.game = std::move(game);
     out.result = result;
     return "";
@@ -347,7 +391,10 @@ class Reader {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 1;
-  std::vector<std::int64_t> clocks_;  // per move of the main line, -1 where none
+  std::vector<std::int64_t> clocks_;              // per move of the main line, -1 where none
+  std::vector<std::optional<Evaluation>> evals_;  // per position of the main line
+  std::vector<int> nags_;                         // per move of the main line
+  std::vector<std::string> notes_;                // per move of the main line
   std::vector<std::pair<std::string, std::string>> tags_;
   std::vector<std::size_t> tagLines_;
   Position start_;

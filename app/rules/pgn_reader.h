@@ -23,11 +23,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/rules/evaluation.h"
 #include "app/rules/game.h"
 
 namespace rules {
@@ -41,6 +43,14 @@ struct PgnGame {
   // Each move's clock from its {[%clk H:MM:SS]} comment, in milliseconds;
   // -1 for a move without one.
   std::vector<std::int64_t> clocks;
+  // A review's traces: each position's evaluation from an {[%eval 0.35]}
+  // comment ([0] the start, from a comment before the first move; [i] after
+  // move i), each move's first NAG ("$4", or 6, 2, 4, 1, 3, 5 for a "?!",
+  // "?", "??", "!", "!!", "!?" written after it; 0 for none) and the text of
+  // the comments after it, joined by a blank. One entry a position or move.
+  std::vector<std::optional<Evaluation>> evals;
+  std::vector<int> nags;
+  std::vector<std::string> notes;
 
   // The value of the first tag of that name; "" when there is none.
   std::string Tag(std::string_view name) const;

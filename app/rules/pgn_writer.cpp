@@ -26,6 +26,18 @@ std::string TagValue(const std::string& value) {
   return s;
 }
 
+// A comment's text: '}' would end it early, and control characters have no
+// place in one.
+std::string CommentText(const std::string& text) {
+  std::string s;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '}') continue;
+    s += c;
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string PgnDate(int year, int month, int day) {
@@ -60,6 +72,11 @@ std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& r
 
   // A move number stays on the line of its move.
   std::vector<std::string> words;
+  const auto eval = [&tags, &words](std::size_t position) {
+    if (position < tags.evals.size() && tags.evals[position])
+      words.push_back("{[%eval " + EvalText(*tags.evals[position]) + "]}");
+  };
+  eval(0);
   for (std::size_t ply = 0; ply < game.Plies(); ++ply) {
     const Position& p = game.PositionAt(ply);
     std::string san = ToSan(p, game.Moves()[ply]);
@@ -69,6 +86,10 @@ std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& r
       words.push_back(std::to_string(p.FullMoveNumber()) + "... " + san);
     else
       words.push_back(std::move(san));
+    if (ply < tags.nags.size() && tags.nags[ply] > 0) words.push_back("$" + std::to_string(tags.nags[ply]));
+    eval(ply + 1);
+    if (ply < tags.notes.size() && !CommentText(tags.notes[ply]).empty())
+      words.push_back("{" + CommentText(tags.notes[ply]) + "}");
     if (ply < tags.clocks.size() && tags.clocks[ply] >= 0)
       words.push_back("{[%clk " + ClockComment(tags.clocks[ply]) + "]}");
   }

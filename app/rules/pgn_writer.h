@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/rules/evaluation.h"
 #include "app/rules/game.h"
 
 namespace rules {
@@ -26,6 +28,14 @@ struct PgnTags {
   // Each move's clock after it, in milliseconds (its side's time left);
   // written as {[%clk 0:04:53]} after the move. Empty: no clocks.
   std::vector<std::int64_t> clocks;
+  // A review: the evaluation of each position ([0] the start, written in a
+  // comment before the first move; [i] after move i, as {[%eval 0.35]}),
+  // each move's NAG ("$4"; 0 for none) and a comment after it. Empty, or
+  // shorter than the game, where there is none; a '}' in a comment, which
+  // would end it, is left out.
+  std::vector<std::optional<Evaluation>> evals;
+  std::vector<int> nags;
+  std::vector<std::string> notes;
 };
 
 // "0:04:53", the clock comment's form.

@@ -50,6 +50,8 @@ const std::vector<OptionSpec>& TarvoOptions() {
       {"King Safety", "spin", "100", 0, 400, {}},
       {"Pawn Structure", "spin", "100", 0, 400, {}},
       {"Passed Pawns", "spin", "100", 0, 400, {}},
+      // Off, equal searches give equal scores (a review, a test).
+      {"Evaluation Noise", "check", "true", 0, 0, {}},
   };
   return options;
 }
@@ -107,6 +109,10 @@ class TarvoFacade final : public BlockingEngine {
                                     [&](const std::string& s) { return Lower(s) == Lower(value); });
       if (var == option.vars.end()) return option.name + " takes one of its listed values, not '" + value + "'";
       v = *var;
+    }
+    if (option.name == "Evaluation Noise") {
+      engine_.eval_noise = v == "true";
+      return "";
     }
     engine_.option_set(option.name, v);
     if (option.name == "Hash") AllocateHash();
@@ -321,5 +327,7 @@ class TarvoFacade final : public BlockingEngine {
 }  // namespace
 
 std::unique_ptr<EngineFacade> MakeTarvoFacade() { return MakeThreadedFacade<TarvoFacade>(); }
+
+std::unique_ptr<BlockingEngine> MakeTarvoBlockingEngine() { return std::make_unique<TarvoFacade>(); }
 
 }  // namespace uci

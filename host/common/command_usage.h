@@ -7,7 +7,7 @@
 namespace host {
 
 inline constexpr std::string_view kCommandUsage =
-    "Usage: brelo_chess [--new] [--verbose] [--clock M+S|none] [--fen \"FEN\"] [FILE.pgn]\n"
+    "Usage: brelo_chess [--new] [--verbose] [--clock M+S|none] [--fen \"FEN\"] [--review] [FILE.pgn]\n"
     "Play chess against three built-in engines.\n"
     "\n"
     "  --new            start a new game; the kept game is not read\n"
@@ -16,6 +16,8 @@ inline constexpr std::string_view kCommandUsage =
     "  --fen \"FEN\"      start a new game from this position: you play the side to move\n"
     "                   against the current engine; a position that cannot be played\n"
     "                   is refused with its reason\n"
+    "  --review         review the game it opens (FILE.pgn, or the kept game) with Tarvo;\n"
+    "                   the console tells each side's mistakes and accuracy\n"
     "  FILE.pgn         open the first game of this PGN file (SetUp and FEN tags too)\n"
     "  --help           print this and end\n";
 

@@ -280,6 +280,31 @@ TEST_F(KeyScreenTest, NewLeavesTheKeptGameUnreadAndAFileOnTheCommandLineIsOpened
   EXPECT_NE(platform.files.kept.text.find("human black"), std::string::npos) << "the opened game is kept";
 }
 
+// `--review FILE.pgn` with a review in the file: it opens with it, nothing
+// is searched, the kept game takes it, and the console tells the summary.
+TEST_F(KeyScreenTest, AFileReviewedAlreadyOpensWithItsReviewAndItsSummaryIsTold) {
+  platform.files.files["/games/r.pgn"] =
+      "{[%eval 0.20]} 1. e4 {[%eval 0.30]} e5 {[%eval 0.25]} 2. Qh5 {[%eval -0.10]} Nc6 {[%eval 0.00]} "
+      "3. Bc4 {[%eval 0.05]} Nf6 $4 {[%eval #1]} {Better: Qe7} 4. Qxf7# 1-0\n";
+  CommandLine options;
+  options.pgnFile = "/games/r.pgn";
+  options.review = true;
+  Show(options);
+  // Whatever needs no search is done even by a stopped review.
+  screen->review.Stop();
+  platform.runPosted();
+  const std::vector<std::string>& lines = platform.consoleOut.lines;
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Review: White: 0 inaccuracies, 0 mistakes, 0 blunders; accuracy ", 0), 0u)
+      << lines[lines.size() - 2];
+  EXPECT_EQ(lines.back().rfind("Review: Black: 0 inaccuracies, 0 mistakes, 1 blunder; accuracy ", 0), 0u)
+      << lines.back();
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("Reviewing", 0), std::string::npos) << line;
+  EXPECT_NE(platform.files.kept.text.find("\nreview 0.20/- 0.30/- 0.25/- -0.10/- 0.00/- 0.05/d8e7 #1/- -/-\n"),
+            std::string::npos)
+      << platform.files.kept.text;
+}
+
 TEST_F(KeyScreenTest, AFenOnTheCommandLineStartsANewGameThereOrIsRefusedWithItsReason) {
   platform.files.kept = {toolkit::FileText::Status::read, "",
                          "brelo-chess-game 1\nhuman white\nengine zaz\nmoves e2e4\n", ""};

@@ -272,7 +272,8 @@ def main():
                        capture_output=True, timeout=300)
         # No menu entries of the host's desktop for what Wine installs.
         wine.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
-        wine.start_x()
+        # Its checks wait for the session to end with the last program (wineserver -w).
+        wine.start_x(hold_session=False)
         check(setup, probe, bin_dir, zip_path, wine)
 
     return run_wine_test("brelo-setup-", ww.Wine, ww.wine_program(), checks,

@@ -28,6 +28,9 @@ LAYERS = [
     # The rules know no engine and no controller; squares, move text and
     # FEN come from the helpers every engine shares.
     ("app/rules/", ["app/rules/", "engines/common/"]),
+    # The review works below the panel: the game, the rules and the engines,
+    # never the controller, the drawing or the toolkit.
+    ("app/review/", ["app/review/", "app/rules/", "app/chess_game.h", "engines/"]),
     ("app/", ["app/", "toolkit/", "engines/"]),
     ("uci/", ["uci/", "engines/"]),
     ("host/common/", ["host/common/", "toolkit/"]),

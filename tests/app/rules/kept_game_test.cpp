@@ -177,3 +177,49 @@ TEST(RulesKeptGame, RefusesMoreThanTheLongestGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A review line: written after the rest, read back with a best move's
+// promotion as the moves read it; refused when it covers more positions
+// than the game has or names a move that is not legal where it stands.
+TEST(RulesKeptGame, KeepsTheReviewAndRefusesABadOne) {
+  rules::KeptGame k = Kept("e2e4 e7e5", true, 2);
+  k.review = {{rules::Evaluation{false, 20}, rules::Move{12, 28}},
+              {rules::Evaluation{true, -3}, std::nullopt},
+              {std::nullopt, rules::Move{6, 21}}};
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text.substr(text.find("review")), "review 0.20/e2e4 #-3/- -/g1f3\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_EQ(read.review, k.review);
+
+  const std::string head = "brelo-chess-game 1\nhuman white\nengine tarvo\nmoves e2e4\n";
+  const std::pair<const char*, const char*> refused[] = {
+      {"review 0.20/e2e4 0.30/e7e5 0.10/-\n", "line 5: a review of 3 positions for a game of 2"},
+      {"review 0.20/e2e5\n", "line 5: the review's best move \"e2e5\" is not legal in position 0"},
+      {"review 0.20/e2e4 0.1/e2e4\n", "line 5: the review's best move \"e2e4\" is not legal in position 1"},
+      {"review 0.20\n", "line 5: bad review \"0.20\""},
+      {"review x/e2e4\n", "line 5: bad review \"x/e2e4\""},
+      {"review\n", "line 5: bad review \"\""},
+      {"review -/-\nreview -/-\n", "line 6: review is given twice"},
+  };
+  for (const auto& [line, why] : refused) EXPECT_EQ(rules::ReadKeptGame(head + line, read), why) << line;
+  EXPECT_EQ(read.review, k.review) << "a refused file leaves the game as it was";
+
+  ASSERT_EQ(rules::ReadKeptGame("brelo-chess-game 1\nhuman white\nengine tarvo\nmoves e2e4 d7d5 e4d5 e7e6 d5e6 f8e7 "
+                                "e6f7 e8f8\nreview -/- -/- -/- -/- -/- -/- -/- -/- -/f7g8\n",
+                                read),
+            "");
+  EXPECT_EQ(read.review.back().best, (rules::Move{53, 62, 'q'})) << "four characters to the last rank: a queen";
+
+  // A set-up start: the best moves are legal there, not at the standard start.
+  const std::string setUp =
+      "brelo-chess-game 1\nhuman black\nengine tarvo\nstart 4k3/8/8/8/8/8/8/R3K3 b Q - 7 40\n"
+      "moves e8d7\n";
+  EXPECT_EQ(rules::ReadKeptGame(setUp + "review -9.00/e8d7 -9.10/a1a7\n", read), "");
+  EXPECT_EQ(rules::ReadKeptGame(setUp + "review 0.20/e7e5\n", read),
+            "line 6: the review's best move \"e7e5\" is not legal in position 0");
+}
+
+}  // namespace

@@ -380,3 +380,40 @@ TEST(RulesPgnReader, TakesTheStandardStartGivenAsFen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A review comes back as it was written: the start's evaluation from the
+// comment before the first move, each move's NAG and comment.
+TEST(RulesPgnReader, ReadsBackTheReviewsTraces) {
+  rules::PgnTags tags;
+  tags.evals = {rules::Evaluation{false, 20}, rules::Evaluation{false, 35}, std::nullopt, rules::Evaluation{true, -1}};
+  tags.nags = {0, 0, 4};
+  tags.notes = {"", "", "Better: Nc3"};
+  tags.clocks = {-1, -1, 1000};
+  rules::PgnGame read;
+  ASSERT_EQ(rules::ReadPgn(rules::WritePgn(GameOf("e2e4 e7e5 d1h5"), tags), read), "");
+  EXPECT_EQ(read.evals, tags.evals);
+  EXPECT_EQ(read.nags, tags.nags);
+  EXPECT_EQ(read.notes, (std::vector<std::string>{"[%eval 0.35]", "", "[%eval #-1] Better: Nc3 [%clk 0:00:01]"}));
+  EXPECT_EQ(read.clocks, tags.clocks);
+}
+
+// Another site's evaluations and glyphs, one entry a position and a move:
+// "?!" and "??" are NAGs 6 and 4, a "!" 1; a move without an evaluation
+// (the mate at the end) has none.
+TEST(RulesPgnReader, ReadsAnotherSitesEvaluationsAndGlyphs) {
+  rules::PgnGame read;
+  ASSERT_EQ(rules::ReadPgn(kWebsiteExport, read), "");
+  ASSERT_EQ(read.evals.size(), read.game.Plies() + 1);
+  ASSERT_EQ(read.nags.size(), read.game.Plies());
+  EXPECT_EQ(read.evals[0], std::nullopt);
+  EXPECT_EQ(read.evals[1], (rules::Evaluation{false, 18}));
+  EXPECT_EQ(read.evals[6], (rules::Evaluation{false, 112}));
+  EXPECT_EQ(read.evals[10], (rules::Evaluation{true, 3}));
+  EXPECT_EQ(read.evals[13], std::nullopt);
+  EXPECT_EQ(read.nags, (std::vector<int>{0, 0, 0, 0, 0, 6, 0, 4, 1, 4, 0, 0, 0}));
+  EXPECT_NE(read.notes[5].find("Nf6 was best"), std::string::npos);
+}
+
+}  // namespace

@@ -55,3 +55,23 @@ TEST(RulesPgnWriter, KeepsLinesShortAndEachNumberWithItsMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// The review's traces: the start's evaluation before the first move, then
+// per move its NAG, its evaluation and its comment, in that order, beside a
+// clock; a '}' in a comment would end it early.
+TEST(RulesPgnWriter, WritesTheReviewsEvaluationsNagsAndComments) {
+  rules::PgnTags tags;
+  tags.evals = {rules::Evaluation{false, 20}, rules::Evaluation{false, 35}, std::nullopt, rules::Evaluation{true, -1}};
+  tags.nags = {0, 0, 4};
+  tags.notes = {"", "", "Better: Nc3 } {x"};
+  tags.clocks = {-1, -1, 1000};
+  const std::string text = rules::WritePgn(rules_test::GameOf("e2e4 e7e5 d1h5"), tags);
+  EXPECT_NE(text.find("\n\n{[%eval 0.20]} 1. e4 {[%eval 0.35]} e5 2. Qh5 $4 {[%eval #-1]}\n{Better: Nc3  {x} "
+                      "{[%clk 0:00:01]} *\n"),
+            std::string::npos)
+      << text;
+}
+
+}  // namespace

@@ -34,6 +34,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -62,8 +63,9 @@ class Wine:
         self.env = dict(os.environ, WINEDEBUG="-all", WINEARCH="win64",
                         WINEDLLOVERRIDES="mscoree,mshtml=;dwmapi=n,b")
         self.xvfb = None
+        self.session = None
 
-    def start_x(self):
+    def start_x(self, hold_session=True):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "2560x1600x24",
                                       "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
@@ -80,10 +82,48 @@ class Wine:
         # desktop; this one starts afresh on this display.
         subprocess.run([self.server, "-k"], env=self.env, capture_output=True)
         subprocess.run([self.server, "-w"], env=self.env, capture_output=True, timeout=30)
+        if hold_session:
+            self.start_session()
+
+    def start_session(self):
+        """Starts the prefix's Wine session and waits until it is up. The
+        first program of a session starts its services, and the session ends
+        with its last program (the system's wineserver keeps none), so each
+        command of a test would start and end a session of its own, and a
+        program could start while one still comes up or goes down. Held by a
+        program that waits on its input, the session lasts until stop()."""
+        # The prefix may be new: made once, under the lock the other tests take.
+        env = {k: v for k, v in self.env.items() if k != "WINEDLLOVERRIDES"}
+        made = subprocess.run(["bash", "-c", f'source "{HERE}/wine_env.sh" && wine_prefix_ready'], env=env,
+                              capture_output=True, text=True, timeout=600)
+        if made.returncode != 0:
+            raise AssertionError(f"the Wine prefix: {made.stdout}{made.stderr}")
+        self.session_log = os.path.join(self.work, "session.log")
+        with open(self.session_log, "w") as out:
+            # The system folder's own path: a bare name would go through
+            # start.exe, one more program to start.
+            self.session = subprocess.Popen([self.wine, r"C:\windows\system32\cmd.exe", "/c", "echo up& set /p x="],
+                                            env=self.env, cwd=self.work, stdin=subprocess.PIPE, stdout=out,
+                                            stderr=subprocess.STDOUT)
+        # A program's own code runs once the session's start is done.
+        wait_until("the Wine session", lambda: self.session_up(), 120)
+
+    def session_up(self):
+        if self.session.poll() is not None:
+            raise AssertionError(f"the Wine session ended at its start with {self.session.returncode}: "
+                                 f"{open(self.session_log).read()}")
+        return "up" in open(self.session_log).read().split()
 
     def run(self, *args, check=True, input=None):
-        result = subprocess.run([self.wine, *args], env=self.env, cwd=self.work, capture_output=True, text=True,
-                                timeout=120, input=input)
+        # Output through files: a program that the command starts in the
+        # session (a shortcut's menu entry, a copy of a setup) keeps its
+        # handles, and a pipe would stay open after the command has ended.
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            result = subprocess.run([self.wine, *args], env=self.env, cwd=self.work, stdout=out, stderr=err,
+                                    text=True, timeout=120, input=input)
+            out.seek(0)
+            err.seek(0)
+            result.stdout, result.stderr = out.read(), err.read()
         if check and result.returncode != 0:
             raise AssertionError(f"{args}: exit code {result.returncode}: {result.stdout}{result.stderr}")
         return result
@@ -97,6 +137,9 @@ class Wine:
     def stop(self):
         # Ends every program of the prefix, so that the next test starts clean.
         subprocess.run([self.server, "-k"], env=self.env, capture_output=True)
+        if self.session:
+            self.session.stdin.close()
+            self.session.wait(timeout=30)
         if self.xvfb:
             self.xvfb.terminate()
             try:

@@ -42,6 +42,11 @@ CASES = [
     ("app/rules/game.cpp", '"app/painter_helper.h"', False),
     ("app/rules/game.cpp", '"app/chess_game.h"', False),
     ("app/rules/game.cpp", '"toolkit/canvas.h"', False),
+    # The review: the game, the rules and the engines, not the controller.
+    ("app/review/game_review.h", '"app/chess_game.h"', True),
+    ("app/review/review_runner.cpp", '"engines/tarvo/tarvo_facade.h"', True),
+    ("app/review/game_review.cpp", '"app/painter_helper.h"', False),
+    ("app/review/winning_chance.cpp", '"toolkit/canvas.h"', False),
     # Files directly under engines/ and host/ belong to no engine or host.
     ("engines/shared.h", '"engines/common/square_name.h"', True),
     ("engines/shared.h", '"engines/zaz/zaz_engine.h"', False),
