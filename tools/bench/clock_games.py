@@ -7,6 +7,10 @@ with its frames, pauses, clock and hurry as in the window. The games run on
 the given cores beside CPU hogs pinned to the same cores, so that the
 engines think and the frames tick under load.
 
+Not through brelo_uci: on "go wtime ... btime" it shares the clock by the
+same rule, but searches the whole share without the level's own limit and
+without the frames around the search that the window's clock counts.
+
 Every game is appended to a results file (JSON lines); a second run plays
 only what is missing. The summary gives, per engine and control: losses on
 time (must be 0), the time a move used (median, 95th percentile, most) and
