@@ -13,19 +13,9 @@
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
+#include "tests/engines/quiet_adapter.h"
 
 namespace {
-
-template <typename Adapter>
-std::unique_ptr<Adapter> Quiet() {
-  auto engine = std::make_unique<Adapter>();
-  if constexpr (std::is_same_v<Adapter, ZazEngine>) engine->zaz.output = [](const std::string&) {};
-  if constexpr (std::is_same_v<Adapter, TarvoEngine>) engine->Fru.console = [](std::string_view) {};
-  if constexpr (std::is_same_v<Adapter, GorvelEngine>) engine->engine.SetLog([](const std::string&) {});
-  // The computing call waits for its answer.
-  engine->worker.quickWait = std::chrono::hours(1);
-  return engine;
-}
 
 template <typename Adapter>
 class AdapterScore : public ::testing::Test {};
@@ -47,7 +37,7 @@ TYPED_TEST(AdapterScore, AtALevelsWindowIsTheChosenMovesOwn) {
       {"a queen for nothing", {"e2e4", "e7e5", "g1f3", "d8h4"}},
       {"a mate in one", {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6"}},
   };
-  auto engine = Quiet<TypeParam>();
+  auto engine = QuietAdapter<TypeParam>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine->NewGame();

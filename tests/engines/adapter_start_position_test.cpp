@@ -12,18 +12,14 @@
 #include "engines/gorvel/gorvel_engine.h"
 #include "engines/tarvo/tarvo_engine.h"
 #include "engines/zaz/zaz_engine.h"
+#include "tests/engines/quiet_adapter.h"
 #include "tests/app/rules/playable_fens.h"
 
 namespace {
 
 template <typename Adapter>
 std::unique_ptr<Adapter> Quiet() {
-  auto engine = std::make_unique<Adapter>();
-  if constexpr (std::is_same_v<Adapter, ZazEngine>) engine->zaz.output = [](const std::string&) {};
-  if constexpr (std::is_same_v<Adapter, TarvoEngine>) engine->Fru.console = [](std::string_view) {};
-  if constexpr (std::is_same_v<Adapter, GorvelEngine>) engine->engine.SetLog([](const std::string&) {});
-  // The computing call waits for its answer.
-  engine->worker.quickWait = std::chrono::hours(1);
+  auto engine = QuietAdapter<Adapter>();
   // Shallow: the answer's legality is the point, not its strength.
   engine->SetLevel({2, 1, 0});
   return engine;
