@@ -496,10 +496,8 @@ def owner(session):
     session.close(window)
 
 
-def two_players(session):
-    """--two-players: both sides typed, no engine answers, Ctrl+Z takes back
-    one half-move; Alt+Home shows the start and End returns; Ctrl+C, Ctrl+N
-    and Ctrl+V bring the game back from the clipboard."""
+def new_two_player_game(session):
+    """The game started again as a new two-player game, on White's first move."""
     session.args = ["--new", "--two-players"]
     session.game.kill()
     session.game.wait(timeout=30)
@@ -507,6 +505,14 @@ def two_players(session):
     session.launch()
     window, shot = session.settled_window()
     session.wait_your_move(start, "the two players' first move")
+    return window, shot
+
+
+def two_players(session):
+    """--two-players: both sides typed, no engine answers, Ctrl+Z takes back
+    one half-move; Alt+Home shows the start and End returns; Ctrl+C, Ctrl+N
+    and Ctrl+V bring the game back from the clipboard."""
+    window, shot = new_two_player_game(session)
     two = lambda n: (lambda k: len(k["moves"]) == n and "players two" in open(session.kept).read())
     session.play_typed(window, "e4", "White's e4", two(1))
     session.play_typed(window, "e5", "Black's e5, typed too", two(2))
@@ -551,13 +557,7 @@ def browse_and_fen(session):
     the live game with Nf3 tinted. Then "fen" with a position typed in the
     move line: refused with its reason and kept to be corrected, then a
     playable one starts a game there."""
-    session.args = ["--new", "--two-players"]
-    session.game.kill()
-    session.game.wait(timeout=30)
-    start = session.mark()
-    session.launch()
-    window, shot = session.settled_window()
-    session.wait_your_move(start, "the two players' first move")
+    window, shot = new_two_player_game(session)
     for n, move in enumerate(("e4", "e5", "Nf3"), 1):
         session.play_typed(window, move, move, lambda k, n=n: len(k["moves"]) == n)
     live = gw.wait_until("Nf3 tinted", lambda: (lambda s: s if pw.tinted(s, "g1") and pw.tinted(s, "f3") else None)
