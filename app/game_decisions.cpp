@@ -1,5 +1,6 @@
 #include "app/game_decisions.h"
 
+#include "app/rules/dead_position.h"
 #include "app/rules/mating_material.h"
 
 namespace {
@@ -34,11 +35,33 @@ GameDecisions::Outcome GameDecisions::draw(ChessGame& game, bool claimable, std:
     return {false,
             Notice{engine + " has answered this move's offer: one offer a move", Notice::Tone::information, false}};
   drawOfferedAt_ = ply;
-  if (ply >= 40 && score && *score <= 25) {
+  if (AcceptsDraw(game.record().Current(), ply, score)) {
     game.Settle({"1/2-1/2", engine + " accepted the draw: drawn by agreement", "normal"});
     return {true, Notice{}};
   }
   return {false, Notice{engine + " declines the draw", Notice::Tone::information, false}};
+}
+
+std::optional<GameDecisions::Outcome> GameDecisions::claimMadeWithMove(ChessGame& game) {
+  const i64 plies = static_cast<i64>(game.record().Plies());
+  if (claimAt_ < 0 || plies < claimAt_) return std::nullopt;
+  const bool mine = plies == claimAt_;
+  claimAt_ = -1;
+  if (!mine || game.Over()) return std::nullopt;
+  const RefereeVerdict& v = game.verdict();
+  if (v.repetition || v.fiftyMoves) {
+    game.Settle({"1/2-1/2", "Draw claimed: " + ClaimReason(v), "normal"});
+    return Outcome{true, Notice{}};
+  }
+  return Outcome{false, Notice{"No draw to claim after " + game.sheet().San().back() + ": the game goes on",
+                               Notice::Tone::information, false}};
+}
+
+bool GameDecisions::AcceptsDraw(const rules::Position& position, i64 plies, std::optional<i64> score) {
+  if (rules::IsDeadPosition(position)) return true;
+  if (!score) return false;
+  if (plies >= 40) return *score <= 25;
+  return *score >= -25 && *score <= 25 && !rules::CanForceMate(position, true) && !rules::CanForceMate(position, false);
 }
 
 GameDecisions::Outcome GameDecisions::drawBetweenPlayers(ChessGame& game, bool claimable, const std::string& offerer) {

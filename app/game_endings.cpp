@@ -42,8 +42,13 @@ void GameEndings::draw() {
 
 bool GameEndings::settleWithoutClaim() {
   PainterHelper& g = game_;
-  if (g.gameOver() || !decisions_.settleWithoutClaim(g.chessGame, !g.moveInput.humanToMove(), engineScore(),
-                                                     EngineName(g.activeEngine)))
+  if (g.gameOver()) return false;
+  if (const std::optional<GameDecisions::Outcome> claim = decisions_.claimMadeWithMove(g.chessGame)) {
+    apply(*claim);
+    if (claim->ended) return true;
+  }
+  if (!decisions_.settleWithoutClaim(g.chessGame, !g.moveInput.humanToMove(), engineScore(),
+                                     EngineName(g.activeEngine)))
     return false;
   apply({true, std::nullopt});
   return true;

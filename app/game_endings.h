@@ -28,9 +28,11 @@ class GameEndings {
   // A draw can be claimed now: a third repetition or fifty moves, as the
   // referee reported them, on the human's move.
   bool drawClaimable() const;
-  // The ends that need no claim (a fifth repetition, 75 moves without a
-  // capture or a pawn move), and the engine's own claim when it is not
-  // better; true when the game ended.
+  // The player's move that brings the game to `plies` half-moves claims a draw.
+  void claimWithMove(i64 plies) { decisions_.claimWithMove(plies); }
+  // A draw claimed with the player's move, once it is judged; then the ends that need no claim (a fifth repetition, 75
+  // moves without a capture or a pawn move), and the engine's own claim when it is not better; true when the game
+  // ended.
   bool settleWithoutClaim();
   // The side `side` (0 White) is out of time.
   void flagFell(int side);

@@ -228,9 +228,10 @@ void GameBoardState::openRequestedLinks() {
   if (game->pgnViewClick) {
     game->pgnViewClick = false;
     const ChessGame& played = game->chessGame;
-    launchURL(ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
-                              played.StartFen(), {played.twoPlayers, played.whiteName, played.blackName}),
-              openAbout);
+    launchURL(
+        ViewGameAddress(viewGameAddress(), game->get_MoveslistUcis(), game->humanWhite, game->activeEngine,
+                        played.StartFen(), {played.twoPlayers, played.whiteName, played.blackName}, ViewEnd(played)),
+        openAbout);
     return;
   }
   openAbout();

@@ -92,6 +92,12 @@ void MoveInput::actAtCursor() {
 
 std::string MoveInput::playTyped(std::string_view text) {
   PainterHelper& g = game_;
+  // "draw" straight after the move claims a draw with it (the move line
+  // takes no spaces, Space being the cursor's key).
+  constexpr std::string_view kClaim = "draw";
+  const bool claim = text.size() > kClaim.size() && text.substr(text.size() - kClaim.size()) == kClaim;
+  if (claim) text.remove_suffix(kClaim.size());
+  while (claim && !text.empty() && text.back() == ' ') text.remove_suffix(1);
   // A move is made on the live board.
   g.browser.toLive();
   if (g.gameOver()) return "The game is over: start a new one (Ctrl+N) or take back (Ctrl+Z)";
@@ -99,6 +105,7 @@ std::string MoveInput::playTyped(std::string_view text) {
   rules::Move move;
   if (std::string refused = rules::ReadMove(g.chessGame.record().Current(), text, move); !refused.empty())
     return refused;
+  const auto plies = static_cast<i64>(g.chessGame.record().Plies());
   if (g.selSquare != move.from) tapSquare(move.from, centre(move.from));
   // The referee has the last word, as it has over a tap.
   if (g.selSquare != move.from) return std::string(text) + " is not a legal move here";
@@ -106,6 +113,7 @@ std::string MoveInput::playTyped(std::string_view text) {
   // A promotion opens the chooser; the typed piece answers it.
   if (g.board.promotionPending()) choosePromotion(move.promotion != 0 ? move.promotion : 'q');
   if (!g.busy()) return std::string(text) + " is not a legal move here";
+  if (claim) g.endings.claimWithMove(plies + 1);
   return "";
 }
 

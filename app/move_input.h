@@ -48,8 +48,10 @@ class MoveInput {
   // press only shows the cursor.
   void actAtCursor();
   // A move typed on the keyboard ("e4", "Nxf3", "e7e8n", "O-O"), played as
-  // its two taps would play it: animated, then answered. "" once the move
-  // has started, else why not, in words.
+  // its two taps would play it: animated, then answered. Followed by "draw"
+  // ("Ng1draw") it claims a draw with the move: a third repetition or fifty
+  // moves that the move itself makes. "" once the move has started, else
+  // why not, in words.
   std::string playTyped(std::string_view text);
 
  private:

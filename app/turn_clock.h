@@ -15,7 +15,7 @@ class TurnClock {
 
   struct Step {
     bool flagFell = false;  // the side to move is out of time
-    bool hurry = false;     // the engine's share is spent: it answers now
+    bool hurry = false;     // the engine's share is spent: it answers now (every frame until it has)
     bool repaint = false;   // a shown figure changed
   };
   // One frame of `side`'s turn (0 White) at `now`; `enginesTurn` when the

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/chess_game.h"
+
 // Who plays the game as the View page names them: two players at one
 // board, or the human against the engine; the names as typed ("" for the
 // page's own: "White" and "Black" between two players, "You" against an
@@ -20,8 +22,16 @@ struct ViewPlayers {
 // left out for any other number); between two players "&players=two"
 // instead of both. "&white=" and "&black=" give the typed names of the
 // sides a human plays, "&fen=" the start of a game from a set-up position
-// (each left out when ""). The record, the names and the FEN are
+// (each left out when ""), then "&end=" and `end` when the players ended
+// the game (ViewEnd). The record, the names and the FEN are
 // percent-encoded, so that they stay data whatever they hold.
 std::string ViewGameAddress(const std::string& page, const std::string& moveRecord, bool humanWhite,
                             std::int64_t activeEngine, const std::string& startFen = "",
-                            const ViewPlayers& players = {});
+                            const ViewPlayers& players = {}, const std::string& end = "");
+
+// An end the players made, as the View page names it: "resigned-w" (White
+// resigned), "agreed", "claimed-repetition", "claimed-fifty" (by the
+// player), "engine-claimed-repetition", "engine-claimed-fifty",
+// "fivefold", "seventy-five", "time-w" (White's flag fell), "time-w-draw"
+// (... but Black cannot mate); "" for none.
+std::string ViewEnd(const ChessGame& game);

@@ -410,6 +410,41 @@
     whiteWins: '1-0', blackWins: '0-1', stalemate: '1/2-1/2', deadPosition: '1/2-1/2'
   };
 
+  /*
+   * Ends the players make, named by the game's address (&end=): the result,
+   * the PGN termination and, for the draws that the board decides, what the
+   * last position must show to hold them.
+   */
+  var PLAYERS_ENDS = {
+    'resigned-w': { result: '0-1', termination: 'normal' },
+    'resigned-b': { result: '1-0', termination: 'normal' },
+    'agreed': { result: '1/2-1/2', termination: 'normal' },
+    'claimed-repetition': { result: '1/2-1/2', termination: 'normal', repetitions: 3 },
+    'claimed-fifty': { result: '1/2-1/2', termination: 'normal', run: 100 },
+    'engine-claimed-repetition': { result: '1/2-1/2', termination: 'normal', repetitions: 3 },
+    'engine-claimed-fifty': { result: '1/2-1/2', termination: 'normal', run: 100 },
+    'fivefold': { result: '1/2-1/2', termination: 'normal', repetitions: 5 },
+    'seventy-five': { result: '1/2-1/2', termination: 'normal', run: 150 },
+    'time-w': { result: '0-1', termination: 'time forfeit' },
+    'time-b': { result: '1-0', termination: 'time forfeit' },
+    'time-w-draw': { result: '1/2-1/2', termination: 'time forfeit' },
+    'time-b-draw': { result: '1/2-1/2', termination: 'time forfeit' }
+  };
+
+  // The players' end `key` of the whole game as { key, result, termination },
+  // or null: an unknown key, a game the board ended first (mate, stalemate,
+  // a dead position), or a draw the last position does not hold.
+  function playersEnd(game, key) {
+    if (!Object.prototype.hasOwnProperty.call(PLAYERS_ENDS, key)) return null;
+    var ply = game.positions.length - 1;
+    var board = gameEnd(game, ply);
+    if (board !== '' && board !== 'repetition' && board !== 'fiftyMoves') return null;
+    var end = PLAYERS_ENDS[key];
+    if (end.repetitions && repetitions(game, ply) < end.repetitions) return null;
+    if (end.run && game.runs[ply] < end.run) return null;
+    return { key: key, result: end.result, termination: end.termination };
+  }
+
   function endText(end) { return END_TEXTS[end] || ''; }
   function endResult(end) { return END_RESULTS[end] || '*'; }
 
@@ -435,14 +470,16 @@
 
   // PGN with the Seven Tag Roster (and SetUp and FEN for a game from a set-up
   // position); the movetext is wrapped at 79 columns.
-  // players: { white, black }, '?' for each one left out.
-  function pgn(game, date, players) {
-    var res = endResult(gameEnd(game));
+  // players: { white, black }, '?' for each one left out; ended: the
+  // players' end (playersEnd), which gives the result and a Termination.
+  function pgn(game, date, players, ended) {
+    var res = ended ? ended.result : endResult(gameEnd(game));
     var who = players || {};
     var tags = [['Event', 'Brelo Chess game'], ['Site', '?'], ['Date', pgnDate(date || new Date())],
       ['Round', '?'], ['White', who.white || '?'], ['Black', who.black || '?'], ['Result', res]];
     var start = toFEN(game.positions[0]);
     if (start !== START_FEN) tags.push(['SetUp', '1'], ['FEN', start]);
+    if (ended) tags.push(['Termination', ended.termination]);
     var words = [];
     // A move number stays on the line of its move.
     game.moves.forEach(function (m, i) {
@@ -478,6 +515,7 @@
     deadPosition: deadPosition,
     repetitions: repetitions,
     gameEnd: gameEnd,
+    playersEnd: playersEnd,
     endText: endText,
     endResult: endResult,
     result: result,

@@ -4,7 +4,8 @@
  * player's side, shown at the bottom), &engine=zaz|tarvo|gorvel (the
  * opponent), or &players=two for two players at one board (White at the
  * bottom), &white= and &black= with names typed in the game and, for a game
- * from a set-up position, &fen= with its start;
+ * from a set-up position, &fen= with its start, and &end= when the players
+ * ended the game (a resignation, a draw agreed or claimed, a flag);
  * an address with the moves alone still reads. The address is
  * outside input: it is only ever read as data and written with textContent.
  */
@@ -30,6 +31,8 @@
   var ply = 0;         // position shown: 0 = start, n = after n half-moves
   var flipped = false;
   var players = null;  // { white, black, two } when the address names the sides
+  var engineName = ''; // the opponent, when the address names it
+  var ended = null;    // the players' end of the game (R.playersEnd)
   var squares = [];    // board cells by display index, top-left first
   var moveButtons = []; // by ply, index 0 unused
   var failedImages = {};
@@ -64,7 +67,7 @@
   // there is no record.
   function readAddress() {
     var search = window.location.search || '';
-    var none = { record: '', you: null, engine: '', fen: '', two: false, white: '', black: '' };
+    var none = { record: '', you: null, engine: '', fen: '', two: false, white: '', black: '', end: '' };
     if (search.length > MAX_QUERY) {
       showMessage('The page address is too long to hold a game (' + search.length +
         ' characters). The starting position is shown.', true);
@@ -85,7 +88,8 @@
       engine: Object.prototype.hasOwnProperty.call(ENGINE_NAMES, engine) ? ENGINE_NAMES[engine] : '',
       two: params.get('players') === 'two',
       white: typedName(params.get('white')),
-      black: typedName(params.get('black'))
+      black: typedName(params.get('black')),
+      end: params.get('end') || ''
     };
     if (found.record === null) {
       showMessage('No game was given: the page address has no move record (?m=…). ' +
@@ -227,7 +231,41 @@
     });
   }
 
+  // The players' end in the panel's words, with the page's result in brackets.
+  function endWords() {
+    var key = ended.key, res = ' (' + ended.result + ').';
+    var side = key.charAt(key.indexOf('-') + 1) === 'w' ? 'White' : 'Black';
+    var other = side === 'White' ? 'Black' : 'White';
+    var engine = engineName || 'The engine';
+    var why = /repetition$/.test(key) ? 'the position occurred three times'
+      : 'fifty moves without a capture or a pawn move';
+    switch (key) {
+      case 'resigned-w':
+      case 'resigned-b':
+        return (players && players[side.toLowerCase()] === 'You' ? 'You' : side) + ' resigned: ' + other + ' wins' + res;
+      case 'agreed':
+        // Between two players nobody is named: the panel says it so too.
+        return (engineName ? engine + ' accepted the draw: drawn' : 'Drawn') + ' by agreement' + res;
+      case 'claimed-repetition':
+      case 'claimed-fifty':
+        return 'Draw claimed: ' + why + res;
+      case 'engine-claimed-repetition':
+      case 'engine-claimed-fifty':
+        return engine + ' claimed the draw: ' + why + res;
+      case 'fivefold':
+        return 'Draw: the position occurred five times' + res;
+      case 'seventy-five':
+        return 'Draw: 75 moves without a capture or a pawn move' + res;
+      case 'time-w-draw':
+      case 'time-b-draw':
+        return side + '\'s time ran out, but ' + other + ' cannot mate: draw' + res;
+      default:
+        return side + '\'s time ran out: ' + other + ' wins' + res;
+    }
+  }
+
   function describeStatus(n) {
+    if (ended && n === game.moves.length) return endWords();
     var pos = game.positions[n];
     var side = pos.turn === 'w' ? 'White' : 'Black';
     var end = R.gameEnd(game, n);
@@ -267,8 +305,9 @@
         m.san + ' (half-move ' + ply + ' of ' + total + ')';
     }
     el.status.textContent = describeStatus(ply);
-    var end = R.gameEnd(game, ply);
-    var st = end === 'whiteWins' || end === 'blackWins' ? 'checkmate'
+    var end = ended && ply === game.moves.length ? 'over' : R.gameEnd(game, ply);
+    var st = end === 'over' ? (ended.result === '1/2-1/2' ? 'draw' : 'checkmate')
+      : end === 'whiteWins' || end === 'blackWins' ? 'checkmate'
       : end === 'stalemate' ? 'stalemate' : end ? 'draw' : R.status(game.positions[ply]);
     el.status.className = 'status' + (st ? ' ' + st : '');
     el.first.disabled = el.prev.disabled = ply === 0;
@@ -296,7 +335,7 @@
   }
 
   function setUpPgn() {
-    var text = R.pgn(game, new Date(), players);
+    var text = R.pgn(game, new Date(), players, ended);
     el.pgn.value = text;
     el.download.href = 'data:application/x-chess-pgn;charset=utf-8,' + encodeURIComponent(text);
     el.copy.addEventListener('click', function () {
@@ -346,6 +385,9 @@
     }
     if (game.error) reportReplayError(game.error);
     players = namePlayers(given);
+    engineName = given.engine;
+    // Only a whole game can have ended: not one cut short by a refused move.
+    ended = game.error ? null : R.playersEnd(game, given.end);
     flipped = !given.two && given.you === 'b';
     showPlayers();
     buildBoard();

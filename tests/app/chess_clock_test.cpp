@@ -125,11 +125,31 @@ TEST_F(ClockedGame, TheHumansClockRunsOnItsTurnOnlyAndTheEnginesIsHurriedAtItsSh
   EXPECT_EQ(clock.Left(1, now), 60000) << "the pause counts against nobody";
   ticks(1);
   EXPECT_EQ(clock.running(), 1) << "the engine's turn began";
-  // Its share: 60 s / 30 + 3/4 of 1 s = 2.75 s.
-  ticks(1, 2700);
+  // Its share: 60 s / 30 + 3/4 of 1 s = 2.75 s, less the 50 ms its frames cost.
+  ticks(1, 2600);
   EXPECT_EQ(count("Zaz.Hurry"), 0);
   ticks(1, 100);
   EXPECT_EQ(count("Zaz.Hurry"), 1);
+}
+
+// On a clock so low that the engine's share is spent before its search
+// has started, the search that then starts is hurried too.
+TEST_F(ClockedGame, AShareSpentBeforeTheSearchStartsHurriesTheSearch) {
+  ticks(1);
+  referee->targets[12] = {28};
+  game->verifyTap(12.5, 0.5);
+  game->verifyTap(28.5, 0.5);
+  ticks(10 + 15, 100);
+  // 0.1 s and the increment: a share of 50 ms (the reserve), all of it the frames'.
+  game->chessGame.clock.Set(1, 100);
+  const auto turn = log.calls.end() - log.calls.begin();
+  ticks(5, 17);
+  ASSERT_FALSE(game->gameOver());
+  auto call = log.calls.begin() + turn;
+  for (int calculated = 0; calculated < 3 && call != log.calls.end(); ++call)
+    if (*call == "Zaz.Calculate") ++calculated;
+  ASSERT_NE(call, log.calls.end()) << "the search never started";
+  EXPECT_NE(std::find(call, log.calls.end(), "Zaz.Hurry"), log.calls.end()) << "the running search is not hurried";
 }
 
 TEST_F(ClockedGame, AFlagThatFallsEndsTheGameAsATimeForfeit) {

@@ -71,6 +71,40 @@ TEST_F(Decisions, AThirdRepetitionIsClaimedOnThePlayersMove) {
   EXPECT_NE(Pgn().find("4. Ng1 Ng8 1/2-1/2"), std::string::npos) << Pgn();
 }
 
+// A move typed with "draw" after it claims the draw that it makes itself; one that
+// makes none stands, and the game goes on.
+TEST_F(Decisions, ADrawIsClaimedWithTheMoveThatMakesTheThirdRepetition) {
+  for (std::int64_t i = 0; i < 64; ++i) game.saveSqRect(i, {double(i), 0, double(i) + 1, 1});
+  const struct {
+    const char* typed;
+    bool drawn;
+    const char* told;
+  } cases[] = {
+      {"Ng8draw", true, ""},
+      {"Ng8 draw", true, ""},
+      {"Nc6draw", false, "No draw to claim after Nc6: the game goes on"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // Black to move; Ng8 brings the start position back a third time.
+    Start("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1", false);
+    ASSERT_FALSE(game.endings.drawClaimable());
+    ASSERT_EQ(game.moveInput.playTyped(c.typed), "");
+    for (int tick = 0; tick < 10 + 15 + 1; ++tick) game.gameloop();
+    EXPECT_EQ(game.chessGame.record().Plies(), 8u);
+    EXPECT_EQ(game.gameOver(), c.drawn);
+    if (c.drawn) {
+      EXPECT_EQ(game.chessGame.Words(), "Draw claimed: the position occurred three times");
+      EXPECT_NE(Pgn().find("[Result \"1/2-1/2\"]"), std::string::npos) << Pgn();
+      EXPECT_NE(Pgn().find("4. Ng1 Ng8 1/2-1/2"), std::string::npos) << Pgn();
+    } else {
+      EXPECT_EQ(game.notice.text, c.told);
+      EXPECT_EQ(game.chessGame.ResultToken(), "*");
+    }
+    game.stopThinking();
+  }
+}
+
 TEST_F(Decisions, AFifthRepetitionEndsTheGameWithoutAClaim) {
   Start(Dance(3));
   for (int tick = 0; tick < 3; ++tick) game.gameloop();
@@ -112,6 +146,42 @@ TEST_F(Decisions, ADrawOfferIsAcceptedOnlyWhenTheEngineIsNotBetterAfterTwentyMov
       game.command(Command::draw);
       EXPECT_EQ(game.notice.text, "ZAZ has answered this move's offer: one offer a move");
     }
+  }
+}
+
+// Before twenty moves each the engine takes a draw only where nothing can
+// be won: a dead position, or a level score with material that cannot
+// force a mate.
+TEST(DrawOffer, EarlyOnlyInADeadOrFortressPosition) {
+  const struct {
+    const char* fen;
+    std::int64_t plies;
+    std::optional<std::int64_t> score;
+    bool accepted;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 6, std::nullopt, true},      // bare kings: dead
+      {"4k3/8/8/2b5/8/8/8/2B1K3 w - - 0 1", 6, std::nullopt, true},  // bishops on one colour: dead
+      {"4k3/8/8/2b5/8/8/8/3NK3 w - - 0 1", 6, 0, true},              // knight against bishop
+      {"4k3/8/8/2b5/8/8/8/3NK3 w - - 0 1", 6, -25, true},            // level is within 0.25
+      {"4k3/8/8/2b5/8/8/8/3NK3 w - - 0 1", 6, 60, false},            // it is better
+      {"4k3/8/8/2b5/8/8/8/3NK3 w - - 0 1", 6, -60, false},           // it is worse: not level
+      {"4k3/8/8/2b5/8/8/8/3NK3 w - - 0 1", 6, std::nullopt, false},  // it has not judged it
+      {"4k3/8/8/8/8/8/8/1NN1K3 w - - 0 1", 6, 0, true},              // two knights cannot force it
+      {"4k3/8/8/8/8/8/8/1NB1K3 w - - 0 1", 6, 0, false},             // bishop and knight can
+      {"4k3/8/8/8/8/8/8/2BBK3 w - - 0 1", 6, 0, false},              // bishops on both colours can
+      {"4k3/8/8/8/8/8/8/3RK3 w - - 0 1", 6, 0, false},               // a rook can
+      {"3rk3/8/8/8/8/8/8/3RK3 w - - 0 1", 6, 0, false},              // rooks: not by this rule
+      {"4k3/4p3/4P3/8/8/8/8/4K3 w - - 0 1", 6, 0, false},            // blocked pawns can still be won
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 0, false},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 40, 25, true},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 40, 26, false},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 40, -300, true},
+  };
+  for (const auto& c : cases) {
+    rules::Position position;
+    ASSERT_EQ(rules::Position::FromFen(c.fen, position), "") << c.fen;
+    EXPECT_EQ(GameDecisions::AcceptsDraw(position, c.plies, c.score), c.accepted)
+        << c.fen << " after " << c.plies << " half-moves, score " << (c.score ? std::to_string(*c.score) : "none");
   }
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "app/game_decisions.h"
+#include "app/rules/move.h"
+
 namespace {
 
 TEST(ViewGameAddress, AddsTheSideAndTheEngineAfterTheMoves) {
@@ -59,6 +64,72 @@ TEST(ViewGameAddress, NamesTheSidesHumansPlay) {
 TEST(ViewGameAddress, KeepsAConfiguredAddress) {
   EXPECT_EQ(ViewGameAddress("https://example.org/view.html?m=", "e2e4_", false, 2),
             "https://example.org/view.html?m=e2e4_&you=b&engine=tarvo");
+}
+
+// Each end the players make, as the decisions word it, has its name on the
+// View page.
+TEST(ViewEnd, NamesEachEndThePlayersMake) {
+  const auto played = [](int plies) {
+    ChessGame game;
+    const char* dance[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int i = 0; i < plies; ++i) game.Play(*rules::ParseCoordinates(dance[i % 4]));
+    return game;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ChessGame&, GameDecisions&)> end;
+    const char* name;
+    int plies = 40;
+  };
+  const Case cases[] = {
+      {"still going", [](ChessGame&, GameDecisions&) {}, ""},
+      {"White resigned",
+       [](ChessGame& g, GameDecisions& d) {
+         d.resign(g, true);
+         d.resign(g, true);
+       },
+       "resigned-w"},
+      {"Black resigned",
+       [](ChessGame& g, GameDecisions& d) {
+         d.resign(g, false);
+         d.resign(g, false);
+       },
+       "resigned-b"},
+      {"agreed", [](ChessGame& g, GameDecisions& d) { d.draw(g, false, 0, "ZAZ"); }, "agreed"},
+      {"claimed: repetition",
+       [](ChessGame& g, GameDecisions& d) {
+         g.Judge("3 fold Repetition");
+         d.draw(g, true, std::nullopt, "ZAZ");
+       },
+       "claimed-repetition"},
+      {"claimed: fifty moves",
+       [](ChessGame& g, GameDecisions& d) {
+         g.Judge("50 Move rule");
+         d.draw(g, true, std::nullopt, "ZAZ");
+       },
+       "claimed-fifty"},
+      {"the engine claimed",
+       [](ChessGame& g, GameDecisions& d) {
+         g.Judge("50 Move rule");
+         d.settleWithoutClaim(g, true, 0, "Tarvo");
+       },
+       "engine-claimed-fifty", 2},
+      {"White's flag", [](ChessGame& g, GameDecisions& d) { d.flagFell(g, 0); }, "time-w"},
+      {"Black's flag", [](ChessGame& g, GameDecisions& d) { d.flagFell(g, 1); }, "time-b"},
+  };
+  for (const Case& c : cases) {
+    ChessGame game = played(c.plies);
+    GameDecisions decisions;
+    c.end(game, decisions);
+    EXPECT_EQ(ViewEnd(game), c.name) << c.what << ": " << game.Words();
+  }
+  ChessGame fivefold = played(16);
+  GameDecisions decisions;
+  ASSERT_TRUE(decisions.settleWithoutClaim(fivefold, false, std::nullopt, "ZAZ"));
+  EXPECT_EQ(ViewEnd(fivefold), "fivefold") << fivefold.Words();
+
+  EXPECT_EQ(ViewGameAddress("file:///v.html?m=", "e2e4_", true, 1, "", {}, "resigned-w"),
+            "file:///v.html?m=e2e4_&you=w&engine=zaz&end=resigned-w");
 }
 
 }  // namespace

@@ -236,6 +236,50 @@ test('final states and address forms', async (t) => {
   }
 });
 
+test('the ends the players made: the panel\'s words, result and termination', async (t) => {
+  const DANCE = 'g1f3_g8f6_f3g1_f6g8_';
+  const cases = [
+    // [what, query, status, PGN result, termination (null: none)]
+    ['you resigned as White', `?m=e2e4_e7e5_&you=w&engine=zaz&end=resigned-w`,
+      /^You resigned: Black wins \(0-1\)\.$/, '0-1', 'normal'],
+    ['agreed', `?m=e2e4_e7e5_&you=b&engine=tarvo&end=agreed`,
+      /^Tarvo accepted the draw: drawn by agreement \(1\/2-1\/2\)\.$/, '1/2-1/2', 'normal'],
+    ['claimed by repetition', `?m=${DANCE.repeat(2)}&you=w&engine=zaz&end=claimed-repetition`,
+      /^Draw claimed: the position occurred three times \(1\/2-1\/2\)\.$/, '1/2-1/2', 'normal'],
+    ['the engine claimed it', `?m=${DANCE.repeat(2)}&you=w&engine=gorvel&end=engine-claimed-repetition`,
+      /^Gorvel claimed the draw: the position occurred three times/, '1/2-1/2', 'normal'],
+    ['fivefold', `?m=${DANCE.repeat(4)}&end=fivefold`,
+      /^Draw: the position occurred five times \(1\/2-1\/2\)\.$/, '1/2-1/2', 'normal'],
+    ['a flag', `?m=e2e4_&you=b&engine=zaz&end=time-b`, /^Black's time ran out: White wins \(1-0\)\.$/, '1-0',
+      'time forfeit'],
+    ['a flag against a bare king', `?m=e2e4_&end=time-w-draw`,
+      /^White's time ran out, but Black cannot mate: draw \(1\/2-1\/2\)\.$/, '1/2-1/2', 'time forfeit'],
+    // What the position does not hold, or the board ended first, is not taken.
+    ['a claim without the repetition', `?m=e2e4_&end=claimed-repetition`, /^Black to move\.$/, '*', null],
+    ['fifty moves claimed too early', `?m=${DANCE}&end=claimed-fifty`, /^White to move\.$/, '*', null],
+    ['resigned after mate', `?m=f2f3_e7e5_g2g4_d8h4_&end=resigned-b`, /^Checkmate: Black wins/, '0-1', null],
+    ['an unknown end', `?m=e2e4_&end=%3Cb%3Ewon`, /^Black to move\.$/, '*', null],
+  ];
+  for (const [what, query, status, result, termination] of cases) {
+    await t.test(what, async () => {
+      const { page, problems } = await open('view.html', query);
+      assert.match(await text(page, '#status'), status);
+      const pgn = await text(page, '#pgn');
+      assert.ok(pgn.includes(`[Result "${result}"]`), pgn);
+      assert.equal(pgn.includes('[Termination'), termination !== null, pgn);
+      if (termination) assert.ok(pgn.includes(`[Termination "${termination}"]`), pgn);
+      assert.ok(pgn.trimEnd().endsWith(` ${result}`), pgn);
+      if (termination) {
+        // The end belongs to the last position only.
+        await page.keyboard.press('ArrowLeft');
+        assert.doesNotMatch(await text(page, '#status'), status);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
 test('bad input gets a message and no script error', async (t) => {
   const cases = [
     // [what, query, message, moves shown]
