@@ -13,6 +13,7 @@ void ChessGame::TakeBack() {
   const rules::Move* recorded = sheet_.LastMove();
   if (recorded != nullptr && *recorded == last && sheet_.TakeBack()) clocks_.pop_back();
   if (analysis_.size() > record().Plies() + 1) analysis_.resize(record().Plies() + 1);
+  if (hints_.size() > record().Plies() + 1) hints_.resize(record().Plies() + 1);
   AfterChange();
 }
 
@@ -25,12 +26,29 @@ void ChessGame::Restart(const rules::Position& start) {
   clocks_.clear();
   played_.clear();
   analysis_.clear();
+  hints_.clear();
   AfterChange();
 }
 
 void ChessGame::SetAnalysis(std::vector<rules::AnalysedPosition> analysis) {
   if (analysis.size() > record().Plies() + 1) analysis.resize(record().Plies() + 1);
   analysis_ = std::move(analysis);
+}
+
+void ChessGame::NoteHint(const rules::Move& move) {
+  hints_.resize(record().Plies() + 1);
+  hints_.back() = move;
+}
+
+void ChessGame::SetHints(std::vector<std::optional<rules::Move>> hints) {
+  if (hints.size() > record().Plies() + 1) hints.resize(record().Plies() + 1);
+  hints_ = std::move(hints);
+}
+
+int ChessGame::HintCount() const {
+  int count = 0;
+  for (const std::optional<rules::Move>& hint : hints_) count += hint.has_value();
+  return count;
 }
 
 std::string ChessGame::StartEngine(EngineAdapter& adapter, const std::string& startFen) {

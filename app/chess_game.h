@@ -100,6 +100,17 @@ class ChessGame {
   // Cut to the record's positions.
   void SetAnalysis(std::vector<rules::AnalysedPosition> analysis);
 
+  // ---- the hints ------------------------------------------------------------
+  // The engine's move shown to the player in each position of the record
+  // ([0] the start), where a hint was asked there; a take back or a restart
+  // drops the positions it removes, as for the review. Asked twice in one
+  // position, it counts once.
+  const std::vector<std::optional<rules::Move>>& hints() const { return hints_; }
+  void NoteHint(const rules::Move& move);
+  // Cut to the record's positions.
+  void SetHints(std::vector<std::optional<rules::Move>> hints);
+  int HintCount() const;
+
   // ---- how it stands --------------------------------------------------------
   // Takes the referee's status text for the position now on its board. A
   // move, a take back or a restart leaves the new position unjudged (the
@@ -141,6 +152,7 @@ class ChessGame {
   std::vector<rules::Move> played_;
   std::vector<i64> clocks_;                        // per move of the record
   std::vector<rules::AnalysedPosition> analysis_;  // per position of the record, from the start
+  std::vector<std::optional<rules::Move>> hints_;  // the same
   i64 lastFrom_ = -1, lastTo_ = -1;
   RefereeVerdict verdict_;
   std::optional<Settled> settled_;

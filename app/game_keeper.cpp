@@ -82,6 +82,7 @@ bool GameKeeper::resume(PainterHelper& game) {
     clock.Set(1, kept.blackLeftMs);
   }
   game.chessGame.SetAnalysis(kept.review);
+  game.chessGame.SetHints(kept.hints);
   if (!kept.endResult.empty())
     game.chessGame.Settle(
         {kept.endResult, kept.endWords, kept.endTermination == "time-forfeit" ? "time forfeit" : "normal"});
@@ -142,6 +143,7 @@ void GameKeeper::keep(const PainterHelper& game) {
     kept.endWords = settled->words;
   }
   kept.review = played.analysis();
+  kept.hints = played.hints();
   files_.keepGame(rules::WriteKeptGame(kept), [this](const std::string& error) {
     if (error.empty()) return;
     const std::string text = "The game could not be kept: " + error;

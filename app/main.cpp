@@ -113,8 +113,6 @@ void GameBoardState::start() {
   game->onGameChanged([this] {
     // A review of another game stops here.
     review.Collect(game->chessGame);
-    // A new game counts its own hints.
-    if (game->chessGame.record().Plies() == 0) game->hintsGiven = 0;
     game->reviewProgress = {review.running(), review.done(), review.total()};
     keeper_.keep(*game);
   });
@@ -525,8 +523,10 @@ void GameBoardState::takeHint() {
   if (!move) return;
   game->hintMove = move;
   game->hintPlies = record.Plies();
-  ++game->hintsGiven;
-  say("Hint: " + rules::ToSan(record.Current(), *move) + " (hints this game: " + std::to_string(game->hintsGiven) + ")",
+  game->chessGame.NoteHint(*move);
+  keeper_.keep(*game);
+  say("Hint: " + rules::ToSan(record.Current(), *move) +
+          " (hints this game: " + std::to_string(game->chessGame.HintCount()) + ")",
       Notice::Tone::information);
   wake();
 }

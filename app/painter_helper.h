@@ -88,10 +88,9 @@ class PainterHelper {
   };
   ReviewProgress reviewProgress;
   // The hint's move, drawn while the game stands where it was asked
-  // (`hintPlies` half-moves); hints given in this game.
+  // (`hintPlies` half-moves); the game keeps the hints given.
   std::optional<rules::Move> hintMove;
   std::size_t hintPlies = 0;
-  int hintsGiven = 0;
   std::array<toolkit::ImagePtr, imageSlotCount> images{};
   i64& activeEngine = chessGame.engine;
   std::unique_ptr<RefereeAdapter>& Zaz = engines_.zaz;

@@ -6,6 +6,7 @@
 #include "app/review/review_annotations.h"
 #include "app/rules/pgn_reader.h"
 #include "app/rules/pgn_writer.h"
+#include "app/rules/san.h"
 
 namespace {
 
@@ -49,6 +50,12 @@ std::string GamePgn(const PainterHelper& game, const std::string& date) {
     tags.clocks = played.clocks();
   }
   review::AnnotatePgn(played.record(), played.analysis(), tags);
+  const rules::Game& record = played.record();
+  for (std::size_t ply = 0; ply < record.Plies() && ply < played.hints().size(); ++ply) {
+    if (!played.hints()[ply]) continue;
+    tags.hints.resize(ply + 1);
+    tags.hints[ply] = rules::ToSan(record.PositionAt(ply), *played.hints()[ply]);
+  }
   return rules::WritePgn(played.record(), tags, played.ResultToken());
 }
 
@@ -101,9 +108,11 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   const PainterHelper::i64 engine = game.chessGame.engine;
   const PainterHelper::i64 level = game.chessGame.level;
   const std::vector<rules::AnalysedPosition> beforeAnalysis = game.chessGame.analysis();
+  const std::vector<std::optional<rules::Move>> beforeHints = game.chessGame.hints();
   if (!game.replay(moves, pgn.game.Current().WhiteToMove(), engine, level, pgn.game.Start())) {
     game.replay(before.Moves(), beforeWhite, engine, level, before.Start());
     game.chessGame.SetAnalysis(beforeAnalysis);
+    game.chessGame.SetHints(beforeHints);
     return Refused(name + " refused: the engines do not follow its moves");
   }
   // A timed game opens with its clocks as they stood after the last moves.
@@ -119,6 +128,7 @@ Notice OpenPgnGame(PainterHelper& game, const toolkit::FileText& file) {
   }
   // A reviewed game opens with its review.
   game.chessGame.SetAnalysis(review::AnalysisFromPgn(pgn));
+  game.chessGame.SetHints(review::HintsFromPgn(pgn));
   const bool whiteToMove = game.chessGame.record().Current().WhiteToMove();
   return Opened("Opened " + name + ": " + HalfMoves(moves.size()) +
                 (game.chessGame.twoPlayers

@@ -13,12 +13,14 @@ namespace {
 
 constexpr std::string_view kBetter = "Better: ";
 constexpr std::string_view kBestMove = "Best move";
+constexpr std::string_view kHint = "Hint: ";
 
-// The move a "Better: SAN" in a comment's text names, if legal here.
-std::optional<rules::Move> BetterMove(const rules::Position& position, const std::string& note) {
-  const std::size_t at = note.find(kBetter);
+// The move a "Better: SAN" (or `word` and SAN) in a comment's text names, if legal here.
+std::optional<rules::Move> NamedMove(const rules::Position& position, const std::string& note,
+                                     std::string_view word = kBetter) {
+  const std::size_t at = note.find(word);
   if (at == std::string::npos) return std::nullopt;
-  const std::size_t start = at + kBetter.size();
+  const std::size_t start = at + word.size();
   const std::size_t end = note.find_first_of(" }", start);
   const std::string san = note.substr(start, end == std::string::npos ? std::string::npos : end - start);
   rules::Move move;
@@ -61,9 +63,20 @@ std::vector<rules::AnalysedPosition> AnalysisFromPgn(const rules::PgnGame& pgn) 
     if (pgn.notes[ply].find(kBestMove) != std::string::npos)
       out[ply].best = game.Moves()[ply];
     else
-      out[ply].best = BetterMove(position, pgn.notes[ply]);
+      out[ply].best = NamedMove(position, pgn.notes[ply]);
   }
   if (!any) return {};
+  return out;
+}
+
+std::vector<std::optional<rules::Move>> HintsFromPgn(const rules::PgnGame& pgn) {
+  std::vector<std::optional<rules::Move>> out;
+  for (std::size_t ply = 0; ply < pgn.game.Plies() && ply < pgn.notes.size(); ++ply) {
+    if (std::optional<rules::Move> hint = NamedMove(pgn.game.PositionAt(ply), pgn.notes[ply], kHint)) {
+      out.resize(ply + 1);
+      out[ply] = hint;
+    }
+  }
   return out;
 }
 

@@ -6,6 +6,7 @@
 // the file without a search.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/rules/analysed_position.h"
@@ -22,5 +23,10 @@ void AnnotatePgn(const rules::Game& game, const std::vector<rules::AnalysedPosit
 // evaluations its [%eval] comments give and the best moves its comments
 // name; empty when it has no evaluation at all.
 std::vector<rules::AnalysedPosition> AnalysisFromPgn(const rules::PgnGame& pgn);
+
+// The hints a file's {Hint: Nf3} comments name, one entry a position up to
+// the last with a hint (a hint is written on the move it was asked before);
+// a name that is not a legal move there is no hint.
+std::vector<std::optional<rules::Move>> HintsFromPgn(const rules::PgnGame& pgn);
 
 }  // namespace review

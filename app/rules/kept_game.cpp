@@ -109,6 +109,13 @@ std::string WriteKeptGame(const KeptGame& game) {
       s += ' ' + (p.eval ? EvalText(*p.eval) : "-") + '/' + (p.best ? ToCoordinates(*p.best) : "-");
     s += '\n';
   }
+  bool hints = false;
+  for (std::size_t ply = 0; ply < game.hints.size(); ++ply) {
+    if (!game.hints[ply]) continue;
+    s += (hints ? " " : "hints ") + std::to_string(ply) + '/' + ToCoordinates(*game.hints[ply]);
+    hints = true;
+  }
+  if (hints) s += '\n';
   return s;
 }
 
@@ -176,6 +183,46 @@ bool ReadReview(std::string_view value, std::vector<AnalysedPosition>& review) {
   return !review.empty();
 }
 
+// "POSITION/MOVE ..." into `hints`, the positions rising; false for
+// anything else. The moves are checked against the game later.
+bool ReadHints(std::string_view value, std::vector<std::optional<Move>>& hints) {
+  while (!value.empty()) {
+    const std::size_t space = value.find(' ');
+    const std::string_view token = value.substr(0, space);
+    value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
+    const std::size_t slash = token.find('/');
+    if (slash == std::string_view::npos) return false;
+    const std::optional<int> ply = Number(token.substr(0, slash));
+    const std::optional<Move> move = ParseCoordinates(token.substr(slash + 1));
+    if (!ply || !move || static_cast<std::size_t>(*ply) > kMaxPlies) return false;
+    const auto at = static_cast<std::size_t>(*ply);
+    if (at < hints.size()) return false;
+    hints.resize(at + 1);
+    hints[at] = move;
+  }
+  return !hints.empty();
+}
+
+// Each hint stands in a position the game has and is legal there; "" or
+// the reason.
+std::string CheckHints(KeptGame& game, const Position& start, std::size_t line) {
+  if (game.hints.size() > game.moves.size() + 1)
+    return OnLine(line, "a hint in position " + std::to_string(game.hints.size() - 1) + " of a game of " +
+                            std::to_string(game.moves.size() + 1));
+  Game replay(start);
+  for (std::size_t ply = 0; ply < game.hints.size(); ++ply) {
+    std::optional<Move>& hint = game.hints[ply];
+    if (hint && hint->promotion == 0 && !replay.Current().IsLegal(*hint) &&
+        replay.Current().IsLegal({hint->from, hint->to, 'q'}))
+      hint->promotion = 'q';
+    if (hint && !replay.Current().IsLegal(*hint))
+      return OnLine(line,
+                    "the hint " + Shown(ToCoordinates(*hint)) + " is not legal in position " + std::to_string(ply));
+    if (ply < game.moves.size()) replay.Play(game.moves[ply]);
+  }
+  return "";
+}
+
 // The review's best moves are legal where they stand, for positions the
 // game has; "" or the reason.
 std::string CheckReview(KeptGame& game, const Position& start, std::size_t line) {
@@ -217,6 +264,8 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   bool ended = false;
   bool review = false;
   std::size_t reviewLine = 0;
+  bool hints = false;
+  std::size_t hintsLine = 0;
   bool players = false;
   bool whiteName = false;
   bool blackName = false;
@@ -290,6 +339,10 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
       if (!once(review)) return OnLine(lineNo, "review is given twice");
       if (!ReadReview(value, game.review)) return OnLine(lineNo, "bad review " + Shown(value));
       reviewLine = lineNo;
+    } else if (key == "hints") {
+      if (!once(hints)) return OnLine(lineNo, "hints are given twice");
+      if (!ReadHints(value, game.hints)) return OnLine(lineNo, "bad hints " + Shown(value));
+      hintsLine = lineNo;
     } else {
       return OnLine(lineNo, "unknown field " + Shown(key));
     }
@@ -300,6 +353,7 @@ std::string ReadKeptGame(std::string_view text, KeptGame& out) {
   if (!moves) return "the file is cut short: it has no moves line";
   if (std::string error = ReadMoves(moveList, movesLine, from, game.moves); !error.empty()) return error;
   if (std::string error = CheckReview(game, from, reviewLine); !error.empty()) return error;
+  if (std::string error = CheckHints(game, from, hintsLine); !error.empty()) return error;
   out = std::move(game);
   return "";
 }

@@ -12,23 +12,27 @@
 //   clock 300000+5000 281000 298000
 //   ended 0-1 normal You resigned: Black wins 0-1
 //   review 0.20/e2e4 0.35/e7e5 -0.12/- -/-
+//   hints 0/e2e4 2/g1f3
 //
 // the version line first, then each field once, one a line (written in this
 // order), every line ending in a newline; "level", "start", "players" (then
 // an engine game: "engine", "two" or "two turning", the board turned after
 // each move), the two names (printable, at most 48 characters), "clock",
-// "ended" and "review" may be left out (a game written without them reads
+// "ended", "review" and "hints" may be left out (a game written without them reads
 // as before), "moves" may list none. "start" is the FEN of a set-up
 // position the game began from; without it the game began at the standard
 // start. A review gives, for the positions from the start on (at most one
 // more than the moves), the evaluation as a PGN [%eval] writes it and the
-// best move, "-" for either where it is not known. Moves are coordinates with the
+// best move, "-" for either where it is not known. Hints give the position
+// (0 the start, at most the number of moves) and the move the player was
+// shown there, each position once, in order. Moves are coordinates with the
 // promotion letter ("e7e8n"); four characters to the last rank are read as
 // a queen, as the referee reads them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +64,9 @@ struct KeptGame {
   // What a review found, position by position from the start; left out
   // when empty.
   std::vector<AnalysedPosition> review;
+  // The hint shown in each position from the start, where one was asked;
+  // left out when there is none.
+  std::vector<std::optional<Move>> hints;
 };
 
 // The file's text. An engine number or level outside the above is written
@@ -71,7 +78,8 @@ std::string WriteKeptGame(const KeptGame& game);
 // newer version, with an unknown, repeated, missing or bad field (a start
 // position that cannot be played among them), with a review of more
 // positions than the game has or a best move that is not legal in its
-// position, or with a move that is not legal where it stands (the moves are
+// position, with a hint for a position the game does not have or a hint
+// move not legal there, or with a move that is not legal where it stands (the moves are
 // replayed from the start). Never throws.
 std::string ReadKeptGame(std::string_view text, KeptGame& out);
 

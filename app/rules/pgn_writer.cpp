@@ -90,6 +90,8 @@ std::string WritePgn(const Game& game, const PgnTags& tags, const std::string& r
     eval(ply + 1);
     if (ply < tags.notes.size() && !CommentText(tags.notes[ply]).empty())
       words.push_back("{" + CommentText(tags.notes[ply]) + "}");
+    if (ply < tags.hints.size() && !CommentText(tags.hints[ply]).empty())
+      words.push_back("{Hint: " + CommentText(tags.hints[ply]) + "}");
     if (ply < tags.clocks.size() && tags.clocks[ply] >= 0)
       words.push_back("{[%clk " + ClockComment(tags.clocks[ply]) + "]}");
   }

@@ -36,6 +36,9 @@ struct PgnTags {
   std::vector<std::optional<Evaluation>> evals;
   std::vector<int> nags;
   std::vector<std::string> notes;
+  // The hint the player was shown before each move, in SAN, written after
+  // the move as {Hint: Nf3}; "" or past the end where none was asked.
+  std::vector<std::string> hints;
 };
 
 // "0:04:53", the clock comment's form.

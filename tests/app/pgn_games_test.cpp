@@ -139,6 +139,41 @@ TEST_F(PgnGamesTest, ARefusedFileLeavesTheGameAsItWas) {
   }
 }
 
+// A hint is kept with the position it was asked in: the saved game writes
+// it on the move played from there, beside a review's note, and opens with
+// it again. A take back drops the hints of the positions it removes.
+TEST_F(PgnGamesTest, HintsAreWrittenOnTheMoveTheyWereAskedBeforeAndOpenAgain) {
+  using Hints = std::vector<std::optional<rules::Move>>;
+  const rules::Move e4{12, 28}, nf3{6, 21}, nc6{57, 42};
+  Play({"e4", "e5", "Nf3"});
+  game.chessGame.SetHints({e4, std::nullopt, nf3});
+  game.chessGame.SetAnalysis({{rules::Evaluation{false, 20}, e4},
+                              {rules::Evaluation{false, 30}, std::nullopt},
+                              {rules::Evaluation{false, -300}, nf3},
+                              {rules::Evaluation{false, 250}, std::nullopt}});
+  game.chessGame.NoteHint(nc6);  // asked, its move not played yet
+  EXPECT_EQ(game.chessGame.HintCount(), 3);
+  game.chessGame.NoteHint(nc6);
+  EXPECT_EQ(game.chessGame.HintCount(), 3) << "asked twice in one position, counted once";
+
+  const std::string text = GamePgn(game, "2026.12.21");
+  EXPECT_NE(text.find("1. e4 {[%eval 0.30]} {Hint: e4} e5"), std::string::npos) << text;
+  EXPECT_NE(text.find("{Hint: Nf3} *"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Hint: Nc6"), std::string::npos) << "no move to write it on yet: " << text;
+
+  game.NewGame();
+  EXPECT_EQ(game.chessGame.HintCount(), 0);
+  ASSERT_EQ(OpenPgnGame(game, File(text)).tone, Notice::Tone::information);
+  EXPECT_EQ(game.chessGame.hints(), (Hints{e4, std::nullopt, nf3}));
+  EXPECT_EQ(game.chessGame.analysis().size(), 4u) << "the review's notes read beside the hints";
+
+  game.chessGame.TakeBack();
+  EXPECT_EQ(game.chessGame.hints(), (Hints{e4, std::nullopt, nf3})) << "position 2 is on the board again";
+  game.chessGame.TakeBack();
+  EXPECT_EQ(game.chessGame.hints(), (Hints{e4, std::nullopt}));
+  EXPECT_EQ(game.chessGame.HintCount(), 1);
+}
+
 TEST_F(PgnGamesTest, WhatTheFileServiceAnswersIsSaidInWords) {
   EXPECT_EQ(OpenPgnGame(game, {Status::cancelled, "", "", ""}).text, "");
   EXPECT_EQ(OpenPgnGame(game, {Status::noChooser, "", "", ""}).text,

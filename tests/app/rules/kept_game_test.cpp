@@ -223,3 +223,36 @@ TEST(RulesKeptGame, KeepsTheReviewAndRefusesABadOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hints line: each position's hint after the review, read back into
+// the same positions; refused for a position the game lacks, a move not
+// legal there, or positions out of order.
+TEST(RulesKeptGame, KeepsTheHintsAndRefusesBadOnes) {
+  rules::KeptGame k = Kept("e2e4 e7e5", true, 2);
+  k.hints = {rules::Move{12, 28}, std::nullopt, rules::Move{6, 21}};
+  const std::string text = rules::WriteKeptGame(k);
+  EXPECT_EQ(text.substr(text.find("moves")), "moves e2e4 e7e5\nhints 0/e2e4 2/g1f3\n");
+  rules::KeptGame read;
+  ASSERT_EQ(rules::ReadKeptGame(text, read), "");
+  EXPECT_EQ(read.hints, k.hints);
+  k.hints = {std::nullopt};
+  EXPECT_EQ(rules::WriteKeptGame(k).find("hints"), std::string::npos) << "no hint, no line";
+
+  const std::string head = "brelo-chess-game 1\nhuman white\nengine tarvo\nmoves e2e4\n";
+  const std::pair<const char*, const char*> refused[] = {
+      {"hints 2/g1f3\n", "line 5: a hint in position 2 of a game of 2"},
+      {"hints 1/g1f3\n", "line 5: the hint \"g1f3\" is not legal in position 1"},
+      {"hints 1/e7e5 0/e2e4\n", "line 5: bad hints \"1/e7e5 0/e2e4\""},
+      {"hints 0/e2e4 0/d2d4\n", "line 5: bad hints \"0/e2e4 0/d2d4\""},
+      {"hints e2e4\n", "line 5: bad hints \"e2e4\""},
+      {"hints\n", "line 5: bad hints \"\""},
+      {"hints 0/e2e4\nhints 0/e2e4\n", "line 6: hints are given twice"},
+  };
+  for (const auto& [line, why] : refused) EXPECT_EQ(rules::ReadKeptGame(head + line, read), why) << line;
+  ASSERT_EQ(rules::ReadKeptGame(head + "hints 0/d2d4 1/e7e5\n", read), "");
+  EXPECT_EQ(read.hints, (std::vector<std::optional<rules::Move>>{rules::Move{11, 27}, rules::Move{52, 36}}));
+}
+
+}  // namespace
