@@ -27,6 +27,7 @@ void ChessGame::Restart(const rules::Position& start) {
   played_.clear();
   analysis_.clear();
   hints_.clear();
+  hintsOn_ = {};
   AfterChange();
 }
 

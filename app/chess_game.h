@@ -5,6 +5,7 @@
 // as moves are played, taken back and replaced.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -110,6 +111,15 @@ class ChessGame {
   // Cut to the record's positions.
   void SetHints(std::vector<std::optional<rules::Move>> hints);
   int HintCount() const;
+  // Between two players hints are offered only once both sides turned them
+  // on, each on its own move; a new game asks again.
+  bool HintsAllowed() const { return !twoPlayers || (hintsOn_[0] && hintsOn_[1]); }
+  // Turns hints on for the side to move; false if they were on already.
+  bool AllowHints(bool white) {
+    const bool was = hintsOn_[white ? 0 : 1];
+    hintsOn_[white ? 0 : 1] = true;
+    return !was;
+  }
 
   // ---- how it stands --------------------------------------------------------
   // Takes the referee's status text for the position now on its board. A
@@ -153,6 +163,7 @@ class ChessGame {
   std::vector<i64> clocks_;                        // per move of the record
   std::vector<rules::AnalysedPosition> analysis_;  // per position of the record, from the start
   std::vector<std::optional<rules::Move>> hints_;  // the same
+  std::array<bool, 2> hintsOn_{};                  // White's, Black's
   i64 lastFrom_ = -1, lastTo_ = -1;
   RefereeVerdict verdict_;
   std::optional<Settled> settled_;

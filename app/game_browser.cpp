@@ -5,6 +5,7 @@
 
 #include "app/painter_helper.h"
 #include "app/pgn_games.h"
+#include "app/screen_layout.h"
 
 std::size_t GameBrowser::ply() const { return shown_ ? *shown_ : game_.chessGame.record().Plies(); }
 
@@ -74,3 +75,29 @@ std::int64_t GameBrowser::lastFrom() const {
 }
 
 std::int64_t GameBrowser::lastTo() const { return ply() == 0 ? -1 : game_.chessGame.record().Moves()[ply() - 1].to; }
+
+void GameBrowser::tapPanel(const ScreenLayout& layout, toolkit::Point at) {
+  const auto marked = [&layout](std::size_t move) {
+    return move < layout.markedMoves.size() && layout.markedMoves[move];
+  };
+  // The list's last move returns to the game.
+  for (const auto& [cell, ply] : layout.moveCells)
+    if (cell.contains(at)) {
+      if (marked(ply - 1))
+        showJudged(ply - 1);
+      else
+        show(ply);
+    }
+  // A point of the graph shows its position; a marked one the move that
+  // led there.
+  if (layout.graph && layout.graph->contains(at) && layout.graphPositions > 0) {
+    const toolkit::Rect& graph = *layout.graph;
+    const double column = graph.width() / static_cast<double>(layout.graphPositions);
+    const auto position = static_cast<std::size_t>(
+        std::clamp((at.x - graph.left) / column, 0.0, static_cast<double>(layout.graphPositions - 1)));
+    if (position > 0 && marked(position - 1))
+      showJudged(position - 1);
+    else
+      show(position);
+  }
+}

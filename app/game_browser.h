@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/geometry.h"
+
 class PainterHelper;
+struct ScreenLayout;
 
 class GameBrowser {
  public:
@@ -34,6 +37,9 @@ class GameBrowser {
   // The move whose judgement is shown: the position before it is on the
   // board since showJudged.
   std::optional<std::size_t> judged() const { return shown_ && judged_ == shown_ ? judged_ : std::nullopt; }
+  // A tap on the panel's list of moves or its graph shows that position;
+  // a move the review marked, the position before it with its judgement.
+  void tapPanel(const ScreenLayout& layout, toolkit::Point at);
   // Back to the live position; a move played meanwhile is told.
   void toLive();
   // The game was replaced or taken back: the live position, nothing told.

@@ -505,12 +505,19 @@ void GameBoardState::startReview() {
 }
 
 void GameBoardState::askHint() {
-  if (game->chessGame.twoPlayers) {
-    say("No hints between two players");
-    return;
-  }
   if (game->gameOver() || !game->moveInput.humanToMove()) {
     say("A hint is for your move");
+    return;
+  }
+  ChessGame& played = game->chessGame;
+  if (!played.HintsAllowed()) {
+    const bool white = played.record().Current().WhiteToMove();
+    const std::string side = white ? "White" : "Black", other = white ? "Black" : "White";
+    played.AllowHints(white);
+    say(played.HintsAllowed()
+            ? "Both players turned hints on: Ctrl+H again for one"
+            : side + " turned hints on; they come once " + other + " does so too with Ctrl+H on " + other + "'s move",
+        Notice::Tone::information);
     return;
   }
   hint.Start(game->chessGame.record());

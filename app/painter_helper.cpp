@@ -1,6 +1,5 @@
 #include "app/painter_helper.h"
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 
@@ -308,64 +307,30 @@ std::string PainterHelper::get_MoveslistUcis() const { return chessGame.Coordina
 
 void PainterHelper::verifyTap(double x, double y) {
   const toolkit::Point p{x, y};
-  const auto on = [&p](const std::optional<toolkit::Rect>& rect) { return rect && rect->contains(p); };
-  // The panel's game controls, in their order.
-  const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {
-      {&layout_.resign, Command::resign},       {&layout_.draw, Command::draw},
-      {&layout_.turnBoard, Command::turnBoard}, {&layout_.clock, Command::nextClock},
-      {&layout_.players, Command::twoPlayers},  {&layout_.playOn, Command::playOnHere}};
-  if (!on(layout_.resign)) endings.forgetResign();
+  const Command control = layout_.controlAt(p);
+  const bool onReview = layout_.review && layout_.review->contains(p);
+  if (control != Command::resign) endings.forgetResign();
   // The review runs beside the game: its control acts at any moment.
-  if (on(layout_.review)) reviewClick = true;
+  if (onReview) reviewClick = true;
   if (busy()) {
-    if (on(layout_.turnBoard)) commands_.run(Command::turnBoard);
-    // Only the engine buttons and the level's controls are kept for the
-    // pause's end; the rest of the tap is ignored.
+    // Only the engine buttons, the level's controls and turning the board
+    // are taken during the pause; the rest of the tap is ignored.
+    if (control == Command::turnBoard || control == Command::levelDown || control == Command::levelUp)
+      commands_.run(control);
     for (int slot = 2; slot <= 4; ++slot) {
       const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
       if (rect && rect->contains(p)) commands_.run(ButtonCommand(slot));
     }
-    if (layout_.levelDown && layout_.levelDown->contains(p)) commands_.run(Command::levelDown);
-    if (layout_.levelUp && layout_.levelUp->contains(p)) commands_.run(Command::levelUp);
     return;
   }
-  bool onButton = false;
+  bool onButton = control != Command::none || onReview;
   for (const sqData& button : btDatas) onButton = onButton || (button.rect && button.rect->contains(p));
-  const bool onLevelDown = layout_.levelDown && layout_.levelDown->contains(p);
-  const bool onLevelUp = layout_.levelUp && layout_.levelUp->contains(p);
-  onButton = onButton || onLevelDown || onLevelUp;
-  for (const auto& [rect, which] : controls) onButton = onButton || on(*rect);
-  onButton = onButton || on(layout_.review);
   // While the chooser waits, a tap anywhere but on a button chooses.
   if (board.promotionPending() && !onButton) {
     moveInput.tapChooser(p);
     return;
   }
-  // A move picked in the list is shown; the last one returns to the game.
-  // A move the review marked shows the position before it, with its
-  // judgement.
-  const auto marked = [this](std::size_t move) {
-    return move < layout_.markedMoves.size() && layout_.markedMoves[move];
-  };
-  for (const auto& [cell, ply] : layout_.moveCells)
-    if (cell.contains(p)) {
-      if (marked(ply - 1))
-        browser.showJudged(ply - 1);
-      else
-        browser.show(ply);
-    }
-  // A point of the graph shows its position; a marked one the move that
-  // led there.
-  if (on(layout_.graph) && layout_.graphPositions > 0) {
-    const toolkit::Rect& graph = *layout_.graph;
-    const double column = graph.width() / static_cast<double>(layout_.graphPositions);
-    const auto at = static_cast<std::size_t>(
-        std::clamp((x - graph.left) / column, 0.0, static_cast<double>(layout_.graphPositions - 1)));
-    if (at > 0 && marked(at - 1))
-      browser.showJudged(at - 1);
-    else
-      browser.show(at);
-  }
+  browser.tapPanel(layout_, p);
   if (browser.viewing()) {
     // A tap on the board returns to the live game first, and does no more.
     bool onBoard = false;
@@ -379,15 +344,12 @@ void PainterHelper::verifyTap(double x, double y) {
     }
   }
   // The tap passed the still-waiting rule once, at its start: every button
-  // it falls on acts, in slot order.
+  // it falls on acts, in slot order, then the panel's control.
   for (int slot = 0; slot <= 6; ++slot) {
     const auto& rect = btDatas[static_cast<std::size_t>(slot)].rect;
     if (rect && rect->contains(p)) commands_.act(ButtonCommand(slot));
   }
-  if (onLevelDown) commands_.act(Command::levelDown);
-  if (onLevelUp) commands_.act(Command::levelUp);
-  for (const auto& [rect, which] : controls)
-    if (on(*rect)) commands_.act(which);
+  if (control != Command::none) commands_.act(control);
 }
 
 bool PainterHelper::scrollMoveList(toolkit::Point position, double lines) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command.h"
 #include "toolkit/geometry.h"
 
 struct ScreenLayout {
@@ -33,6 +34,19 @@ struct ScreenLayout {
   std::optional<toolkit::Rect> graph;
   std::size_t graphPositions = 0;
   std::vector<bool> markedMoves;
+
+  // The panel's control under `at` (the level's, the game's, the clock's,
+  // the players', play on), Command::none for none; the review's control
+  // and the list and graph are asked apart.
+  Command controlAt(toolkit::Point at) const {
+    const std::pair<const std::optional<toolkit::Rect>*, Command> controls[] = {
+        {&levelDown, Command::levelDown}, {&levelUp, Command::levelUp},     {&resign, Command::resign},
+        {&draw, Command::draw},           {&turnBoard, Command::turnBoard}, {&clock, Command::nextClock},
+        {&players, Command::twoPlayers},  {&playOn, Command::playOnHere}};
+    for (const auto& [rect, which] : controls)
+      if (*rect && (*rect)->contains(at)) return which;
+    return Command::none;
+  }
 
   // A paint starts with nothing placed.
   void clear() { *this = ScreenLayout{}; }

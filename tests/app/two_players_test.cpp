@@ -126,3 +126,21 @@ TEST(EngineGameNames, TheEnginesSideKeepsItsNameAndTheHumansTakesTheOneTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TwoPlayersHints, ComeOnlyOnceBothSidesTurnedThemOnAndANewGameAsksAgain) {
+  ChessGame game;
+  EXPECT_TRUE(game.HintsAllowed()) << "against an engine the player asks alone";
+  game.twoPlayers = true;
+  EXPECT_FALSE(game.HintsAllowed());
+  EXPECT_TRUE(game.AllowHints(true));
+  EXPECT_FALSE(game.AllowHints(true)) << "White's second press turns nothing more on";
+  EXPECT_FALSE(game.HintsAllowed()) << "White alone does not decide for Black";
+  EXPECT_TRUE(game.AllowHints(false));
+  EXPECT_TRUE(game.HintsAllowed());
+  game.Restart();
+  EXPECT_FALSE(game.HintsAllowed());
+}
+
+}  // namespace
