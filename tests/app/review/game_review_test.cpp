@@ -69,7 +69,8 @@ TEST_F(GameReviewTest, HandsItsFindingsToTheGameAndTellsItsEndOnce) {
   // One move on, only the new position is searched; a take back drops it.
   Play("f1b5");
   EXPECT_EQ(review.Start(game), 1u);
-  EXPECT_EQ(review.done(), 5u);
+  // The one search may be over already on the review's thread.
+  EXPECT_GE(review.done(), 5u);
   EXPECT_EQ(review.total(), 6u);
   CollectToTheEnd(review);
   EXPECT_EQ(game.analysis().size(), 6u);
