@@ -28,19 +28,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "sdl"))
 import game_window_test as gw  # noqa: E402
 from wine_two_players_test import SHOTS, WAIT, Window, kept_path, kept_text  # noqa: E402
 from wine_window_test import Game, Wine, wine_program  # noqa: E402
+from review_window_test import BETTER_ARROW, BLUNDER, GRAPH_WHITE, HINT_ARROW, PLAYED_ARROW  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 from wine_test_main import run_wine_test  # noqa: E402
 
 GAME = "1. e4 e5 2. Nf3 Qh4 3. Nxh4 Nc6 4. Nc3 Nf6 5. d4 exd4 *\n"
 POSITIONS = 11
-# The panel's review colours: the graph's ground and White's light share,
-# a blunder's mark, and the arrows of a judged move and of a hint.
+# The graph's ground; the review's other colours are the Linux test's.
 GRAPH_BACK = (0x1B, 0x23, 0x27)
-GRAPH_WHITE = (0xCF, 0xD8, 0xDC)
-BLUNDER = (0xEF, 0x53, 0x50)
-BETTER_ARROW = (0x2E, 0x9E, 0x48)
-PLAYED_ARROW = (0xD8, 0x34, 0x2C)
-HINT_ARROW = (0x1E, 0x7F, 0xD8)
 
 
 def where(screen, colour, rect):
